@@ -1,0 +1,17 @@
+# vornhaul_library(NAME DIR [SOURCES...]) makes one static library per folder of the tree.
+#
+# A library's headers are reachable only through its own include root, which holds a link to its
+# folder and nothing else. A target sees the headers of the libraries it links and no others, so
+# an include that crosses the layering the wrong way (engine -> game, or GL outside the renderer)
+# fails to build instead of slipping in.
+function(vornhaul_library name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${root}/${dir} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC ${root})
+endfunction()

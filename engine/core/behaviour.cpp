@@ -1,0 +1,21 @@
+#include "engine/core/behaviour.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (Runtime* runtime = Runtime::current()) runtime->lifecycle().RefreshBehaviour(*this);
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return Runtime::Get().routines().Start(*this, std::move(routine)); }
+
+void Behaviour::StartRoutine(RoutineHandle handle) { Runtime::Get().routines().Restart(handle); }
+
+void Behaviour::StopRoutine(RoutineHandle handle) { Runtime::Get().routines().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { Runtime::Get().routines().StopAll(*this); }
+
+}  // namespace engine

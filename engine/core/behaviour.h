@@ -1,0 +1,64 @@
+// Behaviour: a component with an enabled flag and the callbacks the frame loop calls. Game
+// classes derive from it and override what they need; routines are started on it and die with it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  /// Runs OnEnable / OnDisable synchronously when the object is active in the hierarchy.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+
+  /// Runs the routine synchronously up to its first wait; it then belongs to this behaviour.
+  RoutineHandle StartRoutine(Routine routine);
+  /// Resumes a stopped routine from the point where it stopped.
+  void StartRoutine(RoutineHandle handle);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Contact callbacks, called by the physics after each step.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+ protected:
+  Behaviour() = default;
+  // A copy starts its own life: not awake, not started, with the original's enabled flag.
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+  /// Once, when the object is first active in the hierarchy.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  /// Once, before the first FixedUpdate or Update.
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  /// When it is freed, if it was ever awake.
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Lifecycle;
+  friend class RoutineScheduler;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;      // OnDestroy ran
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not: it is in the update list
+  std::int32_t liveIndex_ = -1;
+  std::vector<std::uint32_t> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Component: a piece of behaviour or data owned by one game object. The object owns it and frees
+// it; everything else refers to it through Ref<T>. Lookups forward to the owning object.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool CompareTag(const std::string& tag) const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> std::vector<T*> GetComponents() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  /// True from the moment Destroy takes effect on it (or on its object) until it is freed.
+  bool destroyPending() const;
+
+ protected:
+  Component() = default;
+  // A copy belongs to no object until the clone attaches it.
+  Component(const Component& other) : Object(other), clone_(other.clone_) {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  GameObject* gameObject_ = nullptr;
+  CloneFn clone_ = nullptr;
+  bool destroyPending_ = false;
+};
+
+}  // namespace engine

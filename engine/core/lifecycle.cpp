@@ -1,0 +1,156 @@
+#include "engine/core/lifecycle.h"
+
+#include <exception>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+// Callbacks never throw into the frame loop: a throwing behaviour is logged and the loop goes on.
+template <class F>
+void Guarded(Behaviour& b, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error("'{}' {} threw: {}", b.name(), callback, e.what());
+  } catch (...) {
+    Log::Error("'{}' {} threw an unknown exception", b.name(), callback);
+  }
+}
+
+bool ShouldBeActive(const GameObject& go) {
+  if (!go.activeSelf()) return false;
+  const Transform* parent = go.transform().parent();
+  if (parent != nullptr) return parent->gameObject().activeInHierarchy();
+  return go.scene() != nullptr && go.scene()->isLoaded();
+}
+
+}  // namespace
+
+void Lifecycle::RefreshActive(GameObject& root) {
+  bool active = ShouldBeActive(root);
+  // A subtree under an object whose state did not change did not change either.
+  if (active == root.activeInHierarchy_) return;
+  root.activeInHierarchy_ = active;
+  // Callbacks may add or remove components; walk by index and look again after each one.
+  for (std::size_t i = 1; i < root.componentCount(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(root.GetComponentAt(i));
+    if (b == nullptr) continue;
+    if (!active) routines_.StopAll(*b);
+    RefreshBehaviour(*b);
+    if (root.activeInHierarchy_ != active) return;  // a callback flipped it again and walked it
+  }
+  // Children may have been moved by a callback: take the list as it stands now, child by child.
+  for (std::size_t i = 0; i < root.transform().childCount(); ++i) {
+    RefreshActive(root.transform().GetChild(i)->gameObject());
+  }
+}
+
+void Lifecycle::RefreshBehaviour(Behaviour& b) {
+  GameObject& go = b.gameObject();
+  if (!go.activeInHierarchy()) {
+    if (b.enabledCalled_) Disable(b);
+    return;
+  }
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    Guarded(b, "Awake", [&] { b.Awake(); });
+    if (!go.activeInHierarchy()) return;
+  }
+  if (b.enabled_ && !b.enabledCalled_) {
+    Enable(b);
+  } else if (!b.enabled_ && b.enabledCalled_) {
+    Disable(b);
+  }
+}
+
+void Lifecycle::Enable(Behaviour& b) {
+  b.enabledCalled_ = true;
+  b.liveIndex_ = static_cast<std::int32_t>(live_.size());
+  live_.push_back(&b);
+  if (!b.started_) pendingStart_.push_back(&b);
+  Guarded(b, "OnEnable", [&] { b.OnEnable(); });
+}
+
+void Lifecycle::Disable(Behaviour& b) {
+  b.enabledCalled_ = false;
+  live_[static_cast<std::size_t>(b.liveIndex_)] = nullptr;
+  b.liveIndex_ = -1;
+  ++holes_;
+  Guarded(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void Lifecycle::Teardown(Behaviour& b) {
+  if (b.enabledCalled_) Disable(b);
+  if (b.awoken_ && !b.destroyed_) {
+    b.destroyed_ = true;
+    Guarded(b, "OnDestroy", [&] { b.OnDestroy(); });
+  }
+}
+
+void Lifecycle::Forget(Behaviour& b) {
+  if (b.enabledCalled_) {
+    b.enabledCalled_ = false;
+    live_[static_cast<std::size_t>(b.liveIndex_)] = nullptr;
+    b.liveIndex_ = -1;
+    ++holes_;
+  }
+  routines_.DestroyAll(b);
+  // It may still wait in the start list; the freed pointer must never be started.
+  for (Behaviour*& p : pendingStart_)
+    if (p == &b) p = nullptr;
+  for (Behaviour*& p : starting_)
+    if (p == &b) p = nullptr;
+}
+
+void Lifecycle::FlushStarts() {
+  while (!pendingStart_.empty()) {
+    starting_.swap(pendingStart_);
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+      Behaviour* b = starting_[i];
+      if (b == nullptr || b->started_ || !b->enabledCalled_) continue;
+      b->started_ = true;
+      Guarded(*b, "Start", [&] { b->Start(); });
+    }
+    starting_.clear();
+  }
+}
+
+template <class F> void Lifecycle::ForEachLive(F&& f) {
+  // Behaviours enabled during the pass wait for their Start; the list may grow meanwhile.
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = live_[i];
+    if (b != nullptr && b->started_) f(*b);
+  }
+}
+
+void Lifecycle::FixedUpdateAll() {
+  ForEachLive([](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+}
+
+void Lifecycle::UpdateAll() {
+  ForEachLive([](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+}
+
+void Lifecycle::LateUpdateAll() {
+  ForEachLive([](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+}
+
+void Lifecycle::Compact() {
+  if (holes_ == 0) return;
+  std::size_t out = 0;
+  for (Behaviour* b : live_) {
+    if (b == nullptr) continue;
+    b->liveIndex_ = static_cast<std::int32_t>(out);
+    live_[out++] = b;
+  }
+  live_.resize(out);
+  holes_ = 0;
+}
+
+}  // namespace engine

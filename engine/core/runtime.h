@@ -1,0 +1,100 @@
+// Runtime: the engine's world and frame loop. It owns every game object, the scenes, the clock,
+// the routines and the main-thread dispatcher, and runs one frame in the engine's fixed order.
+// One exists at a time; the program and each test make their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/main_thread_dispatcher.h"
+#include "engine/core/object_registry.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class Subsystem;
+class Transform;
+
+class Runtime {
+ public:
+  static constexpr int kMaxStepsPerFrame = 5;
+
+  explicit Runtime(float fixedDeltaTime = 0.02f);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Get();
+  static Runtime* current() { return current_; }
+
+  /// One whole frame that advances the clock by `unscaledDeltaSeconds` (clamped to
+  /// maximumDeltaTime): events, dispatch, physics steps, Update, LateUpdate, render, end of frame.
+  void Frame(double unscaledDeltaSeconds);
+  /// Runs `frames` frames of `dt` each; for tests and headless runs.
+  void RunFrames(int frames, double dt = 1.0 / 60.0);
+
+  /// Subsystems are driven in the order they were added; the caller keeps them alive.
+  void AddSubsystem(Subsystem* subsystem);
+  void RemoveSubsystem(Subsystem* subsystem);
+
+  TimeState& time() { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  MainThreadDispatcher& dispatcher() { return dispatcher_; }
+  Lifecycle& lifecycle() { return lifecycle_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Object operations behind GameObject and Object.
+  GameObject* CreateObject(std::string name, Scene& scene, Transform* parent);
+  GameObject* Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation);
+  void Destroy(Object* object, float delay);
+  void DestroyImmediate(Object* object);
+  void DontDestroyOnLoad(GameObject* object);
+  /// Frees a whole scene's objects; with callbacks (OnDisable, OnDestroy) when it was loaded.
+  void FreeScene(Scene& scene, bool withCallbacks);
+  std::size_t objectCount() const { return objects_.size(); }
+
+ private:
+  struct Delayed {
+    ObjectId id;
+    double due;
+  };
+  void RunPhysicsSteps();
+  void TakeEffect(Object& object);
+  void FreePending();
+  void Free(GameObject& object, bool withCallbacks);
+  void Free(Component& component, bool withCallbacks);
+  void TeardownTree(GameObject& object);
+  void DeleteTree(GameObject& object);
+  GameObject* CloneTree(const GameObject& source, Transform* parent);
+  static void SetScene(GameObject& root, Scene* scene);
+
+  TimeState time_;
+  RoutineScheduler routines_;
+  Lifecycle lifecycle_;
+  MainThreadDispatcher dispatcher_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  SceneManager scenes_;
+  std::vector<Subsystem*> subsystems_;
+  std::vector<Delayed> delayed_;
+  std::vector<ObjectId> pendingFree_;
+  bool quitRequested_ = false;
+  Runtime* outer_;
+  static inline Runtime* current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// SceneManager: the scenes in build order (index 0 is the first scene the game shows), scene
+// loads by name or index at the end of the frame, asynchronous loads with progress, and the
+// persistent scene that no load removes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/async_operation.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Runtime;
+
+/// Creates a scene's objects (they receive no callbacks until the scene is active). Returns false
+/// with a message when the scene cannot be built; the load then stops and nothing of it remains.
+using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
+
+class SceneManager {
+ public:
+  explicit SceneManager(Runtime& runtime);
+  ~SceneManager();
+
+  static SceneManager& Get();
+
+  /// Appends a scene to the build order and returns its index.
+  int Register(std::string name, SceneBuilder builder);
+  int sceneCount() const { return static_cast<int>(entries_.size()); }
+  /// -1 for a name that is not registered.
+  int IndexOf(std::string_view name) const;
+  const std::string& NameAt(int index) const { return entries_.at(static_cast<std::size_t>(index)).name; }
+
+  /// Replaces the active scene at the end of this frame. An unknown scene is logged and ignored.
+  void LoadScene(std::string_view name);
+  void LoadScene(int index);
+  /// Like LoadScene, spread over frames, with progress; the switch happens when it is done.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+  /// Loads at once; for the start of the program and for tests. False with `error` on failure.
+  bool LoadNow(int index, std::string* error = nullptr);
+
+  Scene& activeScene() { return *active_; }
+  const std::string& activeSceneName() const { return active_->name(); }
+  Scene& persistentScene() { return *persistent_; }
+  Scene& templateScene() { return *templates_; }
+  /// Where new objects go: the scene being built during a load, else the active scene.
+  Scene& creationScene() { return building_ != nullptr ? *building_ : *active_; }
+  /// The loaded scenes in search order: the active one, then the persistent one.
+  std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
+
+  /// Step 6 of the frame: performs the requested load, if any.
+  void EndOfFrame();
+  /// Frees every scene, with callbacks; when the program ends.
+  void UnloadAll();
+
+ private:
+  struct Entry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct PendingLoad {
+    int index = -1;
+    std::shared_ptr<AsyncOperation> operation;
+    bool prepared = false;
+  };
+  void Enqueue(int index, std::shared_ptr<AsyncOperation> operation);
+  bool Switch(int index, std::string& error);
+
+  Runtime& runtime_;
+  std::vector<Entry> entries_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> templates_;
+  Scene* building_ = nullptr;
+  std::optional<PendingLoad> request_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "support/recorder.h"
+
+using engine::GameObject;
+using engine::Runtime;
+using test::AddRecorder;
+using test::Journal;
+
+TEST(Lifecycle, CallbacksRunInOrderAndStartPrecedesTheFirstStep) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  GameObject* go = GameObject::Create("A");
+  AddRecorder(*go, j, "A");
+  EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable"})) << "Awake and OnEnable run inside AddComponent";
+  runtime.Frame(1.0 / 60.0);  // 1/60 s: no physics step yet, so Update comes first
+  runtime.Frame(1.0 / 60.0);  // now a step runs
+  go->SetActive(false);
+  engine::Object::Destroy(go);
+  runtime.Frame(1.0 / 60.0);
+  EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.FixedUpdate", "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST(Lifecycle, StartRunsBeforeAFirstFixedUpdate) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  AddRecorder(*GameObject::Create("A"), j, "A");
+  runtime.Frame(0.05);  // two steps in this frame
+  EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update"}));
+}
+
+TEST(Lifecycle, ObjectUnderInactiveParentWakesWhenShown) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  GameObject* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("C", &parent->transform());
+  auto* recorder = AddRecorder(*child, j, "C");
+  runtime.RunFrames(3);
+  EXPECT_TRUE(j.empty()) << "nothing runs under an inactive parent";
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(j, (Journal{"C.Awake", "C.OnEnable"}));
+  runtime.Frame(1.0 / 60.0);
+  EXPECT_EQ(j.back(), "C.Update");
+  EXPECT_EQ(recorder->updates, 1);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(j, (Journal{"C.Awake", "C.OnEnable", "C.Start", "C.FixedUpdate", "C.Update", "C.OnDisable", "C.OnEnable"}))
+      << "Awake and Start run once only";
+}
+
+TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  GameObject* go = GameObject::Create("A");
+  go->SetActive(false);
+  auto* r = AddRecorder(*go, j, "A");
+  r->SetEnabled(false);
+  go->SetActive(true);
+  runtime.RunFrames(3);
+  EXPECT_EQ(j, (Journal{"A.Awake"}));
+  EXPECT_EQ(r->updates, 0);
+  r->SetEnabled(true);
+  runtime.Frame(1.0 / 60.0);
+  EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update"}));
+}
+
+TEST(Lifecycle, HierarchyOrderOnActivation) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  GameObject* root = GameObject::Create("R");
+  root->SetActive(false);
+  GameObject* a = GameObject::Create("A", &root->transform());
+  GameObject* a1 = GameObject::Create("A1", &a->transform());
+  GameObject* b = GameObject::Create("B", &root->transform());
+  using Entry = std::pair<GameObject*, const char*>;
+  for (auto [go, label] : std::initializer_list<Entry>{{root, "R"}, {b, "B"}, {a1, "A1"}, {a, "A"}})
+    AddRecorder(*go, j, label);
+  root->SetActive(true);
+  EXPECT_EQ(j, (Journal{"R.Awake", "R.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
+                        "B.OnEnable"}));
+}
+
+namespace {
+struct Thrower : engine::Behaviour {
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("boom");
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, ThrowingCallbackIsLoggedAndTheLoopGoesOn) {
+  Journal j;
+  Runtime runtime;
+  engine::LogCapture log;
+  auto* thrower = GameObject::Create("Bad")->AddComponent<Thrower>();
+  auto* other = AddRecorder(*GameObject::Create("Good"), j, "G");
+  runtime.RunFrames(2);
+  EXPECT_EQ(thrower->updates, 2);
+  EXPECT_EQ(other->updates, 2);
+  EXPECT_TRUE(log.Contains("'Bad' Update threw: boom"));
+}
