@@ -1,0 +1,123 @@
+#include "engine/app/application.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <random>
+
+#include "engine/app/preference_autosave.h"
+#include "engine/app/window.h"
+#include "engine/core/data_directory.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
+
+namespace engine {
+namespace {
+constexpr double kFixedFrame = 1.0 / 60.0;
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  Log::SetLevel(options_.logLevel);
+  runtime_ = std::make_unique<Runtime>();
+  std::filesystem::path dataDir = DataDirectory::Resolve(options_.dataDir);
+  prefs_ = std::make_unique<PreferenceStore>(dataDir);
+  autosave_ = std::make_unique<PreferenceAutosave>(*prefs_);
+}
+
+Application::~Application() {
+  // Scenes unload first (their OnDestroy may still write preferences), then the last changes
+  // reach the disk.
+  runtime_.reset();
+  if (prefs_ && prefs_->dirty()) prefs_->Save();
+  if (PlayerPrefs::current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
+  window_.reset();
+  SDL_Quit();
+}
+
+bool Application::Start(int& exitCode) {
+  const std::filesystem::path dataDir = DataDirectory::Resolve(options_.dataDir);
+  if (!DataDirectory::Ensure(dataDir)) {
+    exitCode = 1;
+    return false;
+  }
+  Log::Info("data directory: {}", dataDir.string());
+  prefs_->Load();
+  PlayerPrefs::SetCurrent(prefs_.get());
+
+  std::uint64_t seed = options_.seed ? *options_.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+  Random::global().InitState(seed);
+  Log::Info("random seed: {} (repeat this run with --seed {})", seed, seed);
+
+  SceneManager& scenes = runtime_->scenes();
+  int startScene = scenes.sceneCount() > 0 ? 0 : -1;
+  if (!options_.scene.empty()) {
+    startScene = scenes.IndexOf(options_.scene);
+    if (startScene < 0) {
+      std::string known;
+      for (int i = 0; i < scenes.sceneCount(); ++i) known += (i ? ", " : "") + scenes.NameAt(i);
+      std::cerr << "vornhaul: unknown scene '" << options_.scene << "'"
+                << (known.empty() ? std::string(" (no scenes are registered)") : "; the scenes are: " + known) << "\n";
+      exitCode = 2;
+      return false;
+    }
+  }
+
+  if (!options_.headless) {
+    window_ = std::make_unique<Window>();
+    std::string error;
+    if (!window_->Open("Vornhaul", options_.width, options_.height, options_.offscreen, error)) {
+      std::cerr << "vornhaul: " << error << "\n";
+      Log::Error("{}", error);
+      exitCode = 1;
+      return false;
+    }
+    runtime_->AddSubsystem(window_.get());
+  }
+  runtime_->AddSubsystem(autosave_.get());
+
+  if (startScene >= 0) {
+    std::string error;
+    if (!scenes.LoadNow(startScene, &error)) {
+      std::cerr << "vornhaul: the scene '" << scenes.NameAt(startScene) << "' did not load: " << error << "\n";
+      exitCode = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
+double Application::NextFrameDelta() {
+  // Headless and offscreen runs advance a fixed 1/60 s per frame, so they replay exactly.
+  if (options_.headless || options_.offscreen) return kFixedFrame;
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastCounter_ == 0) lastCounter_ = now - frequency / 60;
+  const int fps = Time::targetFrameRate();
+  if (fps > 0) {
+    const std::uint64_t frame = frequency / std::uint64_t(fps);
+    while (now - lastCounter_ < frame) {
+      const std::uint64_t left = frame - (now - lastCounter_);
+      if (left * 1000 / frequency >= 2) SDL_Delay(static_cast<Uint32>(left * 1000 / frequency - 1));
+      now = SDL_GetPerformanceCounter();
+    }
+  }
+  double dt = double(now - lastCounter_) / double(frequency);
+  lastCounter_ = now;
+  return dt;
+}
+
+int Application::Run() {
+  int exitCode = 0;
+  if (!Start(exitCode)) return exitCode;
+  while (!runtime_->quitRequested()) {
+    if (options_.seconds && runtime_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
+    runtime_->Frame(NextFrameDelta());
+  }
+  Log::Info("stopped after {} frames, {:.2f} s of game time", runtime_->time().frameCount,
+            runtime_->time().unscaledTime);
+  return 0;
+}
+
+}  // namespace engine

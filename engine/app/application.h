@@ -1,0 +1,48 @@
+// Application: the vornhaul program around the engine's frame loop. It resolves the data dir,
+// loads the preference store, opens the window (unless headless), starts the first scene and
+// runs frames until the player quits or `--seconds` of game time have passed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/command_line.h"
+
+namespace engine {
+
+class PreferenceStore;
+class PreferenceAutosave;
+class Runtime;
+class Window;
+
+class Application {
+ public:
+  explicit Application(AppOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// The world, for registering scenes and subsystems before Run.
+  Runtime& runtime() { return *runtime_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  const AppOptions& options() const { return options_; }
+  /// The window, or null when headless.
+  Window* window() { return window_.get(); }
+
+  /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed, 2 for an
+  /// unknown start scene.
+  int Run();
+
+ private:
+  bool Start(int& exitCode);
+  double NextFrameDelta();
+
+  AppOptions options_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<PreferenceAutosave> autosave_;
+  std::unique_ptr<Window> window_;
+  std::uint64_t lastCounter_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+
+namespace engine {
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options) {
+  CLI::App app{"Vornhaul: drive through the zombie levels, upgrade the car in the garage.", "vornhaul"};
+  auto* headless = app.add_flag("--headless", options.headless, "Simulation only: no window, no GL, no sound");
+  app.add_flag("--offscreen", options.offscreen, "Render with OpenGL but without a window")->excludes(headless);
+  app.add_option("--data-dir", options.dataDir, "Where the save and other game data live");
+  app.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)");
+  double seconds = 0;
+  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                            ->check(CLI::Validator(
+                                [](std::string& text) -> std::string {
+                                  double value = 0;
+                                  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+                                  if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0))
+                                    return "expects a number of seconds, 0 or more, not '" + text + "'";
+                                  return {};
+                                },
+                                "SECONDS"));
+  std::uint64_t seed = 0;
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers, for repeatable runs");
+  std::string level = "info";
+  app.add_option("--log-level", level, "trace, debug, info, warn, error or off")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+  app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 7680));
+  app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 4320));
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "vornhaul: " << e.what() << "\nRun 'vornhaul --help' for the options.\n";
+    return 2;
+  }
+  if (secondsOption->count() > 0) options.seconds = seconds;
+  if (seedOption->count() > 0) options.seed = seed;
+  Log::ParseLevel(level, options.logLevel);
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// CommandLine: reads the options of the vornhaul program into AppOptions. Bad input gets a clear
+// message and the exit code 2; --help prints the options and exits with 0.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;   // simulation only: no window, no GL, no audio; fixed 1/60 s frames
+  bool offscreen = false;  // real rendering without a window; fixed 1/60 s frames
+  std::string dataDir;     // empty: the usual place (see DataDirectory)
+  std::string scene;       // empty: the first scene of the build order
+  std::optional<double> seconds;  // stop after this much game time and exit 0
+  std::optional<std::uint64_t> seed;
+  LogLevel logLevel = LogLevel::Info;
+  int width = 1280;
+  int height = 720;
+};
+
+class CommandLine {
+ public:
+  /// Fills `options`; returns the exit code when the program should stop at once (help, errors).
+  static std::optional<int> Parse(int argc, const char* const* argv, AppOptions& options);
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/app/window.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const std::string& title, int width, int height, bool offscreen, std::string& error) {
+  offscreen_ = offscreen;
+  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!offscreen) SDL_GL_SetSwapInterval(1);
+  if (!renderer_.Initialise(error)) {
+    Close();
+    return false;
+  }
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  Log::Info("{} {}x{}: {}", offscreen ? "offscreen surface" : "window", width_, height_, renderer_.description());
+  return true;
+}
+
+void Window::Close() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (context_ != nullptr || window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+void Window::FrameStart() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT: Runtime::Get().RequestQuit(); break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+        break;
+      default: break;
+    }
+  }
+}
+
+void Window::Render() {
+  renderer_.BeginFrame(width_, height_, clearColour);
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Window: the SDL window (or, offscreen, a windowless surface) with its OpenGL context, driven by
+// the frame loop: it pumps platform events at the start of a frame and presents at render time.
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/subsystem.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window final : public Subsystem {
+ public:
+  Window() = default;
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens a window of the given size, or an offscreen surface through SDL's offscreen driver.
+  bool Open(const std::string& title, int width, int height, bool offscreen, std::string& error);
+  void Close();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool offscreen() const { return offscreen_; }
+  Renderer& renderer() { return renderer_; }
+  /// The colour the frame starts from.
+  glm::vec4 clearColour{0.11f, 0.13f, 0.16f, 1.0f};
+
+  void FrameStart() override;
+  void Render() override;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool offscreen_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  Renderer renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/application.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
+
+namespace {
+
+std::filesystem::path MakeTempDir() {
+  std::string dir = ::testing::TempDir() + "vornhaul-app-XXXXXX";
+  std::vector<char> buffer(dir.begin(), dir.end());
+  buffer.push_back('\0');
+  return mkdtemp(buffer.data());
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Counts its frames into the preference store, the way game code keeps progress.
+struct FrameCounter : engine::Behaviour {
+  void Update() override { engine::PlayerPrefs::SetInt("frames", engine::PlayerPrefs::GetInt("frames") + 1); }
+};
+
+}  // namespace
+
+TEST(Application, RunsTheFirstSceneAndSavesWhatChanged) {
+  std::filesystem::path dir = MakeTempDir();
+  engine::AppOptions options;
+  options.headless = true;
+  options.dataDir = dir.string();
+  options.seconds = 0.5;
+  {
+    engine::Application app(options);
+    app.runtime().scenes().Register("Garage", [](engine::Scene&, std::string&) {
+      engine::GameObject::Create("Counter")->AddComponent<FrameCounter>();
+      return true;
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.runtime().scenes().activeSceneName(), "Garage");
+    EXPECT_EQ(app.runtime().time().frameCount, 30u);
+    EXPECT_FALSE(app.prefs().dirty()) << "each frame's change was saved at its end";
+  }
+  std::string file = ReadFile(dir / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
+  EXPECT_NE(file.find("<int name=\"frames\" value=\"30\" />"), std::string::npos) << file;
+
+  // The next start reads the saved progress back.
+  engine::Application again(options);
+  again.runtime().scenes().Register("Garage", [](engine::Scene&, std::string&) {
+    engine::GameObject::Create("Counter")->AddComponent<FrameCounter>();
+    return true;
+  });
+  EXPECT_EQ(again.Run(), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("frames"), 60);
+  std::filesystem::remove_all(dir);
+}
