@@ -2,10 +2,36 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps a few allocations until the process ends and is unloaded before the leak check
+// runs, so the sanitizer could only report them as coming from an unknown module. Keeping every library
+// loaded at this point mapped to the end lets the suppression file name the driver instead.
+void KeepDriverLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepDriverLibrariesLoaded() {}
+#endif
+
+}  // namespace
 
 Window::~Window() { Close(); }
 
@@ -36,6 +62,7 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  KeepDriverLibrariesLoaded();
   if (!offscreen) SDL_GL_SetSwapInterval(1);
   if (!renderer_.Initialise(error)) {
     Close();
