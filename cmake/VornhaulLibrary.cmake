@@ -15,3 +15,13 @@ function(vornhaul_library name dir)
   endif()
   target_include_directories(${name} PUBLIC ${root})
 endfunction()
+
+# vornhaul_link_components(TARGET LIBS...) links libraries whose types register themselves for scene
+# data. Nothing in the code names such a type's file (only scene files do), so the whole archive is
+# linked: a plain static link would drop exactly the registrations the content needs.
+function(vornhaul_link_components target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+  endforeach()
+endfunction()

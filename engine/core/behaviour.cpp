@@ -7,6 +7,7 @@ namespace engine {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (!attached()) return;  // being loaded or cloned: its object decides when callbacks run
   if (Runtime* runtime = Runtime::current()) runtime->lifecycle().RefreshBehaviour(*this);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -30,6 +31,14 @@ class Component : public Object {
 
   /// True from the moment Destroy takes effect on it (or on its object) until it is freed.
   bool destroyPending() const;
+  /// False while a loader or a clone is still filling it in, before it joins its object.
+  bool attached() const { return gameObject_ != nullptr; }
+
+  /// How Instantiate copies components of one type. The reflection installs one for every type it
+  /// knows, so a copy gets the reflected fields and starts its run-time state afresh; a type without
+  /// one is copied with its copy constructor.
+  static void SetTypeClone(const std::type_info& type, CloneFn clone);
+  static CloneFn CloneFor(const Component& component);
 
  protected:
   Component() = default;

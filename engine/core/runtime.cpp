@@ -159,7 +159,8 @@ GameObject* Runtime::CloneTree(const GameObject& source, Transform* parent) {
   context.Map(source.id(), copy->id());
   context.Map(source.transform_.id(), copy->transform_.id());
   for (const auto& component : source.components_) {
-    std::unique_ptr<Component> clone = component->clone_(*component);
+    const Component::CloneFn cloneFn = Component::CloneFor(*component);
+    std::unique_ptr<Component> clone = cloneFn(*component);
     context.Map(component->id(), clone->id());
     copy->AttachComponent(std::move(clone), component->clone_);
   }

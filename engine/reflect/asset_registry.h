@@ -1,0 +1,73 @@
+// AssetRegistry: assets addressed by path ("curves/engine_pitch", later "materials/red",
+// "meshes/barrel", "sounds/engine"), each loaded once and shared. The first part of the path names
+// the kind; every kind registers its folder, file extension, C++ type and loader.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/reflect/content_directory.h"
+
+namespace engine {
+
+class ReadContext;
+
+class AssetRegistry {
+ public:
+  /// Loads the asset in `file`; throws LoadError (shownName names the file).
+  using Loader = std::function<std::shared_ptr<void>(const std::filesystem::path& file, const std::string& shownName,
+                                                     AssetRegistry& registry)>;
+  struct Kind {
+    std::string folder;
+    std::string extension;
+    std::type_index type;
+    std::string typeName;
+    Loader load;
+  };
+
+  explicit AssetRegistry(ContentDirectory content) : content_(std::move(content)) {}
+
+  /// A kind for every file under content/<folder>/ ending in `extension`.
+  static void RegisterKind(Kind kind);
+  /// A kind whose files are the JSON of a struct registered with VORNHAUL_STRUCT.
+  template <class T> static void RegisterReflectedKind(std::string folder, std::string typeName);
+  static const Kind* KindOfFolder(std::string_view folder);
+  static std::vector<const Kind*> Kinds();
+
+  /// The asset at `path`, loaded on first use. Throws LoadError: at the requester's place for a
+  /// bad path, an unknown kind, a missing file or a type other than T; else the asset file's own.
+  template <class T> std::shared_ptr<const T> Get(const std::string& path, ReadContext* requester = nullptr) {
+    return std::static_pointer_cast<const T>(GetAny(path, std::type_index(typeid(T)), requester));
+  }
+  std::shared_ptr<void> GetAny(const std::string& path, std::type_index type, ReadContext* requester);
+  /// Loads a file of a known kind, by its path under content/, as the scene tool's validate does.
+  void LoadFile(const std::string& path);
+  const ContentDirectory& content() const { return content_; }
+
+  static AssetRegistry* current() { return current_; }
+  static void SetCurrent(AssetRegistry* registry) { current_ = registry; }
+
+  /// Reads a file that holds the fields of a registered struct.
+  static std::shared_ptr<void> LoadReflectedFile(const std::filesystem::path& file, const std::string& shownName,
+                                                 std::type_index type, AssetRegistry& registry);
+
+ private:
+  ContentDirectory content_;
+  std::map<std::string, std::shared_ptr<void>, std::less<>> loaded_;
+  static inline AssetRegistry* current_ = nullptr;
+};
+
+template <class T> void AssetRegistry::RegisterReflectedKind(std::string folder, std::string typeName) {
+  RegisterKind({std::move(folder), ".json", std::type_index(typeid(T)), std::move(typeName),
+                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry& registry) {
+                  return LoadReflectedFile(file, shown, std::type_index(typeid(T)), registry);
+                }});
+}
+
+}  // namespace engine

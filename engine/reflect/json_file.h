@@ -1,0 +1,22 @@
+// JsonFile: reads and writes the JSON content files. A file that does not parse is a LoadError
+// naming the line and column; writing is atomic, so an interrupted save never leaves half a scene.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/reflect/json.h"
+
+namespace engine {
+
+class JsonFile {
+ public:
+  /// `shownName` is how errors name the file (its path under content/).
+  static Json Read(const std::filesystem::path& file, const std::string& shownName);
+  static Json Parse(const std::string& text, const std::string& shownName);
+  /// Two-space indentation, a newline at the end. False with `error` when it cannot be written.
+  static bool Write(const std::filesystem::path& file, const Json& json, std::string& error);
+  static std::string Format(const Json& json);
+};
+
+}  // namespace engine

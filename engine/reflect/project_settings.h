@@ -1,0 +1,57 @@
+// ProjectSettings: content/project.json. The scenes in build order (index 0 is the first scene the
+// game shows), the 32 layer names and which layers never collide, the fixed step, the quality
+// levels, and the game's settings (ad unit ids, the store page address, the remote configuration
+// source).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/json.h"
+
+namespace engine {
+
+class ProjectSettings {
+ public:
+  struct QualityLevel {
+    std::string name;
+    /// Everything else the level sets, for the renderer to read.
+    Json values;
+  };
+
+  /// Throws LoadError naming the field.
+  static ProjectSettings Load(const std::filesystem::path& file, const std::string& shownName);
+  static ProjectSettings FromJson(const Json& json, const std::string& shownName);
+
+  const std::vector<std::string>& scenes() const { return scenes_; }
+  /// -1 for a name that is not a layer.
+  int LayerIndex(std::string_view name) const;
+  /// Empty for an unnamed layer.
+  const std::string& LayerName(int index) const;
+  bool LayersCollide(int a, int b) const;
+  /// The collision mask of a layer: bit b set when it collides with layer b.
+  std::uint32_t CollisionMask(int layer) const;
+  double fixedTimestep() const { return fixedTimestep_; }
+  const std::vector<QualityLevel>& qualityLevels() const { return qualityLevels_; }
+  int defaultQualityLevel() const { return defaultQualityLevel_; }
+  /// A setting by key; empty when there is none or it is not a string.
+  std::optional<std::string> GetString(std::string_view key) const;
+  std::optional<double> GetNumber(std::string_view key) const;
+
+ private:
+  std::vector<std::string> scenes_;
+  std::array<std::string, 32> layers_{};
+  std::array<std::uint32_t, 32> masks_{};
+  double fixedTimestep_ = 0.02;
+  std::vector<QualityLevel> qualityLevels_;
+  int defaultQualityLevel_ = 0;
+  std::map<std::string, Json, std::less<>> settings_;
+};
+
+}  // namespace engine

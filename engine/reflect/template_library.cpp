@@ -1,0 +1,74 @@
+#include "engine/reflect/template_library.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/reflect/json_file.h"
+#include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/scene_reader.h"
+
+namespace engine {
+
+TemplateLibrary::TemplateLibrary(ContentDirectory content, AssetRegistry* assets, const ProjectSettings* project)
+    : content_(std::move(content)), assets_(assets), project_(project) {}
+
+TemplateLibrary::~TemplateLibrary() {
+  if (current_ == this) current_ = nullptr;
+  if (Runtime::current() == nullptr) return;  // the runtime freed them with its scenes
+  for (auto& [path, entry] : loaded_)
+    if (GameObject* root = entry->root.get()) Object::DestroyImmediate(root);
+}
+
+GameObject& TemplateLibrary::Get(const std::string& path, ReadContext* requester) {
+  if (const auto it = loaded_.find(path); it != loaded_.end()) {
+    if (GameObject* root = it->second->root.get()) return *root;
+    loaded_.erase(it);  // destroyed by someone: read it again
+  }
+  const std::string shown = "templates/" + path + ".json";
+  auto fail = [&](const std::string& message) -> void {
+    if (requester != nullptr) requester->Fail(message);
+    throw LoadError(shown, "", "", message);
+  };
+  std::filesystem::path file;
+  std::string error;
+  if (!content_.Resolve("templates", path, ".json", file, error)) fail(error);
+  if (loading_.count(path) != 0) fail("the template '" + path + "' contains itself");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) fail("there is no template '" + path + "' (" + shown + ")");
+
+  auto entry = std::make_unique<Entry>();
+  loading_.insert(path);
+  try {
+    const Json document = JsonFile::Read(file, shown);
+    ReadContext context(shown);
+    context.templates = this;
+    context.assets = assets_;
+    context.project = project_;
+    entry->root = SceneReader::ReadTemplate(document, context, &entry->record);
+  } catch (...) {
+    loading_.erase(path);
+    throw;
+  }
+  loading_.erase(path);
+  GameObject& root = *entry->root;
+  loaded_.emplace(path, std::move(entry));
+  return root;
+}
+
+GameObject* TemplateLibrary::Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
+                                         Transform* parent) {
+  return Object::Instantiate(Get(path), position, rotation, parent);
+}
+
+const std::string* TemplateLibrary::PathOf(const GameObject& object) const {
+  for (const auto& [path, entry] : loaded_)
+    if (entry->root.get() == &object) return &path;
+  return nullptr;
+}
+
+const SceneRecord* TemplateLibrary::RecordOf(const std::string& path) const {
+  const auto it = loaded_.find(path);
+  return it != loaded_.end() ? &it->second->record : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// TemplateLibrary: the templates of content/templates/**.json, each loaded once, on first use, and
+// kept outside every scene; Instantiate by path copies one into the active scene.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/reflect/content_directory.h"
+#include "engine/reflect/scene_record.h"
+
+namespace engine {
+
+class AssetRegistry;
+class GameObject;
+class ProjectSettings;
+class ReadContext;
+class Transform;
+
+class TemplateLibrary {
+ public:
+  TemplateLibrary(ContentDirectory content, AssetRegistry* assets, const ProjectSettings* project);
+  ~TemplateLibrary();
+  TemplateLibrary(const TemplateLibrary&) = delete;
+  TemplateLibrary& operator=(const TemplateLibrary&) = delete;
+
+  /// The template at "cars/car1" (content/templates/cars/car1.json). Throws LoadError: at the
+  /// requester's place for a missing template or a loop, else the template file's own error.
+  GameObject& Get(const std::string& path, ReadContext* requester = nullptr);
+  /// A copy of the template in the active scene, named after it with "(Clone)".
+  GameObject* Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  /// The path of a loaded template's root, or null for any other object.
+  const std::string* PathOf(const GameObject& object) const;
+  const SceneRecord* RecordOf(const std::string& path) const;
+  const ContentDirectory& content() const { return content_; }
+
+  /// The library the game uses (set by the app), or null.
+  static TemplateLibrary* current() { return current_; }
+  static void SetCurrent(TemplateLibrary* library) { current_ = library; }
+
+ private:
+  struct Entry {
+    Ref<GameObject> root;
+    SceneRecord record;
+  };
+  ContentDirectory content_;
+  AssetRegistry* assets_;
+  const ProjectSettings* project_;
+  std::map<std::string, std::unique_ptr<Entry>, std::less<>> loaded_;
+  std::set<std::string, std::less<>> loading_;
+  static inline TemplateLibrary* current_ = nullptr;
+};
+
+}  // namespace engine

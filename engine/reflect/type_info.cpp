@@ -1,0 +1,107 @@
+#include "engine/reflect/type_info.h"
+
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/reflect/write_context.h"
+
+namespace engine {
+
+TypeInfo::TypeInfo(std::string name, std::type_index type, Hooks hooks)
+    : name_(std::move(name)), type_(type), hooks_(std::move(hooks)) {}
+
+TypeInfo::~TypeInfo() = default;
+
+const TypeInfo* TypeInfo::base() const { return hooks_.base ? TypeRegistry::Find(*hooks_.base) : nullptr; }
+
+std::unique_ptr<Component> TypeInfo::CreateComponent() const {
+  return hooks_.createComponent != nullptr ? hooks_.createComponent() : nullptr;
+}
+
+std::shared_ptr<void> TypeInfo::NewStruct() const {
+  if (hooks_.createStruct == nullptr) return nullptr;
+  return std::shared_ptr<void>(hooks_.createStruct(), hooks_.deleteStruct);
+}
+
+const std::vector<const FieldInfo*>& TypeInfo::fields() const {
+  // Bases may register after their derived types (static initialisation order), so the list is
+  // put together on first use, when every type is known.
+  if (!allReady_) {
+    all_.clear();
+    if (const TypeInfo* b = base()) all_ = b->fields();
+    for (const auto& field : own_) all_.push_back(field.get());
+    allReady_ = true;
+  }
+  return all_;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  for (const FieldInfo* field : fields())
+    if (field->name() == name) return field;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->base()) {
+    for (const MethodInfo& method : t->methods_)
+      if (method.name() == name) return &method;
+  }
+  return nullptr;
+}
+
+void TypeInfo::ReadFields(const Json& json, void* instance, ReadContext& context) const {
+  if (!json.is_object()) context.Fail("the fields of " + name_ + " are a JSON object");
+  for (const auto& [key, value] : json.items()) {
+    const FieldInfo* field = FindField(key);
+    ReadContext::FieldScope scope(context, key);
+    if (field == nullptr) context.Fail(name_ + " has no field '" + key + "'");
+    field->Read(value, instance, context);
+  }
+}
+
+const std::vector<Json>& TypeInfo::DefaultJson() const {
+  if (!defaults_) {
+    defaults_.emplace();
+    // A default instance holds no references, so a reference never needs naming here.
+    WriteContext context{[](const Object&) { return Json(); }};
+    const std::vector<const FieldInfo*>& list = fields();
+    if (hooks_.createComponent != nullptr) {
+      std::unique_ptr<Component> fresh = hooks_.createComponent();
+      for (const FieldInfo* field : list) defaults_->push_back(field->Write(static_cast<Component*>(fresh.get()), context));
+    } else if (hooks_.createStruct != nullptr) {
+      void* fresh = hooks_.createStruct();
+      for (const FieldInfo* field : list) defaults_->push_back(field->Write(fresh, context));
+      hooks_.deleteStruct(fresh);
+    }
+  }
+  return *defaults_;
+}
+
+Json TypeInfo::WriteField(const FieldInfo& field, const void* instance, WriteContext& context) const {
+  return field.Write(instance, context);
+}
+
+Json TypeInfo::WriteFields(const void* instance, WriteContext& context) const {
+  Json out = Json::object();
+  const std::vector<const FieldInfo*>& list = fields();
+  const std::vector<Json>& defaults = DefaultJson();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Json value = list[i]->Write(instance, context);
+    if (i < defaults.size() && value == defaults[i]) continue;
+    out[list[i]->name()] = std::move(value);
+  }
+  return out;
+}
+
+void TypeInfo::CopyFields(const void* from, void* to) const {
+  for (const FieldInfo* field : fields()) field->Copy(from, to);
+}
+
+void TypeInfo::AddField(std::unique_ptr<FieldInfo> field) {
+  own_.push_back(std::move(field));
+  allReady_ = false;
+  defaults_.reset();
+}
+
+void TypeInfo::AddMethod(MethodInfo method) { methods_.push_back(std::move(method)); }
+
+}  // namespace engine
