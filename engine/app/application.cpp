@@ -11,6 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/reflect/content.h"
+#include "engine/reflect/load_error.h"
 #include "engine/prefs/preference_store.h"
 
 namespace engine {
@@ -30,6 +32,7 @@ Application::~Application() {
   // Scenes unload first (their OnDestroy may still write preferences), then the last changes
   // reach the disk.
   runtime_.reset();
+  content_.reset();
   if (prefs_ && prefs_->dirty()) prefs_->Save();
   if (PlayerPrefs::current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
   window_.reset();
@@ -50,7 +53,21 @@ bool Application::Start(int& exitCode) {
   Random::global().InitState(seed);
   Log::Info("random seed: {} (repeat this run with --seed {})", seed, seed);
 
+  const std::filesystem::path contentDir =
+      options_.contentDir.empty() ? Content::DefaultRoot() : std::filesystem::path(options_.contentDir);
+  try {
+    content_ = std::make_unique<Content>(contentDir);
+  } catch (const LoadError& e) {
+    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << e.what() << "\n";
+    Log::Error("the content in {} is broken: {}", contentDir.string(), e.what());
+    exitCode = 1;
+    return false;
+  }
+  runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
+  runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
+
   SceneManager& scenes = runtime_->scenes();
+  content_->RegisterScenes(scenes);
   int startScene = scenes.sceneCount() > 0 ? 0 : -1;
   if (!options_.scene.empty()) {
     startScene = scenes.IndexOf(options_.scene);

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Content;
 class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
@@ -26,11 +27,13 @@ class Application {
   Runtime& runtime() { return *runtime_; }
   PreferenceStore& prefs() { return *prefs_; }
   const AppOptions& options() const { return options_; }
+  /// The content folder, once Run has opened it.
+  Content* content() { return content_.get(); }
   /// The window, or null when headless.
   Window* window() { return window_.get(); }
 
-  /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed, 2 for an
-  /// unknown start scene.
+  /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed (broken content
+  /// included), 2 for an unknown start scene. Scenes registered before Run come before the content's.
   int Run();
 
  private:
@@ -41,6 +44,7 @@ class Application {
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<PreferenceAutosave> autosave_;
+  std::unique_ptr<Content> content_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
 };

@@ -12,6 +12,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   auto* headless = app.add_flag("--headless", options.headless, "Simulation only: no window, no GL, no sound");
   app.add_flag("--offscreen", options.offscreen, "Render with OpenGL but without a window")->excludes(headless);
   app.add_option("--data-dir", options.dataDir, "Where the save and other game data live");
+  app.add_option("--content-dir", options.contentDir, "The content folder (scenes, templates, assets, project.json)");
   app.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)");
   double seconds = 0;
   auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")

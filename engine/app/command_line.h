@@ -14,6 +14,7 @@ struct AppOptions {
   bool headless = false;   // simulation only: no window, no GL, no audio; fixed 1/60 s frames
   bool offscreen = false;  // real rendering without a window; fixed 1/60 s frames
   std::string dataDir;     // empty: the usual place (see DataDirectory)
+  std::string contentDir;  // empty: $VORNHAUL_CONTENT_DIR, else the source tree's content/
   std::string scene;       // empty: the first scene of the build order
   std::optional<double> seconds;  // stop after this much game time and exit 0
   std::optional<std::uint64_t> seed;

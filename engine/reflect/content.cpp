@@ -1,0 +1,83 @@
+#include "engine/reflect/content.h"
+
+#include <cstdlib>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/reflect/json_file.h"
+#include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/scene_reader.h"
+
+#ifndef VORNHAUL_SOURCE_CONTENT_DIR
+#define VORNHAUL_SOURCE_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+
+Content::Content(std::filesystem::path root)
+    : directory_(std::move(root)), project_(ProjectSettings::Load(directory_.root() / "project.json", "project.json")) {
+  assets_ = std::make_unique<AssetRegistry>(directory_);
+  templates_ = std::make_unique<TemplateLibrary>(directory_, assets_.get(), &project_);
+  AssetRegistry::SetCurrent(assets_.get());
+  TemplateLibrary::SetCurrent(templates_.get());
+}
+
+Content::~Content() {
+  if (AssetRegistry::current() == assets_.get()) AssetRegistry::SetCurrent(nullptr);
+  if (TemplateLibrary::current() == templates_.get()) TemplateLibrary::SetCurrent(nullptr);
+}
+
+std::filesystem::path Content::DefaultRoot() {
+  if (const char* fromEnvironment = std::getenv("VORNHAUL_CONTENT_DIR"); fromEnvironment != nullptr && *fromEnvironment)
+    return fromEnvironment;
+  return VORNHAUL_SOURCE_CONTENT_DIR;
+}
+
+std::vector<GameObject*> Content::ReadScene(const std::string& name, SceneRecord* record) {
+  const std::string shown = "scenes/" + name + ".json";
+  std::filesystem::path file;
+  std::string error;
+  if (!directory_.Resolve("scenes", name, ".json", file, error)) throw LoadError(shown, "", "", error);
+  const Json document = JsonFile::Read(file, shown);
+  ReadContext context(shown);
+  context.templates = templates_.get();
+  context.assets = assets_.get();
+  context.project = &project_;
+  return SceneReader::ReadScene(document, context, record);
+}
+
+void Content::RegisterScenes(SceneManager& scenes) {
+  for (const std::string& name : project_.scenes()) {
+    scenes.Register(name, [this, name](Scene&, std::string& error) {
+      try {
+        ReadScene(name);
+        return true;
+      } catch (const LoadError& e) {
+        error = e.what();
+        return false;
+      }
+    });
+  }
+}
+
+void Content::ValidateFile(const std::string& path, SceneRecord* record) {
+  auto stem = [&](std::string_view folder) {
+    std::string rest = path.substr(folder.size() + 1);
+    if (rest.size() < 5 || rest.compare(rest.size() - 5, 5, ".json") != 0)
+      throw LoadError(path, "", "", "is not a .json file");
+    return rest.substr(0, rest.size() - 5);
+  };
+  if (path == "project.json") {
+    ProjectSettings::Load(directory_.root() / path, path);
+  } else if (path.rfind("scenes/", 0) == 0) {
+    std::vector<GameObject*> roots = ReadScene(stem("scenes"), record);
+    for (GameObject* root : roots) Object::DestroyImmediate(root);
+  } else if (path.rfind("templates/", 0) == 0) {
+    templates_->Get(stem("templates"));
+  } else {
+    assets_->LoadFile(path);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Content: the game's content/ folder opened as one whole: the project settings, the asset
+// registry, the template library, and the scenes of the build order registered with the scene
+// manager, each read from content/scenes/NAME.json when it loads.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/asset_registry.h"
+#include "engine/reflect/content_directory.h"
+#include "engine/reflect/project_settings.h"
+#include "engine/reflect/template_library.h"
+
+namespace engine {
+
+class GameObject;
+class SceneManager;
+class SceneRecord;
+
+class Content {
+ public:
+  /// Reads content/project.json; throws LoadError. Becomes the current library and registry.
+  explicit Content(std::filesystem::path root);
+  ~Content();
+  Content(const Content&) = delete;
+  Content& operator=(const Content&) = delete;
+
+  /// $VORNHAUL_CONTENT_DIR, else the content/ folder of the source tree the program was built from.
+  static std::filesystem::path DefaultRoot();
+
+  const ContentDirectory& directory() const { return directory_; }
+  const ProjectSettings& project() const { return project_; }
+  AssetRegistry& assets() { return *assets_; }
+  TemplateLibrary& templates() { return *templates_; }
+
+  /// Registers every scene of the build order; a scene that fails to read leaves the current one.
+  void RegisterScenes(SceneManager& scenes);
+  /// Reads content/scenes/NAME.json into the scene being built. Throws LoadError.
+  std::vector<GameObject*> ReadScene(const std::string& name, SceneRecord* record = nullptr);
+  /// Any file under content/, by its kind (scene, template, project settings, asset). Throws LoadError.
+  void ValidateFile(const std::string& relativePath, SceneRecord* record = nullptr);
+
+ private:
+  ContentDirectory directory_;
+  ProjectSettings project_;
+  std::unique_ptr<AssetRegistry> assets_;
+  std::unique_ptr<TemplateLibrary> templates_;
+};
+
+}  // namespace engine
