@@ -20,9 +20,11 @@ const char* KindName(ArgumentKind kind) {
 
 // Checks the argument against the method once the target is known, and fills it in.
 void ReadArgument(const Json& json, const MethodInfo& method, PersistentCall& call, ReadContext& context) {
+  const std::string& type = method.parameterType();
+  const bool vowel = !type.empty() && std::string_view("aeiouAEIOU").find(type.front()) != std::string_view::npos;
   const std::string what = call.method + " takes " +
                            (method.argumentKind() == ArgumentKind::kNone ? std::string("no argument")
-                                                                         : "a " + method.parameterType());
+                                                                         : (vowel ? "an " : "a ") + type);
   Argument& argument = call.argument;
   argument.kind = method.argumentKind();
   switch (method.argumentKind()) {

@@ -92,8 +92,9 @@ GameObject* SceneReader::ReadObject(const Json& node, Transform* parent, bool te
     object = templateRoot ? GameObject::CreateTemplate(name)
              : parent != nullptr ? GameObject::Create(name, parent)
                                  : GameObject::Create(name);
-    if (parent == nullptr) roots_.push_back(object);
   }
+  // Until the object is complete it is on the list of what a failure frees.
+  if (parent == nullptr) roots_.push_back(object);
   ReadCommon(node, *object);
   if (instance) {
     ReadOverrides(Member(node, "overrides"), *object);
@@ -105,7 +106,7 @@ GameObject* SceneReader::ReadObject(const Json& node, Transform* parent, bool te
       for (const Json& child : children) ReadObject(child, &object->transform(), false);
     }
   }
-  if (parent == nullptr && !instance) roots_.pop_back();  // re-added by the caller in order
+  if (parent == nullptr) roots_.pop_back();  // the caller lists it in order
   return object;
 }
 
@@ -115,10 +116,8 @@ GameObject* SceneReader::ReadInstance(const Json& node, Transform* parent, const
   if (context_.templates == nullptr) context_.Fail("templates cannot be used here");
   GameObject& original = context_.templates->Get(path.get<std::string>(), &context_);
   GameObject* copy = parent != nullptr ? Object::Instantiate(original, parent) : Object::Instantiate(original);
-  if (parent == nullptr) roots_.push_back(copy);
   copy->SetName(name.empty() ? original.name() : name);
   if (record_ != nullptr) record_->SetInstance(*copy, path.get<std::string>());
-  if (parent == nullptr) roots_.pop_back();
   return copy;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/reflect/scene_writer.h"
 
+#include <cstdint>
 #include <typeindex>
 
 #include "engine/core/game_object.h"
@@ -224,9 +225,11 @@ void SceneWriter::Diff(const GameObject& a, const GameObject& b, const std::stri
   }
   // The template's values are written as if they were the instance's: its references inside the
   // template become references to the matching parts of the instance.
-  WriteContext translated{[this, &map](const Object& target) {
+  // Compared by what they point at; ids are given out only to references that are written.
+  WriteContext probe{[](const Object& target) { return Json(reinterpret_cast<std::uintptr_t>(&target)); }};
+  WriteContext translated{[&map](const Object& target) {
     const auto it = map.find(&target);
-    return Reference(it != map.end() ? *it->second : target);
+    return Json(reinterpret_cast<std::uintptr_t>(it != map.end() ? it->second : &target));
   }};
   Json components = Json::array();
   std::unordered_map<std::string, int> seen;
@@ -238,8 +241,7 @@ void SceneWriter::Diff(const GameObject& a, const GameObject& b, const std::stri
     const int index = seen[info.name()]++;
     Json fields = Json::object();
     for (const FieldInfo* field : info.fields()) {
-      Json value = field->Write(&ca, context_);
-      if (value != field->Write(&cb, translated)) fields[field->name()] = std::move(value);
+      if (field->Write(&ca, probe) != field->Write(&cb, translated)) fields[field->name()] = field->Write(&ca, context_);
     }
     if (fields.empty()) continue;
     Json node{{"type", info.name()}};

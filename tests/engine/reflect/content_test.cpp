@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "engine/core/curve.h"
+#include "engine/core/runtime.h"
+#include "engine/reflect/content.h"
+#include "engine/reflect/load_error.h"
+#include "temp_content.h"
+
+using engine::LoadError;
+using engine::ProjectSettings;
+using testing::HasSubstr;
+
+TEST(ProjectSettings, ReadsScenesLayersCollisionsStepAndSettings) {
+  const ProjectSettings p = ProjectSettings::FromJson(engine::Json::parse(R"j({
+    "scenes": ["Garage", "Level-1"], "layers": ["Default", "", "Projectiles", "", "", "", "", "", "", "PlayerCar", "Zombie"],
+    "ignoredCollisions": [["Zombie", "Zombie"], ["Projectiles", "PlayerCar"]], "fixedTimestep": 0.01,
+    "qualityLevels": [{"name": "Low", "shadowSize": 512}, {"name": "High"}], "defaultQualityLevel": 1,
+    "settings": {"interstitialUnit": "ca-app-pub-1", "reviewDelay": 3}})j"), "project.json");
+  EXPECT_EQ(p.scenes(), (std::vector<std::string>{"Garage", "Level-1"}));
+  EXPECT_EQ(p.LayerIndex("Zombie"), 10);
+  EXPECT_EQ(p.LayerName(9), "PlayerCar");
+  EXPECT_FALSE(p.LayersCollide(10, 10));
+  EXPECT_FALSE(p.LayersCollide(9, 2));
+  EXPECT_TRUE(p.LayersCollide(9, 10));
+  EXPECT_EQ(p.fixedTimestep(), 0.01);
+  EXPECT_EQ(p.qualityLevels()[0].values["shadowSize"], 512);
+  EXPECT_EQ(p.GetString("interstitialUnit"), "ca-app-pub-1");
+  EXPECT_EQ(p.GetNumber("reviewDelay"), 3.0);
+  EXPECT_EQ(p.GetString("missing"), std::nullopt);
+}
+
+TEST(ProjectSettings, ErrorsNameTheField) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"j({"scenes": []})j", "project.json: field 'scenes': expects a list of scene names"},
+      {R"j({"scenes": ["A", "A"]})j", "field 'scenes': the scene 'A' is listed twice"},
+      {R"j({"scenes": ["A"], "fixedTimestep": 0})j", "field 'fixedTimestep': expects a step in seconds"},
+      {R"j({"scenes": ["A"], "ignoredCollisions": [["Sky", "Default"]]})j", "field 'ignoredCollisions': no layer is named \"Sky\""},
+      {R"j({"scenes": ["A"], "colour": 1})j", "field 'colour': the project settings have no 'colour'"},
+      {R"j({"scenes": ["A"], "qualityLevels": [{"name": "Low"}], "defaultQualityLevel": 3})j", "field 'defaultQualityLevel'"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      ProjectSettings::FromJson(engine::Json::parse(text), "project.json");
+      ADD_FAILURE() << text;
+    } catch (const LoadError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(message));
+    }
+  }
+}
+
+TEST(Assets, AreLoadedOnceSharedAndCheckedForTheirKind) {
+  engine::Runtime runtime;
+  reflect_test::TempContent folder;
+  folder.Write("curves/pitch.json", R"j({"keys": [{"value": 1}, {"time": 2, "value": 3}]})j");
+  folder.Write("curves/broken.json", R"j({"keys": [{"time": "late"}]})j");
+  engine::Content content(folder.root());
+  auto a = content.assets().Get<engine::Curve>("curves/pitch");
+  auto b = content.assets().Get<engine::Curve>("curves/pitch");
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_FLOAT_EQ(a->Evaluate(1.0f), 2.0f);
+  EXPECT_FLOAT_EQ(a->Evaluate(9.0f), 3.0f);
+  try {
+    content.assets().Get<engine::Curve>("curves/broken");
+    ADD_FAILURE();
+  } catch (const LoadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("curves/broken.json: field 'keys[0].time': expects a number"));
+  }
+  try {
+    content.assets().Get<engine::Curve>("meshes/barrel");
+    ADD_FAILURE();
+  } catch (const LoadError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("is in no asset folder"));
+  }
+}
