@@ -121,12 +121,16 @@ GameObject* SceneReader::ReadInstance(const Json& node, Transform* parent, const
   return copy;
 }
 
+void SceneReader::ReadId(const Json& node, Object& target) {
+  const Json& id = Member(node, "id");
+  if (id.is_null()) return;
+  if (!id.is_number_integer() || id.get<std::int64_t>() <= 0) context_.Fail("an \"id\" is a whole number above 0");
+  context_.AddId(id.get<std::int64_t>(), target);
+  if (record_ != nullptr) record_->SetFileId(target, id.get<std::int64_t>());
+}
+
 void SceneReader::ReadCommon(const Json& node, GameObject& object) {
-  if (const Json& id = Member(node, "id"); !id.is_null()) {
-    if (!id.is_number_integer() || id.get<std::int64_t>() <= 0) context_.Fail("an \"id\" is a whole number above 0");
-    context_.AddId(id.get<std::int64_t>(), object);
-    if (record_ != nullptr) record_->SetFileId(object, id.get<std::int64_t>());
-  }
+  ReadId(node, object);
   if (const Json& active = Member(node, "active"); !active.is_null()) {
     if (!active.is_boolean()) context_.Fail("\"active\" is true or false");
     object.SetActive(active.get<bool>());
@@ -189,11 +193,7 @@ void SceneReader::ReadComponents(const Json& list, GameObject& object) {
     std::unique_ptr<Component> component = type->CreateComponent();
     if (component == nullptr) context_.Fail(name + " is abstract and cannot be placed on an object");
     if (const Json& fields = Member(node, "fields"); !fields.is_null()) type->ReadFields(fields, component.get(), context_);
-    if (const Json& id = Member(node, "id"); !id.is_null()) {
-      if (!id.is_number_integer() || id.get<std::int64_t>() <= 0) context_.Fail("an \"id\" is a whole number above 0");
-      context_.AddId(id.get<std::int64_t>(), *component);
-      if (record_ != nullptr) record_->SetFileId(*component, id.get<std::int64_t>());
-    }
+    ReadId(node, *component);
     object.AttachComponent(std::move(component), type->clone());
   }
 }

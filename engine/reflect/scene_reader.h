@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class Object;
 class ReadContext;
 class SceneRecord;
 class Transform;
@@ -26,6 +27,7 @@ class SceneReader {
   SceneReader(ReadContext& context, SceneRecord* record) : context_(context), record_(record) {}
   GameObject* ReadObject(const Json& node, Transform* parent, bool templateRoot);
   GameObject* ReadInstance(const Json& node, Transform* parent, const std::string& name);
+  void ReadId(const Json& node, Object& target);
   void ReadCommon(const Json& node, GameObject& object);
   void ReadComponents(const Json& list, GameObject& object);
   void ReadOverrides(const Json& list, GameObject& root);

@@ -1,24 +1,23 @@
-// A content folder in a temporary directory, filled file by file by a test, removed afterwards.
+// A content folder in a test's own temporary directory, filled file by file, removed afterwards.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "engine/prefs/temp_data_dir.h"
 
 namespace reflect_test {
 
 class TempContent {
  public:
   TempContent();
-  ~TempContent();
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return dir_.path(); }
   /// Writes `text` to root/relative, creating folders.
   void Write(const std::string& relative, const std::string& text) const;
 
  private:
-  std::filesystem::path root_;
+  engine::TempDataDir dir_;
 };
 
 }  // namespace reflect_test
