@@ -10,6 +10,7 @@
 #include "engine/core/data_directory.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/load_error.h"
@@ -32,6 +33,7 @@ Application::~Application() {
   // Scenes unload first (their OnDestroy may still write preferences), then the last changes
   // reach the disk.
   runtime_.reset();
+  physics_.reset();
   content_.reset();
   if (prefs_ && prefs_->dirty()) prefs_->Save();
   if (PlayerPrefs::current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
@@ -65,6 +67,11 @@ bool Application::Start(int& exitCode) {
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
+  physics_ = std::make_unique<PhysicsWorld>();
+  std::array<std::uint32_t, 32> masks{};
+  for (int layer = 0; layer < 32; ++layer) masks[std::size_t(layer)] = content_->project().CollisionMask(layer);
+  physics_->SetLayerMasks(masks);
+  runtime_->AddSubsystem(physics_.get());
 
   SceneManager& scenes = runtime_->scenes();
   content_->RegisterScenes(scenes);

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Content;
+class PhysicsWorld;
 class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
@@ -29,6 +30,7 @@ class Application {
   const AppOptions& options() const { return options_; }
   /// The content folder, once Run has opened it.
   Content* content() { return content_.get(); }
+  PhysicsWorld* physics() { return physics_.get(); }
   /// The window, or null when headless.
   Window* window() { return window_.get(); }
 
@@ -45,6 +47,7 @@ class Application {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<PreferenceAutosave> autosave_;
   std::unique_ptr<Content> content_;
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
 };

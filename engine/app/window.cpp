@@ -7,6 +7,7 @@
 #include <link.h>
 #endif
 
+#include "engine/core/keyboard.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -87,8 +88,19 @@ void Window::FrameStart() {
     switch (event.type) {
       case SDL_QUIT: Runtime::Get().RequestQuit(); break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
+      case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
+        switch (event.key.keysym.sym) {
+          case SDLK_UP: Keyboard::Set(Keyboard::Key::kUp, down); break;
+          case SDLK_DOWN: Keyboard::Set(Keyboard::Key::kDown, down); break;
+          case SDLK_LEFT: Keyboard::Set(Keyboard::Key::kLeft, down); break;
+          case SDLK_RIGHT: Keyboard::Set(Keyboard::Key::kRight, down); break;
+          case SDLK_SPACE: Keyboard::Set(Keyboard::Key::kSpace, down); break;
+          default: break;
+        }
         break;
+      }
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
         break;

@@ -3,6 +3,7 @@
 // for plain structs, so base-class fields work through the same pointer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -69,15 +70,17 @@ class PropertyField final : public FieldInfo {
   PropertyField(std::string name, const ValueType& type, Getter get, Setter set)
       : FieldInfo(std::move(name), type), get_(get), set_(set) {}
   void Read(const Json& json, void* owner, ReadContext& context) const override {
-    V value = (Owner<T>(owner)->*get_)();
+    V value = std::invoke(get_, *Owner<T>(owner));
     type().Read(json, &value, context);
-    (Owner<T>(owner)->*set_)(value);
+    std::invoke(set_, *Owner<T>(owner), value);
   }
   Json Write(const void* owner, WriteContext& context) const override {
-    const V value = (Owner<T>(owner)->*get_)();
+    const V value = std::invoke(get_, *Owner<T>(owner));
     return type().Write(&value, context);
   }
-  void Copy(const void* from, void* to) const override { (Owner<T>(to)->*set_)((Owner<T>(from)->*get_)()); }
+  void Copy(const void* from, void* to) const override {
+    std::invoke(set_, *Owner<T>(to), std::invoke(get_, *Owner<T>(from)));
+  }
 
  private:
   Getter get_;

@@ -1,0 +1,53 @@
+// Collider: the shape of an object for the physics. With a Rigidbody on the object or an ancestor
+// it is part of that body (a compound of every collider under it); without one it is static, and
+// moving its transform moves it. A trigger reports overlaps instead of colliding. Changes to the
+// shape, the trigger flag or the object's layer take effect at the next physics step.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/behaviour.h"
+
+class btCollisionShape;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Behaviour {
+ public:
+  bool isTrigger = false;
+  /// The shape's centre in the object's local space.
+  glm::vec3 center{0.0f};
+
+  /// The body this collider belongs to at the moment, or null for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  /// Call after changing a shape field at run time; takes effect at the next step.
+  void MarkChanged();
+  /// Creation order: queries list their results in it.
+  std::uint64_t serial() const { return serial_; }
+
+  /// The shape in the object's space with `scale` applied (the object's lossy scale). Bullet types
+  /// stay inside the physics library.
+  virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const = 0;
+  /// Where the shape's own origin sits from the collider's centre (scaled), for shapes such as a
+  /// terrain grid whose origin is not their corner.
+  virtual glm::vec3 ShapeOffset(const glm::vec3& /*scale*/) const { return glm::vec3(0.0f); }
+
+ protected:
+  Collider();
+  Collider(const Collider& other);
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+  std::uint64_t serial_;
+  void* entry_ = nullptr;  // the world's record of it while it is registered
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include <gmock/gmock.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "physics_fixture.h"
+
+using engine::Collider;
+using engine::GameObject;
+using testing::ElementsAre;
+
+namespace physics_test {
+namespace {
+
+Collider* C(GameObject* g) { return g->GetComponent<Collider>(); }
+
+TEST_F(PhysicsTest, OverlapsListCollidersInCreationOrderWithTriggersAndLayerMasks) {
+  GameObject* far = Box("Far", {1.8f, 0, 0}, {1, 1, 1});
+  GameObject* trigger = Box("Trigger", {0, 0, 0}, {1, 1, 1}, 0, true);
+  GameObject* other = Box("OtherLayer", {-1, 0, 0}, {1, 1, 1}, 5);
+  GameObject* body = Box("Body", {0, 1.2f, 0}, {1, 1, 1});
+  Body(body, 1.0f, true);
+  Box("Outside", {10, 0, 0}, {1, 1, 1});
+  Steps(1);
+  EXPECT_THAT(world_.OverlapSphere({0, 0, 0}, 1.5f), ElementsAre(C(far), C(trigger), C(other), C(body)));
+  EXPECT_THAT(world_.OverlapSphere({0, 0, 0}, 1.5f, 1u << 5), ElementsAre(C(other)));
+  // A thin box turned 90° about Y reaches along Z, not X.
+  const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  EXPECT_THAT(world_.OverlapBox({0, 0, 0}, {3, 0.2f, 0.2f}, glm::quat(1, 0, 0, 0)), ElementsAre(C(far), C(trigger), C(other)));
+  EXPECT_THAT(world_.OverlapBox({0, 0, 0}, {3, 0.2f, 0.2f}, turned), ElementsAre(C(trigger)));
+}
+
+TEST_F(PhysicsTest, RaysAndSphereCastsFindTheNearestWithFilters) {
+  GameObject* wall = Box("Wall", {0, 0, 10}, {4, 4, 1});
+  GameObject* gate = Box("Gate", {0, 0, 5}, {4, 4, 0.2f}, 0, true);
+  GameObject* car = Box("Car", {0, 0, 0}, {1, 1, 1});
+  engine::Rigidbody* carBody = Body(car, 1.0f, true);
+  Steps(1);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(world_.Raycast({0, 0, 2}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, C(gate));
+  EXPECT_NEAR(hit.distance, 2.9f, 0.01f);
+  engine::PhysicsWorld::QueryFilter solidOnly;
+  solidOnly.includeTriggers = false;
+  ASSERT_TRUE(world_.Raycast({0, 0, 2}, {0, 0, 1}, hit, 100.0f, solidOnly));
+  EXPECT_EQ(hit.collider, C(wall));
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_FALSE(world_.Raycast({0, 0, 2}, {0, 0, 1}, hit, 2.0f));
+
+  engine::PhysicsWorld::QueryFilter notTheCar;
+  notTheCar.ignoreBody = carBody;
+  ASSERT_TRUE(world_.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, notTheCar));
+  EXPECT_EQ(hit.collider, C(gate));
+  EXPECT_NEAR(hit.distance, 4.4f, 0.02f);
+  // Without the filter the cast starts inside the car's own box and reports it.
+  GameObject* post = Box("Post", {0, 0, -5}, {1, 1, 1});
+  Steps(1);
+  ASSERT_TRUE(world_.SphereCast({0, 0, 0}, 0.25f, {0, 0, -1}, hit, 100.0f, notTheCar));
+  EXPECT_EQ(hit.collider, C(post));
+}
+
+}  // namespace
+}  // namespace physics_test
