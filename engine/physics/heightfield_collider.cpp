@@ -39,9 +39,10 @@ float HeightfieldCollider::SampleHeight(float x, float z) const {
   const float tx = fx - float(ix);
   const float tz = fz - float(iz);
   auto h = [&](int i, int j) { return heights[std::size_t(j) * std::size_t(resolution) + std::size_t(i)] * size.y; };
-  const float near = h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * tx;
-  const float far = h(ix, iz + 1) + (h(ix + 1, iz + 1) - h(ix, iz + 1)) * tx;
-  return near + (far - near) * tz;
+  // Each cell is two triangles split from (x+1, z) to (x, z+1), as the collision shape cuts it.
+  if (tx + tz <= 1.0f) return h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * tx + (h(ix, iz + 1) - h(ix, iz)) * tz;
+  return h(ix + 1, iz + 1) + (h(ix, iz + 1) - h(ix + 1, iz + 1)) * (1.0f - tx) +
+         (h(ix + 1, iz) - h(ix + 1, iz + 1)) * (1.0f - tz);
 }
 
 std::unique_ptr<btCollisionShape> HeightfieldCollider::CreateShape(const glm::vec3& scale) const {

@@ -15,7 +15,7 @@ class HeightfieldCollider : public Collider {
   glm::vec3 size{100.0f, 10.0f, 100.0f};
   std::vector<float> heights;
 
-  /// The terrain height under a local (x, z) point, as the collision sees it (bilinear on the grid).
+  /// The terrain height under a local (x, z) point, as the collision sees it (on its triangles).
   float SampleHeight(float x, float z) const;
   std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
   glm::vec3 ShapeOffset(const glm::vec3& scale) const override;

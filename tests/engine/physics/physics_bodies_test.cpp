@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include "engine/physics/character_joint.h"
+#include "engine/physics/heightfield_collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "physics_fixture.h"
+
+using engine::GameObject;
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, ABodyAndTheCollidersUnderItAreOneCompound) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* cart = engine::GameObject::Create("Cart");
+  cart->transform().SetPosition({0, 3, 0});
+  Body(cart, 5.0f);
+  // Two feet under a body that has no collider of its own: it rests on both.
+  for (float x : {-1.0f, 1.0f}) {
+    GameObject* foot = engine::GameObject::Create("Foot", &cart->transform());
+    foot->transform().SetLocalPosition({x, 0, 0});
+    foot->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+  }
+  Steps(150);
+  EXPECT_NEAR(cart->transform().position().y, 0.25f, 0.05f);
+  EXPECT_NEAR(cart->transform().position().x, 0.0f, 0.05f);
+  EXPECT_EQ(world_.objectCount(), 2u);  // the ground and one body
+}
+
+TEST_F(PhysicsTest, TransformsSyncBothWaysAndKinematicCanBeSwitched) {
+  GameObject* crate = Box("Crate", {0, 10, 0}, {1, 1, 1});
+  engine::Rigidbody* body = Body(crate, 1.0f);
+  Steps(10);
+  EXPECT_LT(crate->transform().position().y, 9.9f);  // physics → transform
+  crate->transform().SetPosition({5, 20, 0});          // transform → physics: a teleport
+  body->SetVelocity({0, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(crate->transform().position().x, 5.0f, 1e-4f);
+  EXPECT_GT(crate->transform().position().y, 19.9f);
+  body->SetKinematic(true);
+  Steps(20);
+  EXPECT_NEAR(crate->transform().position().y, 20.0f, 0.05f);  // held where its transform is
+  body->SetKinematic(false);
+  Steps(20);
+  EXPECT_LT(crate->transform().position().y, 19.5f);
+}
+
+TEST_F(PhysicsTest, JointsComeAndGoAtRunTime) {
+  GameObject* upper = Box("Upper", {0, 5, 0}, {0.3f, 1, 0.3f});
+  Body(upper, 1.0f, true);
+  GameObject* lower = Box("Lower", {0, 3.8f, 0}, {0.3f, 1, 0.3f});
+  engine::Rigidbody* lowerBody = Body(lower, 1.0f);
+  auto* knee = lower->AddComponent<engine::CharacterJoint>();
+  knee->connectedBody = upper->GetComponent<engine::Rigidbody>();
+  knee->anchor = {0, 0.6f, 0};
+  knee->axis = {0, 1, 0};
+  knee->swingAxis = {1, 0, 0};
+  Steps(100);
+  EXPECT_NEAR(lower->transform().position().y, 3.8f, 0.1f);  // hangs from the upper limb
+  engine::Object::Destroy(knee);
+  Steps(50);
+  EXPECT_LT(lower->transform().position().y, 0.0f);  // falls once the joint is gone
+  EXPECT_LT(lowerBody->velocity().y, -5.0f);
+}
+
+TEST_F(PhysicsTest, ATerrainHoldsABallWhereItsHeightsSay) {
+  GameObject* land = engine::GameObject::Create("Land");
+  auto* terrain = land->AddComponent<engine::HeightfieldCollider>();
+  terrain->resolution = 3;
+  terrain->size = {20, 10, 20};
+  terrain->heights = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
+  GameObject* ball = engine::GameObject::Create("Ball");
+  ball->transform().SetPosition({10, 12, 10});
+  ball->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  Body(ball);
+  Steps(5);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(world_.Raycast({5, 20, 5}, {0, -1, 0}, hit, 100.0f, {engine::PhysicsWorld::kAllLayers, true, ball->GetComponent<engine::Rigidbody>()}));
+  EXPECT_NEAR(hit.point.y, terrain->SampleHeight(5, 5), 0.05f);
+  EXPECT_NEAR(terrain->SampleHeight(10, 10), 5.0f, 1e-4f);
+  Steps(25);
+  EXPECT_GT(ball->transform().position().y, 4.9f);  // the peak holds it up
+}
+
+}  // namespace
+}  // namespace physics_test
