@@ -76,6 +76,7 @@ struct PhysicsWorld::Impl {
     bool trigger;
   };
   std::unordered_map<std::uint64_t, Pair> pairs;
+  std::unordered_map<std::uint64_t, Pair> nextPairs;  // kept between steps so its buckets are reused
 
   Impl() {
     masks.fill(0xFFFFFFFFu);
@@ -240,9 +241,11 @@ struct PhysicsWorld::Impl {
     rigid.setLinearFactor(ToBt(glm::vec3(1.0f) - glm::clamp(body.freezePosition, 0.0f, 1.0f)));
     rigid.setAngularFactor(ToBt(glm::vec3(1.0f) - glm::clamp(body.freezeRotation, 0.0f, 1.0f)));
     if (!body.useGravity) rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    world.addRigidBody(&rigid);
+    // A kinematic body with only triggers has nothing to collide with: its triggers ride on it as
+    // objects of their own, and keeping it out of the broadphase halves the cost of a zombie.
+    b.inWorld = !(b.kinematic && b.compound->getNumChildShapes() == 0);
+    if (b.inWorld) world.addRigidBody(&rigid);
     if (!body.useGravity) rigid.setGravity(btVector3(0, 0, 0));
-    b.inWorld = true;
     b.dirty = false;
     b.poseVersion = bodyTransform.version();
     body.centreWorld_ = ToGlm(rigid.getCenterOfMassPosition());
@@ -316,7 +319,6 @@ struct PhysicsWorld::Impl {
         }
         b->poseVersion = t.version();
       }
-      ApplyPending(*b);
     }
     for (auto& c : colliders) {
       if (!c->object) continue;
@@ -376,10 +378,12 @@ struct PhysicsWorld::Impl {
     Ref<Collider> self;
     Ref<Collider> other;
     Collision collision;
-  };
+  };  std::vector<PendingEvent> events;  // likewise
+
 
   void CollectEvents(std::vector<PendingEvent>& events) {
-    std::unordered_map<std::uint64_t, Pair> now;
+    std::unordered_map<std::uint64_t, Pair>& now = nextPairs;
+    now.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -642,9 +646,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // 3. One step, 4. poses back, 5. events.
   s.world.stepSimulation(dt, 0, dt);
   s.WriteBack();
+  // Delivered from a copy: a callback may step nothing, but it may destroy or create colliders.
   std::vector<Impl::PendingEvent> events;
+  events.swap(s.events);
+  events.clear();
   s.CollectEvents(events);
   s.DeliverEvents(events);
+  events.clear();
+  s.events.swap(events);
 }
 
 namespace {
