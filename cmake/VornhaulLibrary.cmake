@@ -22,6 +22,8 @@ endfunction()
 function(vornhaul_link_components target)
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    # One SHELL: option per library: CMake drops repeated plain options, which would leave every
+    # library after the first linked the ordinary way.
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()

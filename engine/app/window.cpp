@@ -70,11 +70,13 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
     return false;
   }
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  Keyboard::SetConnected(!offscreen);
   Log::Info("{} {}x{}: {}", offscreen ? "offscreen surface" : "window", width_, height_, renderer_.description());
   return true;
 }
 
 void Window::Close() {
+  Keyboard::SetConnected(false);
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (context_ != nullptr || window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -36,13 +36,16 @@ VORNHAUL_COMPONENT(WheelCollider, Behaviour) {
 namespace {
 
 constexpr int kForceIterations = 24;
-// Side force cancels at most this share of the side slip per step: the effective mass at one
-// contact is below the body's mass share once the body's yaw inertia counts, and a full share
-// would overshoot.
-constexpr float kSideStopShare = 0.8f;
+// Forces that cancel velocity at a contact (side slip; all of it at rest) aim at this share of it
+// per step. The body's mass share overstates what a contact at ground level moves (roll and yaw
+// inertia count too, up to half of it for a car), and a full share would overshoot and ring at
+// the step rate; half converges for any car shape.
+constexpr float kCancelGain = 0.5f;
 // Past full compression the wheel is a hard stop: it cancels the closing speed and pushes this
-// share of the penetration out per step.
+// share of the penetration out per step, no faster than kBumpStopSpeed, so a wheel that finds
+// itself deep in something (a kerb it was dropped on) climbs out instead of being fired off it.
 constexpr float kBumpStopRecovery = 0.2f;
+constexpr float kBumpStopSpeed = 0.5f;  // m/s
 
 // The steps of a physics step are told apart by the runtime's step counter; without a runtime
 // (a world driven by hand) every wheel prepares its group again, which costs only casts.
@@ -187,7 +190,7 @@ void WheelCollider::Simulate(float dt) {
     if (group.resting) {
       ApplyRest(*body, dt, share, gravity);
     } else {
-      ApplyTyre(*body, dt, share);
+      ApplyTyre(*body, dt, share, gravity);
     }
   } else {
     SpinFree(dt);
@@ -232,7 +235,8 @@ void WheelCollider::CastGround(Rigidbody& body) {
   // under a fast car would otherwise read as a huge damper kick.
   s.compressionSpeed = -glm::dot(relative, s.up);
 
-  const glm::vec3 normal = hit.normal;
+  // A sweep can report the far side of a thin triangle; the ground always faces the wheel.
+  const glm::vec3 normal = glm::dot(hit.normal, s.up) < 0.0f ? -hit.normal : hit.normal;
   const glm::quat heading = transform().rotation() * glm::angleAxis(glm::radians(steerAngle), glm::vec3(0, 1, 0));
   glm::vec3 forward = Tangent(heading * glm::vec3(0, 0, 1), normal);
   if (glm::dot(forward, forward) < 1e-8f) forward = Tangent(body.transform().forward(), normal);
@@ -263,7 +267,8 @@ void WheelCollider::ApplySuspension(Rigidbody& body, float dt, float sprungMass,
   float force = sprungMass * gravity + k * (s.compression - rest) + c * s.compressionSpeed;
   force = std::max(force, 0.0f);
   if (s.penetration > 0.0f)
-    force += share * (std::max(s.compressionSpeed, 0.0f) + kBumpStopRecovery * s.penetration / dt) / dt;
+    force += kCancelGain * share *
+             (std::max(s.compressionSpeed, 0.0f) + std::min(kBumpStopRecovery * s.penetration / dt, kBumpStopSpeed)) / dt;
   s.hit.force = force;
   const glm::vec3 hub = transform().position() - s.up * (travel - s.compression);
   body.AddForceAtPosition(s.up * force, hub, ForceMode::Force);
@@ -286,7 +291,7 @@ void WheelCollider::SpinFree(float dt) {
   state_.sidewaysSpeed = 0.0f;
 }
 
-void WheelCollider::ApplyTyre(Rigidbody& body, float dt, float share) {
+void WheelCollider::ApplyTyre(Rigidbody& body, float dt, float share, const glm::vec3& gravity) {
   RunState& s = state_;
   const float load = s.hit.force;
   const float r = std::max(radius, 0.01f);
@@ -295,15 +300,18 @@ void WheelCollider::ApplyTyre(Rigidbody& body, float dt, float share) {
   // Across: the curve's force, but never more than cancels the side slip within this step.
   const float sideSlip = s.sidewaysSpeed / speed;
   float side = -sidewaysFriction.Evaluate(sideSlip) * load;
-  const float sideStop = kSideStopShare * share * std::fabs(s.sidewaysSpeed) / dt;
+  const float sideStop = kCancelGain * share * std::fabs(s.sidewaysSpeed) / dt;
   side = std::clamp(side, -sideStop, sideStop);
 
   // Along: the force F and the spin at the end of the step must agree, F = curve(slip(F)) × load,
-  // where the spin responds to drive, brake and -F r and the body's speed to F over its share.
-  // F - curve(...) is negative at -peak and positive at +peak, so bisection always finds it.
+  // where the spin responds to drive, brake and -F r, and the body's speed to F over its share and
+  // to the slope (so a braked car on a hill holds instead of creeping at the slip that the step
+  // would otherwise leave). F - curve(...) is negative at -peak and positive at +peak, so bisection
+  // always finds it.
   const float peak = forwardFriction.PeakValue() * load;
+  const float downhill = glm::dot(gravity, s.hit.forwardDir);
   auto slipAfter = [&](float f) {
-    const float groundSpeed = s.forwardSpeed + dt * f / share;
+    const float groundSpeed = s.forwardSpeed + dt * (f / share + downhill);
     return (SpinAfter(f, dt) * r - groundSpeed) / speed;
   };
   float lo = -peak, hi = peak;
@@ -350,7 +358,7 @@ void WheelCollider::ApplyRest(Rigidbody& body, float dt, float share, const glm:
   // tangential pull of gravity and of the suspension's push (which leans when the body does).
   const glm::vec3 velocity = s.hit.forwardDir * s.forwardSpeed + s.hit.sidewaysDir * s.sidewaysSpeed;
   const glm::vec3 push = Tangent(s.up * s.hit.force, normal);
-  glm::vec3 hold = -share * velocity / dt - share * Tangent(gravity, normal) - push;
+  glm::vec3 hold = -kCancelGain * share * velocity / dt - share * Tangent(gravity, normal) - push;
   const float grip = std::max(forwardFriction.PeakValue(), sidewaysFriction.PeakValue()) * s.hit.force;
   const float needed = glm::length(hold);
   if (needed > grip && needed > 0.0f) hold *= grip / needed;

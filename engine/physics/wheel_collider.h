@@ -1,28 +1,18 @@
-// WheelCollider: one wheel of a car, on a child object of the car's Rigidbody. Every physics step
-// (PhysicsWorld calls Simulate before Bullet steps) it finds the ground under it, pushes the body up
-// with its suspension and along the ground with its tyre; every frame it poses its first child, the
-// visual wheel. Game code drives it through motorTorque, brakeTorque and steerAngle.
+// WheelCollider: one wheel of a car, on a child object of the car's Rigidbody. PhysicsWorld calls
+// Simulate every step before Bullet steps: the wheel finds the ground, pushes the body up with its
+// suspension and along the ground with its tyre. LateUpdate poses the first child, the visual wheel.
 //
-// The model, and why. Raycast vehicles (Bullet's btRaycastVehicle and the wheels of open engines)
-// cast one thin ray, push with an explicit spring and turn slip into force explicitly. Their users
-// report the same three failures: cars that jitter or creep when parked on a slope (an explicit
-// friction force overshoots zero slip, and its sign flips each step), wheels that sink into slope
-// edges and kerbs (a ray sees only the ground straight below the hub), and cars that fall through
-// the ground at speed or after a jump (the ray starts inside the ground). So here:
-// - the ground cast is a sphere of the wheel's radius, started a radius above the mount, so edges
-//   hold the tyre and a wheel pushed past full compression still finds the ground (and then acts
-//   as a hard stop that cancels the closing speed);
-// - the wheel is a 1-D body (inertia ½ m r²) whose spin and the tyre's force are solved together,
-//   implicitly, by bisection on the force: drive, brake and tyre torque never overshoot, and a
-//   brake stops the spin at 0 instead of reversing it;
-// - slip ratio and slip angle divide by at least kSlipSpeedFloor; the side force never exceeds what
-//   would cancel the side slip within the step, so slow manoeuvres do not oscillate;
-// - force = curve × coefficient × load, both directions capped together by a friction ellipse;
-// - after kRestTime below kRestSpeed with no drive torque the wheels of a body hold it with a
-//   velocity constraint plus a counter-force against the slope, shared among the grounded wheels;
-// - the spring rests at targetPosition under the car's weight, and the spring and damper are
-//   limited to what the fixed step integrates stably (period ≥ 5 steps, damping ≤ one-step stop),
-//   so the behaviour is the same at 30, 50 and 60 steps per second.
+// Model, against the raycast vehicles (Bullet's btRaycastVehicle, open engines' wheels), whose users
+// report jitter and creep when parked on slopes, wheels sinking into edges, and cars falling through
+// the ground at speed or after jumps:
+// - a sphere cast of the wheel's radius, started a radius above the mount: edges hold the tyre, and
+//   ground past full compression is still found, where the wheel turns into a hard stop;
+// - a 1-D wheel (½ m r²) whose spin and tyre force are solved together, implicitly (bisection on the
+//   force), so no torque overshoots and a brake stops the spin at 0; force = curve × coefficient ×
+//   load in a friction ellipse; slip denominators floored; the side force never exceeds what stops
+//   the side slip within the step, which is what removes the explicit models' parked jitter;
+// - a rest mode (velocity constraint + counter-force against the slope, shared among the grounded
+//   wheels) against creep; spring and damper clamped to what the step integrates stably.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -63,7 +53,9 @@ class WheelCollider : public Behaviour {
   float damper = 5500.0f;   // N·s/m
   /// Where along the travel the car's weight leaves the hub: 0 fully extended, 1 fully compressed.
   float targetPosition = 0.5f;
+  /// Reads the slip ratio: (rim speed − ground speed) / max(|ground speed|, kSlipSpeedFloor).
   WheelFrictionCurve forwardFriction{0.2f, 1.0f, 0.8f, 0.75f, 1.0f, 1.0f, 1.0f};
+  /// Reads the slip angle's tangent: side speed / max(|forward speed|, kSlipSpeedFloor).
   WheelFrictionCurve sidewaysFriction{0.25f, 1.0f, 0.8f, 0.8f, 1.0f, 1.0f, 1.0f};
   float motorTorque = 0.0f;  // N·m, positive drives forward
   float brakeTorque = 0.0f;  // N·m, never negative
@@ -104,12 +96,11 @@ class WheelCollider : public Behaviour {
 
  private:
   struct Group;
-  friend struct Group;
   Group* JoinGroup(Rigidbody& body);
   void LeaveGroup();
   void CastGround(Rigidbody& body);
   void ApplySuspension(Rigidbody& body, float dt, float sprungMass, float share, float gravity);
-  void ApplyTyre(Rigidbody& body, float dt, float share);
+  void ApplyTyre(Rigidbody& body, float dt, float share, const glm::vec3& gravity);
   void ApplyRest(Rigidbody& body, float dt, float share, const glm::vec3& gravity);
   void PushGround(const glm::vec3& force, const glm::vec3& point);
   void SpinFree(float dt);
