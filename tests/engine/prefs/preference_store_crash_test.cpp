@@ -72,6 +72,11 @@ TEST(PreferenceStoreCrashTest, KilledMidSaveTheStoreKeepsEveryConfirmedSave) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    // Saves the child finished between our last read and the kill were confirmed too.
+    while (ReadConfirmation(pipeFds[0], value)) {
+      confirmed["k" + std::to_string(value)] = value;
+      lastConfirmed = value;
+    }
     ::close(pipeFds[0]);
     ASSERT_EQ(received, wanted) << "the save loop stopped by itself, exit status " << status;
     ASSERT_TRUE(WIFSIGNALED(status));
