@@ -135,13 +135,28 @@ double Application::NextFrameDelta() {
 int Application::Run() {
   int exitCode = 0;
   if (!Start(exitCode)) return exitCode;
+  bool captureAsked = false;
   while (!runtime_->quitRequested()) {
     if (options_.seconds && runtime_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
-    runtime_->Frame(NextFrameDelta());
+    const double dt = NextFrameDelta();
+    // The frame that reaches --after-seconds is the one written.
+    if (!options_.screenshot.empty() && window_ && !captureAsked &&
+        runtime_->time().unscaledTime + dt + 1e-9 >= options_.afterSeconds) {
+      window_->CaptureNextFrame(options_.screenshot);
+      captureAsked = true;
+    }
+    runtime_->Frame(dt);
+    if (captureAsked) {
+      if (!window_->captured()) {
+        std::cerr << "vornhaul: " << window_->captureError() << "\n";
+        exitCode = 1;
+      }
+      break;
+    }
   }
   Log::Info("stopped after {} frames, {:.2f} s of game time", runtime_->time().frameCount,
             runtime_->time().unscaledTime);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace engine

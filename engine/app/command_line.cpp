@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <iostream>
 
 namespace engine {
@@ -14,17 +15,35 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   app.add_option("--data-dir", options.dataDir, "Where the save and other game data live");
   app.add_option("--content-dir", options.contentDir, "The content folder (scenes, templates, assets, project.json)");
   app.add_option("--scene", options.scene, "Scene to start in (default: the first of the build order)");
+  const CLI::Validator secondsCheck(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0))
+          return "expects a number of seconds, 0 or more, not '" + text + "'";
+        return {};
+      },
+      "SECONDS");
   double seconds = 0;
-  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                            ->check(CLI::Validator(
-                                [](std::string& text) -> std::string {
-                                  double value = 0;
-                                  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-                                  if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0))
-                                    return "expects a number of seconds, 0 or more, not '" + text + "'";
-                                  return {};
-                                },
-                                "SECONDS"));
+  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after this many seconds of game time")->check(secondsCheck);
+  auto* screenshot = app.add_option("--screenshot", options.screenshot, "Write a frame to this PNG file, then exit")
+                         ->excludes(headless);
+  app.add_option("--after-seconds", options.afterSeconds, "Game time of the --screenshot frame (default 0)")
+      ->check(secondsCheck)
+      ->needs(screenshot);
+  std::string resolution;
+  auto* resolutionOption =
+      app.add_option("--resolution", resolution, "Window or offscreen size, WIDTHxHEIGHT")
+          ->check(CLI::Validator(
+              [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 320 ||
+                    h < 240 || w > 7680 || h > 4320)
+                  return "expects WIDTHxHEIGHT between 320x240 and 7680x4320, not '" + text + "'";
+                return {};
+              },
+              "WxH"));
   std::uint64_t seed = 0;
   auto* seedOption = app.add_option("--seed", seed, "Seed of the game's random numbers, for repeatable runs");
   std::string level = "info";
@@ -43,6 +62,10 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     return 2;
   }
   if (secondsOption->count() > 0) options.seconds = seconds;
+  if (resolutionOption->count() > 0) {
+    char x = 0;
+    std::sscanf(resolution.c_str(), "%d%c%d", &options.width, &x, &options.height);
+  }
   if (seedOption->count() > 0) options.seed = seed;
   Log::ParseLevel(level, options.logLevel);
   return std::nullopt;

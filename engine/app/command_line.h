@@ -21,6 +21,8 @@ struct AppOptions {
   LogLevel logLevel = LogLevel::Info;
   int width = 1280;
   int height = 720;
+  std::string screenshot;  // write the frame at `afterSeconds` of game time to this PNG, then exit 0
+  double afterSeconds = 0.0;
 };
 
 class CommandLine {

@@ -10,6 +10,7 @@
 #include "engine/core/keyboard.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/render/screenshot.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,7 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
   SDL_GL_MakeCurrent(window_, context_);
   KeepDriverLibrariesLoaded();
   if (!offscreen) SDL_GL_SetSwapInterval(1);
-  if (!renderer_.Initialise(error)) {
+  if (!renderer_.Initialise(error) || !scene_.Initialise(error)) {
     Close();
     return false;
   }
@@ -77,6 +78,7 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
 
 void Window::Close() {
   Keyboard::SetConnected(false);
+  if (context_ != nullptr) scene_.Release();
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (context_ != nullptr || window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -93,6 +95,11 @@ void Window::FrameStart() {
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
         if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
+        if (down && event.key.keysym.sym == SDLK_F11 && !offscreen_ && event.key.repeat == 0) {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          SDL_GL_GetDrawableSize(window_, &width_, &height_);
+        }
         switch (event.key.keysym.sym) {
           case SDLK_UP: Keyboard::Set(Keyboard::Key::kUp, down); break;
           case SDLK_DOWN: Keyboard::Set(Keyboard::Key::kDown, down); break;
@@ -112,7 +119,15 @@ void Window::FrameStart() {
 }
 
 void Window::Render() {
-  renderer_.BeginFrame(width_, height_, clearColour);
+  scene_.Render(width_, height_);
+  if (!capturePath_.empty()) {
+    const std::vector<std::uint8_t> pixels = renderer_.ReadPixels(width_, height_);
+    captured_ = Screenshot::WritePng(capturePath_, width_, height_, pixels, captureError_);
+    if (!captured_ && captureError_.empty()) captureError_ = "cannot write " + capturePath_;
+    if (captured_) Log::Info("screenshot {} ({}x{}): {} draw calls, {} triangles", capturePath_, width_, height_,
+                             scene_.stats().drawCalls, scene_.stats().triangles);
+    capturePath_.clear();
+  }
   SDL_GL_SwapWindow(window_);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/subsystem.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
 
 struct SDL_Window;
 
@@ -28,8 +29,12 @@ class Window final : public Subsystem {
   int height() const { return height_; }
   bool offscreen() const { return offscreen_; }
   Renderer& renderer() { return renderer_; }
-  /// The colour the frame starts from.
-  glm::vec4 clearColour{0.11f, 0.13f, 0.16f, 1.0f};
+  SceneRenderer& sceneRenderer() { return scene_; }
+  /// Reads the next rendered frame back and writes it to `path` as PNG before it is shown.
+  void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
+  /// After a capture: empty when it was written, else what went wrong.
+  bool captured() const { return captured_; }
+  const std::string& captureError() const { return captureError_; }
 
   void FrameStart() override;
   void Render() override;
@@ -41,6 +46,10 @@ class Window final : public Subsystem {
   int width_ = 0;
   int height_ = 0;
   Renderer renderer_;
+  SceneRenderer scene_;
+  std::string capturePath_;
+  std::string captureError_;
+  bool captured_ = false;
 };
 
 }  // namespace engine

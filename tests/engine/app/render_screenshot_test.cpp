@@ -1,0 +1,221 @@
+// Offscreen frames of small scenes, checked for what a player must see rather than exact pixels.
+#include <gmock/gmock.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/app/window.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/effect_batch.h"
+#include "engine/render/environment.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/screenshot.h"
+
+using engine::GameObject;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+// A unit cube, counter-clockwise from outside, as the generators make them.
+engine::MeshData Cube() {
+  engine::MeshData d;
+  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    const glm::vec3 a = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 b = glm::cross(n, a);
+    const auto base = std::uint32_t(d.positions.size());
+    const glm::vec3 corners[4] = {n - a - b, n + a - b, n + a + b, n - a + b};
+    for (const glm::vec3& c : corners) {
+      d.positions.push_back(c * 0.5f);
+      d.normals.push_back(n);
+      d.uvs.push_back({0, 0});
+    }
+    // Seen from outside, corners 0, 2, 1 and 0, 3, 2 run counter-clockwise.
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) d.indices.push_back(base + i);
+  }
+  return d;
+}
+
+struct Rgb {
+  float r, g, b;
+  float brightness() const { return (r + g + b) / 3.0f; }
+};
+
+class RenderTest : public testing::Test {
+ protected:
+  RenderTest() {
+    std::string error;
+    opened_ = window_.Open("test", kWidth, kHeight, true, error);
+    EXPECT_TRUE(opened_) << error;
+    cube_ = engine::AssetRef<engine::Mesh>("meshes/cube", std::make_shared<engine::Mesh>("cube", Cube()));
+    engine::SceneRenderer& renderer = window_.sceneRenderer();
+    renderer.SetQuality({1024, 60.0f, 0, 500.0f});
+    GameObject* cam = GameObject::Create("Camera");
+    camera_ = cam->AddComponent<engine::Camera>();
+    cam->transform().SetPosition({0, 0, -6});
+  }
+
+  engine::AssetRef<engine::Material> Paint(const char* name, engine::Color color, bool lit = true) {
+    auto m = std::make_shared<engine::Material>();
+    m->SetName(name);
+    m->color = color;
+    m->lit = lit;
+    return engine::AssetRef<engine::Material>(std::string("materials/") + name, m);
+  }
+  engine::MeshRenderer* Place(const char* name, const glm::vec3& at, const glm::vec3& scale,
+                              const engine::AssetRef<engine::Material>& material) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition(at);
+    go->transform().SetLocalScale(scale);
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->mesh = cube_;
+    r->sharedMaterial = material;
+    return r;
+  }
+  engine::Light* Sun(const glm::vec3& direction) {
+    GameObject* go = GameObject::Create("Sun");
+    go->transform().SetRotation(glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)));
+    return go->AddComponent<engine::Light>();
+  }
+  void Frame() {
+    window_.sceneRenderer().Render(kWidth, kHeight);
+    pixels_ = window_.renderer().ReadPixels(kWidth, kHeight);
+    if (const char* dir = std::getenv("VORNHAUL_TEST_SHOTS")) {
+      std::string error;
+      engine::Screenshot::WritePng(std::string(dir) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                                   kWidth, kHeight, pixels_, error);
+    }
+  }
+  // Mean colour of a region given in fractions of the frame (top-left origin).
+  Rgb At(float x0, float y0, float x1, float y1) const {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = int(y0 * kHeight); y < int(y1 * kHeight); ++y) {
+      for (int x = int(x0 * kWidth); x < int(x1 * kWidth); ++x) {
+        const std::uint8_t* p = &pixels_[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+        r += p[0];
+        g += p[1];
+        b += p[2];
+        ++n;
+      }
+    }
+    return {float(r / n / 255.0), float(g / n / 255.0), float(b / n / 255.0)};
+  }
+
+  engine::Runtime runtime_;
+  engine::Window window_;
+  bool opened_ = false;
+  engine::AssetRef<engine::Mesh> cube_;
+  engine::Camera* camera_ = nullptr;
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(RenderTest, ARedBoxInTheMiddleIsRed) {
+  ASSERT_TRUE(opened_);
+  Sun({0.3f, -1, 0.5f});
+  Place("Box", {0, 0, 0}, {2, 2, 2}, Paint("red", {0.9f, 0.1f, 0.1f, 1}));
+  Frame();
+  const Rgb centre = At(0.45f, 0.45f, 0.55f, 0.55f);
+  EXPECT_GT(centre.r, 0.3f);
+  EXPECT_GT(centre.r, 2.0f * centre.g);
+  EXPECT_GT(centre.r, 2.0f * centre.b);
+  const Rgb corner = At(0.0f, 0.0f, 0.05f, 0.05f);  // the camera's background
+  EXPECT_NEAR(corner.b, 0.85f, 0.05f);
+}
+
+TEST_F(RenderTest, TheShadowedGroundIsDarkerThanTheLitGround) {
+  ASSERT_TRUE(opened_);
+  camera_->transform().SetPosition({0, 6, -8});
+  camera_->transform().LookAt({0, 0, 0});
+  Sun({-1, -1, 0});  // from +X: the shadow falls towards -X
+  Place("Ground", {0, -0.5f, 0}, {30, 1, 30}, Paint("grey", {0.7f, 0.7f, 0.7f, 1}));
+  Place("Tower", {0, 1.5f, 0}, {1, 4, 1}, Paint("white", {1, 1, 1, 1}));
+  Frame();
+  // Left of the tower (its shadow) against right of it, at the same distance.
+  const Rgb shadow = At(0.34f, 0.49f, 0.44f, 0.52f);
+  const Rgb lit = At(0.58f, 0.49f, 0.68f, 0.52f);
+  EXPECT_LT(shadow.brightness(), lit.brightness() * 0.8f) << shadow.brightness() << " vs " << lit.brightness();
+}
+
+TEST_F(RenderTest, FarAwayIsTheFogColour) {
+  ASSERT_TRUE(opened_);
+  Sun({0, -1, 1});
+  auto* env = GameObject::Create("Env")->AddComponent<engine::Environment>();
+  env->fogColor = {0.2f, 0.8f, 0.3f, 1};
+  env->fogStart = 10;
+  env->fogEnd = 100;
+  Place("FarWall", {0, 0, 400}, {2000, 2000, 1}, Paint("blue", {0, 0, 1, 1}));
+  Place("NearBox", {0, 0, 0}, {1, 1, 1}, Paint("blue", {0, 0, 1, 1}));
+  Frame();
+  const Rgb far = At(0.0f, 0.0f, 0.1f, 0.1f);
+  EXPECT_NEAR(far.r, 0.2f, 0.03f);
+  EXPECT_NEAR(far.g, 0.8f, 0.03f);
+  EXPECT_NEAR(far.b, 0.3f, 0.03f);
+  EXPECT_GT(At(0.48f, 0.48f, 0.52f, 0.52f).b, 0.3f);  // the near box keeps its own colour
+}
+
+TEST_F(RenderTest, EffectsDrawIntoTheirRegion) {
+  ASSERT_TRUE(opened_);
+  struct Burst : engine::EffectSource {
+    bool on = false;
+    void Collect(const engine::EffectView& view, engine::EffectBatch& batch) override {
+      if (on) batch.AddBillboard(engine::EffectBlend::kAdditive, engine::EffectSprite::kSoftDot, view, {0, 0, 0}, 1.0f, 0.0f, {1, 0.6f, 0.1f, 1});
+    }
+    void Register() { RegisterSource(); }
+    void Unregister() { UnregisterSource(); }
+  } burst;
+  burst.Register();
+  Frame();
+  const Rgb before = At(0.45f, 0.42f, 0.55f, 0.58f);
+  burst.on = true;
+  Frame();
+  const Rgb after = At(0.45f, 0.42f, 0.55f, 0.58f);
+  burst.Unregister();
+  EXPECT_GT(after.r, before.r + 0.2f);
+  EXPECT_EQ(window_.sceneRenderer().stats().effectQuads, 1);
+}
+
+TEST_F(RenderTest, ManyCopiesOfOneMeshAndMaterialTakeFewDrawCallsAndQualityPicksTheShadowMap) {
+  ASSERT_TRUE(opened_);
+  Sun({0.3f, -1, 0.5f});
+  camera_->transform().SetPosition({0, 30, -40});
+  camera_->transform().LookAt({0, 0, 0});
+  const auto crate = Paint("crate", {0.6f, 0.4f, 0.2f, 1});
+  for (int i = 0; i < 500; ++i) Place("Crate", {float(i % 25) * 2.0f - 25.0f, 0, float(i / 25) * 2.0f - 20.0f}, {1, 1, 1}, crate);
+  Frame();
+  const engine::RenderStats& stats = window_.sceneRenderer().stats();
+  EXPECT_EQ(stats.visibleRenderers, 500);
+  EXPECT_LE(stats.drawCalls, 3);  // shadow, colour, final
+  EXPECT_GE(stats.triangles, 500u * 12u);
+  EXPECT_EQ(stats.shadowMapSize, 1024);
+  window_.sceneRenderer().SetQuality({512, 40.0f, 0, 500.0f});
+  Frame();
+  EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 512);
+  window_.sceneRenderer().SetQuality({0, 40.0f, 4, 500.0f});
+  Frame();
+  EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 0);
+  EXPECT_LE(window_.sceneRenderer().stats().drawCalls, 2);
+}
+
+TEST_F(RenderTest, AnInstanceMaterialIsNamedSoAndRepaintsOnlyItsObject) {
+  ASSERT_TRUE(opened_);
+  Sun({0, -1, 1});
+  const auto red = Paint("car_red", {0.9f, 0.1f, 0.1f, 1}, false);
+  engine::MeshRenderer* left = Place("Left", {-1.5f, 0, 0}, {1.5f, 1.5f, 1.5f}, red);
+  Place("Right", {1.5f, 0, 0}, {1.5f, 1.5f, 1.5f}, red);
+  engine::Material& paint = left->material();
+  EXPECT_EQ(paint.name(), "car_red (Instance)");
+  EXPECT_EQ(left->sharedMaterial->name(), "car_red");
+  paint.color = {0.1f, 0.2f, 0.9f, 1};
+  Frame();
+  const Rgb l = At(0.33f, 0.45f, 0.4f, 0.55f);
+  const Rgb r = At(0.6f, 0.45f, 0.67f, 0.55f);
+  EXPECT_GT(l.b, l.r);
+  EXPECT_GT(r.r, r.b);
+}
+
+}  // namespace
