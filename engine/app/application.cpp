@@ -97,6 +97,8 @@ bool Application::Start(int& exitCode) {
       exitCode = 1;
       return false;
     }
+    window_->physics = physics_.get();
+    window_->debugPanel().visible = options_.overlay;
     runtime_->AddSubsystem(window_.get());
   }
   runtime_->AddSubsystem(autosave_.get());

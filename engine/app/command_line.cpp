@@ -31,6 +31,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   app.add_option("--after-seconds", options.afterSeconds, "Game time of the --screenshot frame (default 0)")
       ->check(secondsCheck)
       ->needs(screenshot);
+  app.add_flag("--overlay", options.overlay, "Start with the debug overlay (F3) shown")->excludes(headless);
   std::string resolution;
   auto* resolutionOption =
       app.add_option("--resolution", resolution, "Window or offscreen size, WIDTHxHEIGHT")

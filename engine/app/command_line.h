@@ -23,6 +23,7 @@ struct AppOptions {
   int height = 720;
   std::string screenshot;  // write the frame at `afterSeconds` of game time to this PNG, then exit 0
   double afterSeconds = 0.0;
+  bool overlay = false;    // start with the F3 debug overlay shown
 };
 
 class CommandLine {

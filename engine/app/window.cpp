@@ -66,7 +66,7 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
   SDL_GL_MakeCurrent(window_, context_);
   KeepDriverLibrariesLoaded();
   if (!offscreen) SDL_GL_SetSwapInterval(1);
-  if (!renderer_.Initialise(error) || !scene_.Initialise(error)) {
+  if (!renderer_.Initialise(error) || !scene_.Initialise(error) || !overlay_.Initialise(error)) {
     Close();
     return false;
   }
@@ -78,7 +78,10 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
 
 void Window::Close() {
   Keyboard::SetConnected(false);
-  if (context_ != nullptr) scene_.Release();
+  if (context_ != nullptr) {
+    scene_.Release();
+    overlay_.Release();
+  }
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (context_ != nullptr || window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,6 +98,8 @@ void Window::FrameStart() {
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
         if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
+        if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) panel_.visible = !panel_.visible;
+        if (down && event.key.keysym.sym == SDLK_F4) panel_.SelectNext((event.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
         if (down && event.key.keysym.sym == SDLK_F11 && !offscreen_ && event.key.repeat == 0) {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -119,7 +124,11 @@ void Window::FrameStart() {
 }
 
 void Window::Render() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastCounter_ != 0) frameMs_ = float(double(now - lastCounter_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+  lastCounter_ = now;
   scene_.Render(width_, height_);
+  if (panel_.visible) overlay_.Draw(width_, height_, panel_.Lines(scene_.stats(), physics, frameMs_));
   if (!capturePath_.empty()) {
     const std::vector<std::uint8_t> pixels = renderer_.ReadPixels(width_, height_);
     captured_ = Screenshot::WritePng(capturePath_, width_, height_, pixels, captureError_);

@@ -6,11 +6,17 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/app/debug_panel.h"
 #include "engine/core/subsystem.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 
 struct SDL_Window;
+
+namespace engine {
+class PhysicsWorld;
+}
 
 namespace engine {
 
@@ -30,6 +36,9 @@ class Window final : public Subsystem {
   bool offscreen() const { return offscreen_; }
   Renderer& renderer() { return renderer_; }
   SceneRenderer& sceneRenderer() { return scene_; }
+  DebugPanel& debugPanel() { return panel_; }
+  /// The physics world the overlay reports on (may be null).
+  const PhysicsWorld* physics = nullptr;
   /// Reads the next rendered frame back and writes it to `path` as PNG before it is shown.
   void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
   /// After a capture: empty when it was written, else what went wrong.
@@ -47,6 +56,10 @@ class Window final : public Subsystem {
   int height_ = 0;
   Renderer renderer_;
   SceneRenderer scene_;
+  DebugOverlay overlay_;
+  DebugPanel panel_;
+  std::uint64_t lastCounter_ = 0;
+  float frameMs_ = 0.0f;
   std::string capturePath_;
   std::string captureError_;
   bool captured_ = false;

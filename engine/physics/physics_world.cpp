@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -623,6 +624,7 @@ void PhysicsWorld::OnDestroyEffect(Object& object) {
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
+  const auto started = std::chrono::steady_clock::now();
   Impl& s = *impl_;
   s.stepDt = dt;
   // 1. What changed since the last step.
@@ -654,6 +656,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   s.DeliverEvents(events);
   events.clear();
   s.events.swap(events);
+  lastStepMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 namespace {

@@ -63,6 +63,8 @@ class PhysicsWorld final : public Subsystem {
 
   /// How many Bullet objects the world holds (bodies, static colliders, triggers), for tests.
   std::size_t objectCount() const;
+  /// Wall time of the last step, for the debug overlay (never used by the simulation).
+  float lastStepMilliseconds() const { return lastStepMs_; }
 
   // Subsystem.
   void PhysicsStep(float dt) override;
@@ -90,6 +92,7 @@ class PhysicsWorld final : public Subsystem {
   static int IgnoredBodyId(const QueryFilter& filter);
   std::unique_ptr<Impl> impl_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  float lastStepMs_ = 0.0f;
   static inline PhysicsWorld* current_ = nullptr;
 };
 
