@@ -18,6 +18,8 @@
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/post_process_volume.h"
+#include "engine/render/virtual_camera.h"
 #include "engine/render/scene_shaders.h"
 #include "engine/render/shader_program.h"
 
@@ -313,9 +315,17 @@ void SceneRenderer::Render(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (camera != nullptr) {
+    // The live virtual camera decides where the real one stands this frame.
+    if (VirtualCamera* rig = VirtualCamera::Live()) {
+      camera->transform().SetPositionAndRotation(rig->position(), rig->rotation());
+      camera->fieldOfView = rig->fieldOfView;
+    }
     const float aspect = float(width) / float(height);
     const glm::mat4 view = camera->ViewMatrix();
+    const float savedFar = camera->farClipPlane;
+    camera->farClipPlane = std::min(camera->farClipPlane, std::max(quality_.drawDistance, camera->nearClipPlane + 1.0f));
     const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+    camera->farClipPlane = savedFar;
     const glm::mat4 viewProjection = projection * view;
     const Frustum frustum(viewProjection);
     const Transform& eye = camera->transform();
@@ -510,8 +520,9 @@ void SceneRenderer::Render(int width, int height) {
   }
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(s.emptyVao);
-  const PostSettings& post = defaultPost;
-  if (post.profile == 1) {
+  const PostProcessSettings post = quality_.postProcessing ? PostProcessVolume::Current() : PostProcessSettings{};
+  const bool graded = post.toneMapping;
+  if (graded && post.bloomIntensity > 0.0f) {
     const int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
     Impl::EnsureTarget(s.bloomA, bw, bh, 0, false, GL_RGBA16F);
     Impl::EnsureTarget(s.bloomB, bw, bh, 0, false, GL_RGBA16F);
@@ -540,15 +551,16 @@ void SceneRenderer::Render(int width, int height) {
   s.final.Use();
   s.final.Set("uScene", 0);
   s.final.Set("uBloom", 1);
-  s.final.Set("uProfile", post.profile);
-  s.final.Set("uExposure", post.exposure);
-  s.final.Set("uBloomIntensity", post.bloomIntensity);
-  s.final.Set("uVignette", post.vignette);
+  const bool bloomed = graded && post.bloomIntensity > 0.0f;
+  s.final.Set("uProfile", graded ? 1 : 0);
+  s.final.Set("uExposure", std::exp2(post.exposure));
+  s.final.Set("uBloomIntensity", bloomed ? post.bloomIntensity : 0.0f);
+  s.final.Set("uVignette", post.vignetteIntensity);
   s.final.Set("uSaturation", post.saturation);
   s.final.Set("uContrast", post.contrast);
   s.final.Set("uColorFilter", Rgb(post.colorFilter));
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, post.profile == 1 ? s.bloomA.color : 0);
+  glBindTexture(GL_TEXTURE_2D, bloomed ? s.bloomA.color : s.whiteTexture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.scene.color);
   glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -40,6 +40,15 @@ engine::MeshData Cube() {
   return d;
 }
 
+engine::QualityLevelSettings Quality(int shadowMapSize, float shadowDistance, int msaa) {
+  engine::QualityLevelSettings q;
+  q.shadowMapSize = shadowMapSize;
+  q.shadowDistance = shadowDistance;
+  q.msaa = msaa;
+  q.drawDistance = 500.0f;
+  return q;
+}
+
 struct Rgb {
   float r, g, b;
   float brightness() const { return (r + g + b) / 3.0f; }
@@ -53,7 +62,7 @@ class RenderTest : public testing::Test {
     EXPECT_TRUE(opened_) << error;
     cube_ = engine::AssetRef<engine::Mesh>("meshes/cube", std::make_shared<engine::Mesh>("cube", Cube()));
     engine::SceneRenderer& renderer = window_.sceneRenderer();
-    renderer.SetQuality({1024, 60.0f, 0, 500.0f});
+    renderer.SetQuality(Quality(1024, 60.0f, 0));
     GameObject* cam = GameObject::Create("Camera");
     camera_ = cam->AddComponent<engine::Camera>();
     cam->transform().SetPosition({0, 0, -6});
@@ -192,10 +201,10 @@ TEST_F(RenderTest, ManyCopiesOfOneMeshAndMaterialTakeFewDrawCallsAndQualityPicks
   EXPECT_LE(stats.drawCalls, 3);  // shadow, colour, final
   EXPECT_GE(stats.triangles, 500u * 12u);
   EXPECT_EQ(stats.shadowMapSize, 1024);
-  window_.sceneRenderer().SetQuality({512, 40.0f, 0, 500.0f});
+  window_.sceneRenderer().SetQuality(Quality(512, 40.0f, 0));
   Frame();
   EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 512);
-  window_.sceneRenderer().SetQuality({0, 40.0f, 4, 500.0f});
+  window_.sceneRenderer().SetQuality(Quality(0, 40.0f, 4));
   Frame();
   EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 0);
   EXPECT_LE(window_.sceneRenderer().stats().drawCalls, 2);
