@@ -12,6 +12,8 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quality_settings.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/load_error.h"
 #include "engine/prefs/preference_store.h"
@@ -33,6 +35,8 @@ Application::~Application() {
   // Scenes unload first (their OnDestroy may still write preferences), then the last changes
   // reach the disk.
   runtime_.reset();
+  if (quality_ && &QualitySettings::Get() == quality_.get()) QualitySettings::SetInstance(nullptr);
+  quality_.reset();
   physics_.reset();
   content_.reset();
   if (prefs_ && prefs_->dirty()) prefs_->Save();
@@ -67,6 +71,14 @@ bool Application::Start(int& exitCode) {
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
+  try {
+    quality_ = std::make_unique<QualitySettings>(content_->project());
+  } catch (const LoadError& e) {
+    std::cerr << "vornhaul: " << e.what() << "\n";
+    exitCode = 1;
+    return false;
+  }
+  QualitySettings::SetInstance(quality_.get());
   physics_ = std::make_unique<PhysicsWorld>();
   std::array<std::uint32_t, 32> masks{};
   for (int layer = 0; layer < 32; ++layer) masks[std::size_t(layer)] = content_->project().CollisionMask(layer);
@@ -99,6 +111,14 @@ bool Application::Start(int& exitCode) {
     }
     window_->physics = physics_.get();
     window_->debugPanel().visible = options_.overlay;
+    // The renderer and the effects follow the quality level, also when the game switches it.
+    Window* window = window_.get();
+    auto apply = [window](const QualityLevelSettings& level) {
+      window->sceneRenderer().SetQuality(level);
+      ParticleSystem::SetBudget(level.particleBudget);
+    };
+    apply(quality_->current());
+    quality_->AddListener([apply](const QualityLevelSettings& level) { apply(level); });
     runtime_->AddSubsystem(window_.get());
   }
   runtime_->AddSubsystem(autosave_.get());

@@ -12,6 +12,7 @@ namespace engine {
 
 class Content;
 class PhysicsWorld;
+class QualitySettings;
 class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
@@ -48,6 +49,7 @@ class Application {
   std::unique_ptr<PreferenceAutosave> autosave_;
   std::unique_ptr<Content> content_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<QualitySettings> quality_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
 };

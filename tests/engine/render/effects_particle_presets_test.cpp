@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/reflect/asset_registry.h"
+#include "engine/reflect/content.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/render/effect_batch.h"
+#include "engine/render/particle_preset.h"
+#include "engine/render/particle_system.h"
+
+using engine::EffectBlend;
+using engine::ParticlePreset;
+
+namespace {
+
+engine::AssetRegistry RealContent() { return engine::AssetRegistry(engine::ContentDirectory(engine::Content::DefaultRoot())); }
+
+}  // namespace
+
+TEST(ParticlePresets, EveryPresetFileLoadsAndLooksItsPart) {
+  engine::AssetRegistry assets = RealContent();
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(assets.content().root() / "particles")) {
+    const std::string name = entry.path().stem().string();
+    found.insert(name);
+    std::shared_ptr<const ParticlePreset> preset;
+    ASSERT_NO_THROW(preset = assets.Get<ParticlePreset>("particles/" + name)) << name;
+    EXPECT_GT(preset->startLifetime.min, 0.0f) << name;
+    EXPECT_LE(preset->startLifetime.min, preset->startLifetime.max) << name;
+    EXPECT_LE(preset->startSize.min, preset->startSize.max) << name;
+    EXPECT_GT(preset->maxParticles, 0) << name;
+    EXPECT_TRUE(preset->rateOverTime > 0.0f || !preset->bursts.empty()) << name << " emits nothing";
+    EXPECT_LT(preset->ColorAt(1.0f).a, 0.05f) << name << " should fade out rather than pop";
+  }
+  struct Look {
+    const char* name;
+    EffectBlend blend;
+    bool looping;
+    bool falls;  // gravity pulls it down
+  };
+  const Look looks[] = {
+      {"blood", EffectBlend::kAlpha, false, true},         {"fire", EffectBlend::kAdditive, true, false},
+      {"electro", EffectBlend::kAdditive, true, false},     {"ice_shatter", EffectBlend::kAlpha, false, true},
+      {"explosion", EffectBlend::kAdditive, false, false},  {"sparks", EffectBlend::kAdditive, false, true},
+      {"turbo_flame", EffectBlend::kAdditive, true, false}, {"pickup", EffectBlend::kAdditive, true, false},
+      {"toxic_puddle", EffectBlend::kAlpha, true, false},   {"smoke", EffectBlend::kAlpha, true, false},
+  };
+  for (const Look& look : looks) {
+    ASSERT_TRUE(found.count(look.name)) << look.name << ".json is missing";
+    const auto preset = assets.Get<ParticlePreset>(std::string("particles/") + look.name);
+    EXPECT_EQ(preset->blend, look.blend) << look.name;
+    EXPECT_EQ(preset->looping, look.looping) << look.name;
+    EXPECT_EQ(preset->gravityModifier > 0.0f, look.falls) << look.name;
+  }
+}
+
+// A scene names a preset and only what it changes; the rest comes from the preset, whatever order
+// the fields are listed in, and a copy keeps both.
+TEST(ParticlePresets, ASystemStartsFromItsPresetAndKeepsItsOwnChanges) {
+  engine::Runtime runtime;
+  engine::AssetRegistry assets = RealContent();
+  const auto fire = assets.Get<ParticlePreset>("particles/fire");
+  const engine::TypeInfo* info = engine::TypeRegistry::Find<engine::ParticleSystem>();
+  ASSERT_NE(info, nullptr);
+  for (const char* text : {R"({"preset": "particles/fire", "settings": {"rateOverTime": 5, "looping": false}})",
+                           R"({"settings": {"rateOverTime": 5, "looping": false}, "preset": "particles/fire"})"}) {
+    auto* system = engine::GameObject::Create("Fire")->AddComponent<engine::ParticleSystem>();
+    engine::ReadContext context("scenes/Test.json");
+    context.assets = &assets;
+    info->ReadFields(engine::Json::parse(text), system, context);
+    context.RunDeferred();
+    EXPECT_EQ(system->preset().path(), "particles/fire") << text;
+    EXPECT_FLOAT_EQ(system->settings.rateOverTime, 5.0f) << text;
+    EXPECT_FALSE(system->settings.looping) << text;
+    EXPECT_EQ(system->settings.blend, fire->blend) << text;
+    EXPECT_EQ(system->settings.colorOverLife, fire->colorOverLife) << text;
+    EXPECT_EQ(system->settings.startSize, fire->startSize) << text;
+
+    auto* copy = engine::Object::Instantiate(system->gameObject())->GetComponent<engine::ParticleSystem>();
+    EXPECT_FLOAT_EQ(copy->settings.rateOverTime, 5.0f);
+    EXPECT_EQ(copy->settings.sizeOverLife.keys, fire->sizeOverLife.keys);
+  }
+}
