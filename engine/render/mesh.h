@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/render/mesh_data.h"
@@ -21,6 +22,15 @@ class Mesh {
   /// Distinguishes meshes for the renderer's caches (assets live for the whole run).
   std::uint64_t id() const { return id_; }
 
+  /// A simpler mesh drawn from `distance` metres on (scaled by the quality level's lodBias), and
+  /// always for the shadow map, which never shows the difference.
+  void SetLod(float distance, std::shared_ptr<const Mesh> lod) {
+    lodDistance_ = distance;
+    lod_ = std::move(lod);
+  }
+  const Mesh* lod() const { return lod_.get(); }
+  float lodDistance() const { return lodDistance_; }
+
  private:
   static std::uint64_t NextId() {
     static std::uint64_t next = 1;
@@ -31,6 +41,8 @@ class Mesh {
   glm::vec3 min_{0.0f};
   glm::vec3 max_{0.0f};
   std::uint64_t id_ = NextId();
+  std::shared_ptr<const Mesh> lod_;
+  float lodDistance_ = 0.0f;
 };
 
 }  // namespace engine

@@ -72,13 +72,30 @@ MeshData MeshFile::ReadShape(const Json& shape, ReadContext& context) {
 }
 
 std::shared_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, const std::string& shownName) {
-  const Json document = JsonFile::Read(file, shownName);
+  Json document = JsonFile::Read(file, shownName);
   ReadContext context(shownName);
+  // "lod": {"distance": metres, ...a shape}: the simpler mesh drawn from that distance on.
+  Json lod;
+  if (document.is_object() && document.contains("lod")) {
+    lod = document["lod"];
+    document.erase("lod");
+  }
   MeshData data = ReadShape(document, context);
   if (data.triangleCount() == 0) context.Fail("the mesh has no triangles");
   std::string name = shownName;
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && name.find('/', dot) == std::string::npos) name.resize(dot);
-  return std::make_shared<Mesh>(std::move(name), std::move(data));
+  auto mesh = std::make_shared<Mesh>(name, std::move(data));
+  if (!lod.is_null()) {
+    ReadContext::FieldScope scope(context, "lod");
+    if (!lod.is_object() || !lod.contains("distance") || !lod["distance"].is_number() || !(lod["distance"].get<double>() > 0))
+      context.Fail("a level of detail is a shape with a \"distance\" in metres above 0");
+    const float distance = lod["distance"].get<float>();
+    lod.erase("distance");
+    MeshData simple = ReadShape(lod, context);
+    if (simple.triangleCount() == 0) context.Fail("the simpler mesh has no triangles");
+    mesh->SetLod(distance, std::make_shared<Mesh>(name + " (lod)", std::move(simple)));
+  }
+  return mesh;
 }
 
 }  // namespace engine

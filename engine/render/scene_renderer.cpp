@@ -352,12 +352,16 @@ void SceneRenderer::Render(int width, int height) {
       }
       const glm::vec3 centre = (min + max) * 0.5f;
       const float radius = glm::length(max - min) * 0.5f;
-      if (shadows && r->castShadows && glm::distance(centre, shadowFocus) - radius < quality_.shadowDistance * 0.7f) {
-        Impl::Casters& casters = s.shadowCasters[mesh->id()];
-        casters.mesh = mesh;
+      // Small things cast shadows only near the focus, where a missing one would be noticed.
+      const float shadowReach = quality_.shadowDistance * (radius < 2.0f ? 0.45f : 0.7f);
+      if (shadows && r->castShadows && glm::distance(centre, shadowFocus) - radius < shadowReach) {
+        const Mesh* caster = mesh->lod() != nullptr ? mesh->lod() : mesh;
+        Impl::Casters& casters = s.shadowCasters[caster->id()];
+        casters.mesh = caster;
         casters.models.push_back(model);
       }
       const float distance = glm::distance(centre, eyePosition);
+      if (mesh->lod() != nullptr && distance > mesh->lodDistance() * quality_.lodBias) mesh = mesh->lod();
       if (distance - radius > quality_.drawDistance || !frustum.Sees(min, max)) {
         ++stats_.culledRenderers;
         continue;

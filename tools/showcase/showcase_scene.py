@@ -124,9 +124,9 @@ def build(heights):
 
     # Ground and road.
     objects.append({"name": "Terrain", "transform": {"position": list(ORIGIN)}, "components": [
-        renderer("meshes/showcase_terrain", "materials/terrain"),
+        renderer("meshes/showcase_terrain", "materials/terrain", shadows=False),
         {"type": "HeightfieldCollider", "fields": {"resolution": RESOLUTION, "size": list(SIZE), "heights": heights}}]})
-    objects.append({"name": "Road", "components": [renderer("meshes/showcase_road", "materials/asphalt")]})
+    objects.append({"name": "Road", "components": [renderer("meshes/showcase_road", "materials/asphalt", shadows=False)]})
 
     # The ramp sits on the road, tilted up towards the north.
     ramp_z = 22.0
