@@ -27,6 +27,8 @@ RAMP = (168.0, 178.0)          # z range of the kicker on the plateau
 RAMP_HEIGHT = 2.2
 
 SCENE = pathlib.Path(__file__).resolve().parents[2] / "content" / "scenes" / "PhysicsBench.json"
+# The same heights as the collider, drawn.
+TERRAIN_MESH = pathlib.Path(__file__).resolve().parents[2] / "content" / "meshes" / "physics_bench_terrain.json"
 
 
 def smooth(t):
@@ -77,7 +79,8 @@ def wheel(name, position, ident):
                                 "asymptoteValue": 0.75, "stiffness": 1.0},
             "sidewaysFriction": {"extremumSlip": 0.25, "extremumValue": 1.0, "asymptoteSlip": 0.8,
                                  "asymptoteValue": 0.8, "stiffness": 1.0}}}],
-        "children": [{"name": name + "Visual"}],
+        "children": [{"name": name + "Visual", "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "meshes/wheel", "sharedMaterial": "materials/plain"}}]}],
     }
 
 
@@ -86,19 +89,31 @@ def scene():
     mounts = [("WheelFL", (-0.8, -0.2, 1.35)), ("WheelFR", (0.8, -0.2, 1.35)),
               ("WheelRL", (-0.8, -0.2, -1.35)), ("WheelRR", (0.8, -0.2, -1.35))]
     return {"objects": [
-        # First, so that its Awake runs before any collider below is enabled.
         {"id": 1, "name": "Bench", "components": [{"type": "PhysicsBenchDriver", "fields": {
             "car": {"ref": 11}}}]},
+        {"name": "Environment", "components": [
+            {"type": "Environment", "fields": {"fogColor": [0.62, 0.72, 0.84, 1], "fogStart": 80, "fogEnd": 260}},
+            {"type": "PostProcessVolume", "fields": {"profile": 1}}]},
+        {"name": "Sun", "transform": {"rotation": [40, 30, 0]}, "components": [{"type": "Light"}]},
+        {"name": "Main Camera", "transform": {"position": [0.0, 6.0, -10.0]}, "components": [
+            {"type": "Camera", "fields": {"backgroundColor": [0.62, 0.72, 0.84, 1]}}]},
+        {"name": "CameraRig", "transform": {"position": [0.0, 6.0, -10.0]}, "components": [
+            {"type": "VirtualCamera", "fields": {"follow": {"ref": 10}, "lookAt": {"ref": 10},
+                                                 "followOffset": [0.0, 2.5, -8.0], "fieldOfView": 60}}]},
         {"id": 2, "name": "Terrain", "transform": {"position": list(ORIGIN)},
          "components": [{"type": "HeightfieldCollider", "fields": {
-             "resolution": RESOLUTION, "size": list(SIZE), "heights": HEIGHTS_MARK}}]},
+             "resolution": RESOLUTION, "size": list(SIZE), "heights": HEIGHTS_MARK}},
+             {"type": "MeshRenderer", "fields": {"mesh": "meshes/physics_bench_terrain",
+                                                 "sharedMaterial": "materials/terrain", "castShadows": False}}]},
         {"id": 10, "name": "Car", "layer": "PlayerCar", "transform": {"position": [0.0, car_y, 0.0]},
          "components": [
              {"type": "BoxCollider", "fields": {"size": [1.8, 0.6, 4.2]}},
              {"type": "Rigidbody", "id": 11, "fields": {
                  "mass": 1200, "angularDrag": 0.1, "automaticCenterOfMass": False,
                  "centerOfMass": [0.0, -0.25, 0.0]}}],
-         "children": [wheel(name, pos, 20 + k) for k, (name, pos) in enumerate(mounts)]},
+         "children": [{"name": "Body", "transform": {"position": [0.0, -0.72, 0.0]}, "components": [
+             {"type": "MeshRenderer", "fields": {"mesh": "meshes/car_body", "sharedMaterial": "materials/car_paint"}}]}]
+         + [wheel(name, pos, 20 + k) for k, (name, pos) in enumerate(mounts)]},
     ]}
 
 
@@ -117,17 +132,29 @@ def render():
     return text.replace(json.dumps(HEIGHTS_MARK), block) + "\n"
 
 
+def terrain_mesh():
+    mesh = {"generator": "terrain", "resolution": RESOLUTION, "size": list(SIZE), "heights": heights(),
+            "splat": [{"color": [0.5, 0.48, 0.45, 1], "slope": [20, 90]},
+                      {"color": [0.42, 0.42, 0.44, 1], "height": [0.0, 0.16]},
+                      {"color": [0.4, 0.56, 0.28, 1], "height": [0.16, 1.0]}]}
+    return json.dumps(mesh) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in file")
+    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
     args = parser.parse_args()
-    text = render()
+    files = {SCENE: render(), TERRAIN_MESH: terrain_mesh()}
     if args.check:
-        same = SCENE.exists() and SCENE.read_text() == text
-        print("up to date" if same else f"{SCENE} differs from what the generator writes")
-        return 0 if same else 1
-    SCENE.write_text(text)
-    print(f"wrote {SCENE}")
+        stale = [p for p, text in files.items() if not p.exists() or p.read_text() != text]
+        for p in stale:
+            print(f"{p} differs from what the generator writes")
+        if not stale:
+            print("up to date")
+        return 1 if stale else 0
+    for p, text in files.items():
+        p.write_text(text)
+        print(f"wrote {p}")
     return 0
 
 
