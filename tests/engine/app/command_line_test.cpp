@@ -53,6 +53,12 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.logLevel, engine::LogLevel::Warn);
+  AppOptions shot;
+  EXPECT_FALSE(ParseArgs({"--offscreen", "--screenshot", "a.png", "--after-seconds", "2", "--resolution", "640x360"}, shot));
+  EXPECT_EQ(shot.screenshot, "a.png");
+  EXPECT_EQ(shot.afterSeconds, 2.0);
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 360);
   AppOptions defaults;
   EXPECT_FALSE(ParseArgs({}, defaults));
   EXPECT_FALSE(defaults.seconds);
@@ -68,6 +74,10 @@ TEST(CommandLine, BadInputExitsWithTwo) {
       {"--log-level", "loud"},
       {"--headless", "--offscreen"},
       {"--scene"},
+      {"--resolution", "1280"},
+      {"--resolution", "10x10"},
+      {"--after-seconds", "1"},  // only with --screenshot
+      {"--headless", "--screenshot", "x.png"},
   };
   for (const auto& args : cases) {
     AppOptions o;
@@ -100,4 +110,21 @@ TEST(Program, RendersOffscreenWithRealOpenGL) {
   ProgramRun run = RunProgram("--offscreen --seconds 0.25");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("OpenGL"), std::string::npos) << run.output;
+}
+
+TEST(Program, WritesTheScreenshotFrameAndExits) {
+  const std::string file = ::testing::TempDir() + "vornhaul-shot.png";
+  std::filesystem::remove(file);
+  ProgramRun run = RunProgram("--offscreen --scene Showcase --resolution 480x270 --screenshot " + file + " --after-seconds 0.5");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("30 frames"), std::string::npos) << run.output;  // 0.5 s at 1/60 s a frame
+  FILE* png = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(png, nullptr) << run.output;
+  unsigned char header[8] = {};
+  EXPECT_EQ(std::fread(header, 1, 8, png), 8u);
+  std::fclose(png);
+  EXPECT_EQ(header[1], 'P');
+  EXPECT_EQ(header[2], 'N');
+  EXPECT_EQ(header[3], 'G');
+  std::filesystem::remove(file);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/screenshot.h"
 
 using engine::GameObject;
@@ -167,25 +168,28 @@ TEST_F(RenderTest, FarAwayIsTheFogColour) {
   EXPECT_GT(At(0.48f, 0.48f, 0.52f, 0.52f).b, 0.3f);  // the near box keeps its own colour
 }
 
-TEST_F(RenderTest, EffectsDrawIntoTheirRegion) {
+TEST_F(RenderTest, AParticleBurstLightsUpItsRegion) {
   ASSERT_TRUE(opened_);
-  struct Burst : engine::EffectSource {
-    bool on = false;
-    void Collect(const engine::EffectView& view, engine::EffectBatch& batch) override {
-      if (on) batch.AddBillboard(engine::EffectBlend::kAdditive, engine::EffectSprite::kSoftDot, view, {0, 0, 0}, 1.0f, 0.0f, {1, 0.6f, 0.1f, 1});
-    }
-    void Register() { RegisterSource(); }
-    void Unregister() { UnregisterSource(); }
-  } burst;
-  burst.Register();
+  GameObject* spot = GameObject::Create("Burst");
+  auto* burst = spot->AddComponent<engine::ParticleSystem>();
+  burst->settings.looping = false;
+  burst->settings.bursts = {{0.0f, 40}};
+  burst->settings.startLifetime = {2.0f, 2.0f};
+  burst->settings.startSpeed = {0.0f, 0.3f};
+  burst->settings.startSize = {0.5f, 0.7f};
+  burst->settings.startColor = {1.0f, 0.6f, 0.1f, 1.0f};
+  burst->settings.gravityModifier = 0.0f;
+  burst->settings.blend = engine::EffectBlend::kAdditive;
+  burst->Stop(true);
   Frame();
   const Rgb before = At(0.45f, 0.42f, 0.55f, 0.58f);
-  burst.on = true;
+  burst->Play();
+  runtime_.RunFrames(3, 1.0 / 60.0);
   Frame();
   const Rgb after = At(0.45f, 0.42f, 0.55f, 0.58f);
-  burst.Unregister();
-  EXPECT_GT(after.r, before.r + 0.2f);
-  EXPECT_EQ(window_.sceneRenderer().stats().effectQuads, 1);
+  EXPECT_GT(after.r, before.r + 0.05f) << before.r << " -> " << after.r;
+  EXPECT_GT(window_.sceneRenderer().stats().effectQuads, 30);
+  EXPECT_LT(At(0.0f, 0.0f, 0.1f, 0.1f).r, 0.5f);  // far from it, the background is untouched
 }
 
 TEST_F(RenderTest, ManyCopiesOfOneMeshAndMaterialTakeFewDrawCallsAndQualityPicksTheShadowMap) {
