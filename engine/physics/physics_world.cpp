@@ -693,27 +693,20 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask) {
   btSphereShape shape(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
-  probe.setWorldTransform(ToBt(centre, glm::quat(1, 0, 0, 0)));
-  OverlapCallback callback;
-  callback.probe = &probe;
-  callback.mask = layerMask;
-  callback.resolve = [this](const btCollisionObject* o, int i) { return impl_->ColliderOf(o, i); };
-  impl_->world.contactTest(&probe, callback);
-  std::sort(callback.found.begin(), callback.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
-  callback.found.erase(std::unique(callback.found.begin(), callback.found.end()), callback.found.end());
-  std::vector<Collider*> out;
-  for (ColliderEntry* e : callback.found) out.push_back(e->collider);
-  return out;
+  return Overlap(shape, ToBt(centre, glm::quat(1, 0, 0, 0)), layerMask);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
                                                 const glm::quat& rotation, std::uint32_t layerMask) {
   btBoxShape shape(ToBt(glm::max(halfExtents, glm::vec3(1e-4f))));
+  return Overlap(shape, ToBt(centre, rotation), layerMask);
+}
+
+// Everything the probe shape touches, once each, in creation order.
+std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t layerMask) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
-  probe.setWorldTransform(ToBt(centre, rotation));
+  probe.setWorldTransform(pose);
   OverlapCallback callback;
   callback.probe = &probe;
   callback.mask = layerMask;
@@ -775,6 +768,19 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
+bool PhysicsWorld::FillHit(const btCollisionObject* object, int child, float distance, const glm::vec3& point,
+                           const glm::vec3& normal, RaycastHit& hit) const {
+  if (object == nullptr) return false;
+  ColliderEntry* entry = impl_->ColliderOf(object, child);
+  if (entry == nullptr) return false;
+  hit.distance = distance;
+  hit.point = point;
+  hit.normal = glm::normalize(normal);
+  hit.collider = entry->collider;
+  hit.rigidbody = entry->body != nullptr ? entry->body->body : nullptr;
+  return true;
+}
+
 int PhysicsWorld::IgnoredBodyId(const QueryFilter& filter) {
   if (filter.ignoreBody == nullptr) return -2;
   const auto* body = static_cast<const BodyEntry*>(filter.ignoreBody->entry_);
@@ -793,15 +799,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   callback.filter = filter;
   callback.ignoredBody = IgnoredBodyId(filter);
   impl_->world.rayTest(from, to, callback);
-  if (callback.object == nullptr) return false;
-  ColliderEntry* entry = impl_->ColliderOf(callback.object, callback.child);
-  if (entry == nullptr) return false;
-  hit.distance = callback.m_closestHitFraction * reach;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = glm::normalize(ToGlm(callback.normal));
-  hit.collider = entry->collider;
-  hit.rigidbody = entry->body != nullptr ? entry->body->body : nullptr;
-  return true;
+  return FillHit(callback.object, callback.child, callback.m_closestHitFraction * reach, origin + dir * (callback.m_closestHitFraction * reach),
+                 ToGlm(callback.normal), hit);
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
@@ -817,15 +816,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   callback.filter = filter;
   callback.ignoredBody = IgnoredBodyId(filter);
   impl_->world.convexSweepTest(&sphere, from, to, callback, 0.0f);
-  if (callback.object == nullptr) return false;
-  ColliderEntry* entry = impl_->ColliderOf(callback.object, callback.child);
-  if (entry == nullptr) return false;
-  hit.distance = callback.m_closestHitFraction * reach;
-  hit.point = ToGlm(callback.point);
-  hit.normal = glm::normalize(ToGlm(callback.normal));
-  hit.collider = entry->collider;
-  hit.rigidbody = entry->body != nullptr ? entry->body->body : nullptr;
-  return true;
+  return FillHit(callback.object, callback.child, callback.m_closestHitFraction * reach, ToGlm(callback.point),
+                 ToGlm(callback.normal), hit);
 }
 
 }  // namespace engine

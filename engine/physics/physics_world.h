@@ -19,6 +19,10 @@
 #include "engine/core/subsystem.h"
 #include "engine/physics/raycast_hit.h"
 
+class btCollisionObject;
+class btCollisionShape;
+class btTransform;
+
 namespace engine {
 
 class Collider;
@@ -88,6 +92,9 @@ class PhysicsWorld final : public Subsystem {
 
  private:
   struct Impl;
+  std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t layerMask);
+  bool FillHit(const btCollisionObject* object, int child, float distance, const glm::vec3& point,
+               const glm::vec3& normal, RaycastHit& hit) const;
   /// The Bullet-side id of a body a query should skip, or -2 for none.
   static int IgnoredBodyId(const QueryFilter& filter);
   std::unique_ptr<Impl> impl_;
