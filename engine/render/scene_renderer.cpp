@@ -57,6 +57,7 @@ struct Target {
   int width = 0;
   int height = 0;
   int samples = 0;
+  bool complete = false;
   void Release() {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (color) glDeleteTextures(1, &color);
@@ -84,6 +85,7 @@ struct SceneRenderer::Impl {
   Target scene;           // HDR colour (and depth when there is no multisampling)
   Target bloomA, bloomB;  // quarter size
   EffectBatch effects;
+  GLint maxSamples = 0;
 
   struct Group {
     const Mesh* mesh;
@@ -243,6 +245,7 @@ struct SceneRenderer::Impl {
       }
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
+    t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -303,9 +306,23 @@ void SceneRenderer::Render(int width, int height) {
   const Environment* environment = Environment::current();
   const Environment defaults;
   const Environment& env = environment != nullptr ? *environment : defaults;
-  const int samples = quality_.msaa > 1 ? quality_.msaa : 0;
+  // The driver's limit caps what a quality level asks for (8 samples are not everywhere).
+  if (s.maxSamples == 0) glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+  int samples = quality_.msaa > 1 ? std::min(quality_.msaa, std::max(s.maxSamples, 1)) : 0;
+  if (samples <= 1) samples = 0;
+  if (samples > 0) {
+    Impl::EnsureTarget(s.msaa, width, height, samples, true, GL_RGBA16F);
+    if (!s.msaa.complete) {
+      s.msaa.Release();
+      samples = 0;  // the driver refused it: draw without multisampling
+    }
+  }
   Impl::EnsureTarget(s.scene, width, height, 0, samples == 0, GL_RGBA16F);
-  if (samples > 0) Impl::EnsureTarget(s.msaa, width, height, samples, true, GL_RGBA16F);
+  if (s.scene.framebuffer != 0 && (samples == 0) != (s.scene.depth != 0)) {
+    // Multisampling was switched on or off: the resolve target's depth must follow.
+    s.scene.Release();
+    Impl::EnsureTarget(s.scene, width, height, 0, samples == 0, GL_RGBA16F);
+  }
   const GLuint drawTarget = samples > 0 ? s.msaa.framebuffer : s.scene.framebuffer;
 
   const Color background = camera != nullptr ? camera->backgroundColor : Color{0.11f, 0.13f, 0.16f, 1.0f};

@@ -208,10 +208,15 @@ TEST_F(RenderTest, ManyCopiesOfOneMeshAndMaterialTakeFewDrawCallsAndQualityPicks
   window_.sceneRenderer().SetQuality(Quality(512, 40.0f, 0));
   Frame();
   EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 512);
-  window_.sceneRenderer().SetQuality(Quality(0, 40.0f, 4));
-  Frame();
-  EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 0);
-  EXPECT_LE(window_.sceneRenderer().stats().drawCalls, 2);
+  const Rgb crates = At(0.45f, 0.45f, 0.55f, 0.55f);
+  for (int samples : {4, 8}) {
+    window_.sceneRenderer().SetQuality(Quality(0, 40.0f, samples));
+    Frame();
+    EXPECT_EQ(window_.sceneRenderer().stats().shadowMapSize, 0);
+    EXPECT_LE(window_.sceneRenderer().stats().drawCalls, 2);
+    // Multisampled, the same crates are still there.
+    EXPECT_NEAR(At(0.45f, 0.45f, 0.55f, 0.55f).brightness(), crates.brightness(), 0.1f) << samples;
+  }
 }
 
 TEST_F(RenderTest, AnInstanceMaterialIsNamedSoAndRepaintsOnlyItsObject) {
