@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+using engine::UiRect;
+
+namespace {
+
+void ExpectRect(const UiRect& r, glm::vec2 min, glm::vec2 max) {
+  EXPECT_NEAR(r.min.x, min.x, 1e-3f);
+  EXPECT_NEAR(r.min.y, min.y, 1e-3f);
+  EXPECT_NEAR(r.max.x, max.x, 1e-3f);
+  EXPECT_NEAR(r.max.y, max.y, 1e-3f);
+}
+
+TEST(RectTransform, AnchorsPivotAndOffsetsPlaceTheElementInItsParent) {
+  const UiRect parent{{0, 0}, {1920, 1080}};
+  const struct {
+    const char* label;
+    glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    glm::vec2 min, max;
+  } cases[] = {
+      {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {860, 490}, {1060, 590}},
+      {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 80}, {20, 980}, {320, 1060}},
+      {"bottom-right, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 100}, {1810, 10}, {1910, 110}},
+      {"stretched full width with margins", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 120}, {40, 40}, {1880, 160}},
+      {"stretched both ways", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {1920, 1080}},
+  };
+  engine::Runtime runtime;
+  auto* rt = engine::GameObject::Create("Element")->AddComponent<engine::RectTransform>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    rt->anchorMin = c.anchorMin;
+    rt->anchorMax = c.anchorMax;
+    rt->pivot = c.pivot;
+    rt->anchoredPosition = c.position;
+    rt->sizeDelta = c.sizeDelta;
+    ExpectRect(rt->RectIn(parent), c.min, c.max);
+  }
+}
+
+TEST(Canvas, ScalesFromTheReferenceAndNestsRectangles) {
+  engine::Runtime runtime;
+  engine::GameObject* root = engine::GameObject::Create("HUD");
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  root->AddComponent<engine::RectTransform>();
+  // 1280 × 720 is the reference shrunk by two thirds either way; a wider phone gets more width.
+  EXPECT_NEAR(canvas->ScaleFor({1280, 720}), 2.0f / 3.0f, 1e-5f);
+  EXPECT_NEAR(canvas->ScaleFor({3840, 2160}), 2.0f, 1e-5f);
+  canvas->matchWidthOrHeight = 1.0f;
+  EXPECT_NEAR(canvas->ScaleFor({2400, 1080}), 1.0f, 1e-5f);
+  ExpectRect(canvas->RectFor({2400, 1080}), {0, 0}, {2400, 1080});
+  canvas->matchWidthOrHeight = 0.5f;
+
+  engine::Canvas::SetScreenSize({1280, 720});
+  engine::GameObject* panel = engine::GameObject::Create("Panel", &root->transform());
+  auto* panelRect = panel->AddComponent<engine::RectTransform>();
+  panelRect->anchorMin = {0, 0};
+  panelRect->anchorMax = {0.5f, 1};
+  panelRect->sizeDelta = {0, 0};
+  engine::GameObject* arrow = engine::GameObject::Create("FuelArrow", &panel->transform());
+  auto* arrowRect = arrow->AddComponent<engine::RectTransform>();
+  arrowRect->sizeDelta = {100, 50};
+  ExpectRect(panelRect->WorldRect(), {0, 0}, {960, 1080});
+  ExpectRect(arrowRect->WorldRect(), {430, 515}, {530, 565});
+  engine::Canvas::SetScreenSize({1920, 1080});
+}
+
+}  // namespace
