@@ -66,7 +66,7 @@ bool Window::Open(const std::string& title, int width, int height, bool offscree
   SDL_GL_MakeCurrent(window_, context_);
   KeepDriverLibrariesLoaded();
   if (!offscreen) SDL_GL_SetSwapInterval(1);
-  if (!renderer_.Initialise(error) || !scene_.Initialise(error) || !overlay_.Initialise(error)) {
+  if (!renderer_.Initialise(error) || !scene_.Initialise(error) || !ui_.Initialise(error) || !overlay_.Initialise(error)) {
     Close();
     return false;
   }
@@ -80,6 +80,7 @@ void Window::Close() {
   Keyboard::SetConnected(false);
   if (context_ != nullptr) {
     scene_.Release();
+    ui_.Release();
     overlay_.Release();
   }
   if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -128,6 +129,7 @@ void Window::Render() {
   if (lastCounter_ != 0) frameMs_ = float(double(now - lastCounter_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   scene_.Render(width_, height_);
+  ui_.Render(width_, height_);
   if (panel_.visible) overlay_.Draw(width_, height_, panel_.Lines(scene_.stats(), physics, frameMs_));
   if (!capturePath_.empty()) {
     const std::vector<std::uint8_t> pixels = renderer_.ReadPixels(width_, height_);

@@ -11,6 +11,7 @@
 #include "engine/render/debug_overlay.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_renderer.h"
 
 struct SDL_Window;
 
@@ -36,6 +37,7 @@ class Window final : public Subsystem {
   bool offscreen() const { return offscreen_; }
   Renderer& renderer() { return renderer_; }
   SceneRenderer& sceneRenderer() { return scene_; }
+  UiRenderer& uiRenderer() { return ui_; }
   DebugPanel& debugPanel() { return panel_; }
   /// The physics world the overlay reports on (may be null).
   const PhysicsWorld* physics = nullptr;
@@ -56,6 +58,7 @@ class Window final : public Subsystem {
   int height_ = 0;
   Renderer renderer_;
   SceneRenderer scene_;
+  UiRenderer ui_;
   DebugOverlay overlay_;
   DebugPanel panel_;
   std::uint64_t lastCounter_ = 0;

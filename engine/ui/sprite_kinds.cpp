@@ -1,0 +1,122 @@
+// The sprite asset kinds: "images/NAME.png" decoded with stb_image, and "sprites/NAME.json" drawn
+// by a generator: rounded_rect (size, radius, border for nine-slicing), circle (size), ring (size,
+// thickness: a gauge's track), needle (length, width), with anti-aliased edges in white so an
+// Image's colour tints them.
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+
+#include "engine/reflect/asset_registry.h"
+#include "engine/reflect/json_file.h"
+#include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/value_types.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+namespace {
+
+std::string NameOf(const std::string& shown) {
+  std::string name = shown;
+  if (const auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+  if (const auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+  return name;
+}
+
+// Coverage of a pixel by a shape given as a signed distance (negative inside), one pixel of blur.
+std::uint8_t Coverage(float distance) { return std::uint8_t(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+int IntParam(const Json& json, const char* key, int fallback, int low, int high, ReadContext& context) {
+  if (!json.contains(key)) return fallback;
+  ReadContext::FieldScope scope(context, key);
+  const int v = json_numbers::ToInt(json[key], context);
+  if (v < low || v > high) context.Fail("expects " + std::to_string(low) + " to " + std::to_string(high));
+  return v;
+}
+
+float FloatParam(const Json& json, const char* key, float fallback, ReadContext& context) {
+  if (!json.contains(key)) return fallback;
+  ReadContext::FieldScope scope(context, key);
+  return json_numbers::ToFloat(json[key], context);
+}
+
+std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::string& shown) {
+  const Json json = JsonFile::Read(file, shown);
+  ReadContext context(shown);
+  if (!json.is_object() || !json.contains("generator") || !json["generator"].is_string())
+    context.Fail("a sprite file names its \"generator\"");
+  const std::string generator = json["generator"].get<std::string>();
+  for (const auto& [key, value] : json.items()) {
+    static const char* known[] = {"generator", "size", "radius", "border", "thickness", "length", "width"};
+    if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
+      ReadContext::FieldScope scope(context, key);
+      context.Fail("sprites have no parameter '" + key + "'");
+    }
+  }
+  int w = IntParam(json, "size", 64, 2, 2048, context);
+  int h = w;
+  float border = 0.0f;
+  std::function<float(float, float)> distance;  // pixel centre → signed distance in pixels
+  if (generator == "rounded_rect") {
+    const float radius = FloatParam(json, "radius", 12.0f, context);
+    border = FloatParam(json, "border", radius, context);
+    distance = [=](float x, float y) {
+      const float hx = w * 0.5f, hy = h * 0.5f;
+      const float qx = std::abs(x - hx) - (hx - radius), qy = std::abs(y - hy) - (hy - radius);
+      return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+    };
+  } else if (generator == "circle") {
+    distance = [=](float x, float y) { return std::hypot(x - w * 0.5f, y - h * 0.5f) - w * 0.5f + 1.0f; };
+  } else if (generator == "ring") {
+    const float thickness = FloatParam(json, "thickness", w * 0.12f, context);
+    distance = [=](float x, float y) {
+      const float r = std::hypot(x - w * 0.5f, y - h * 0.5f);
+      return std::abs(r - (w * 0.5f - thickness * 0.5f - 1.0f)) - thickness * 0.5f;
+    };
+  } else if (generator == "needle") {
+    const float length = FloatParam(json, "length", 128.0f, context);
+    const float width = FloatParam(json, "width", 12.0f, context);
+    w = std::max(2, int(std::ceil(width)) + 2);
+    h = std::max(2, int(std::ceil(length)) + 2);
+    // A long triangle from a round base at the bottom to a point at the top.
+    distance = [=](float x, float y) {
+      const float t = std::clamp(1.0f - (y - 1.0f) / length, 0.0f, 1.0f);  // 1 at the base, 0 at the tip
+      return std::abs(x - w * 0.5f) - width * 0.5f * t;
+    };
+  } else {
+    ReadContext::FieldScope scope(context, "generator");
+    context.Fail("there is no sprite generator '" + generator + "' (rounded_rect, circle, ring, needle)");
+  }
+  std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = Coverage(distance(float(x) + 0.5f, float(y) + 0.5f));
+    }
+  }
+  return std::make_shared<Sprite>(NameOf(shown), w, h, std::move(rgba), border);
+}
+
+[[maybe_unused]] const bool kSpriteKinds = [] {
+  AssetRegistry::RegisterKind({"sprites", ".json", std::type_index(typeid(Sprite)), "Sprite",
+                               [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
+                                 return Generate(file, shown);
+                               }});
+  // Painted pictures (a logo, a car's portrait) live beside them as PNGs under images/.
+  AssetRegistry::RegisterKind({"images", ".png", std::type_index(typeid(Sprite)), "Sprite",
+                               [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
+                                 int w = 0, h = 0, n = 0;
+                                 stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
+                                 if (pixels == nullptr) throw LoadError(shown, "", "", "not a readable image");
+                                 std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
+                                 stbi_image_free(pixels);
+                                 return std::static_pointer_cast<void>(std::make_shared<Sprite>(NameOf(shown), w, h, std::move(rgba)));
+                               }});
+  return true;
+}();
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/ui/ui_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertex = R"glsl(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)glsl";
+
+constexpr const char* kFragment = R"glsl(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)glsl";
+
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
+  const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  const std::string source = header + body;
+  const char* text = source.c_str();
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("the interface shader does not compile: ") + log;
+  }
+  return shader;
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+  GLuint program = 0;
+  GLuint vao = 0;
+  GLuint buffer = 0;
+  GLuint white = 0;
+  GLint projection = -1;
+  std::unordered_map<std::uint64_t, GLuint> textures;
+  std::vector<UiVertex> vertices;
+  struct Run {
+    GLuint texture;
+    std::size_t first;
+    std::size_t count;
+  };
+  std::vector<Run> runs;
+
+  ~Impl() {
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+  }
+
+  GLuint TextureOf(const Sprite* sprite) {
+    if (sprite == nullptr) return white;
+    auto it = textures.find(sprite->id());
+    if (it != textures.end()) return it->second;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width(), sprite->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, sprite->rgba().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures.emplace(sprite->id(), t);
+    return t;
+  }
+
+  // Depth first, children in order: later elements draw over earlier ones.
+  void Collect(GameObject& object, const UiRect& parentRect) {
+    if (!object.activeInHierarchy()) return;
+    UiRect rect = parentRect;
+    if (const RectTransform* rt = object.GetComponent<RectTransform>(); rt != nullptr && object.GetComponent<Canvas>() == nullptr)
+      rect = rt->RectIn(parentRect);
+    for (Graphic* g : object.GetComponents<Graphic>()) {
+      if (!g->enabled()) continue;
+      const std::size_t before = vertices.size();
+      g->Build(rect, vertices);
+      if (vertices.size() == before) continue;
+      const GLuint texture = TextureOf(g->texture());
+      if (!runs.empty() && runs.back().texture == texture) {
+        runs.back().count += vertices.size() - before;
+      } else {
+        runs.push_back({texture, before, vertices.size() - before});
+      }
+    }
+    for (std::size_t i = 0; i < object.transform().childCount(); ++i) Collect(object.transform().GetChild(i)->gameObject(), rect);
+  }
+};
+
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::Initialise(std::string& error) {
+  impl_ = std::make_unique<Impl>();
+  Impl& s = *impl_;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
+  if (!error.empty()) return false;
+  s.program = glCreateProgram();
+  glAttachShader(s.program, vs);
+  glAttachShader(s.program, fs);
+  glLinkProgram(s.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  s.projection = glGetUniformLocation(s.program, "uProjection");
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(1, &s.buffer);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s.white);
+  glBindTexture(GL_TEXTURE_2D, s.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  return true;
+}
+
+void UiRenderer::Release() { impl_.reset(); }
+
+void UiRenderer::Render(int width, int height) {
+  drawCalls_ = 0;
+  if (!impl_ || width <= 0 || height <= 0) return;
+  Impl& s = *impl_;
+  const glm::vec2 screen{float(width), float(height)};
+  Canvas::SetScreenSize(screen);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(s.program);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+  glActiveTexture(GL_TEXTURE0);
+  for (Canvas* canvas : Canvas::All()) {
+    s.vertices.clear();
+    s.runs.clear();
+    const UiRect rect = canvas->RectFor(screen);
+    s.Collect(canvas->gameObject(), rect);
+    if (s.vertices.empty()) continue;
+    // Canvas units to pixels: the scale, with y up as GL's window space has it.
+    const float scale = canvas->ScaleFor(screen);
+    const glm::mat4 projection = glm::ortho(0.0f, screen.x / scale, 0.0f, screen.y / scale, -1.0f, 1.0f);
+    glUniformMatrix4fv(s.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertices.size() * sizeof(UiVertex)), s.vertices.data(), GL_STREAM_DRAW);
+    for (const Impl::Run& run : s.runs) {
+      glBindTexture(GL_TEXTURE_2D, run.texture);
+      glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+      ++drawCalls_;
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine
