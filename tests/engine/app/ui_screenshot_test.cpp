@@ -7,6 +7,8 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/render/screenshot.h"
 
 namespace {
 
@@ -73,6 +75,50 @@ TEST(ImageFill, IsAlwaysWithinZeroAndOne) {
     image->SetFillAmount(c.set);
     EXPECT_EQ(image->fillAmount(), c.expected) << c.set;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiScreenshotTest, CyrillicAndLatinTextShowGlyphs) {
+  ASSERT_TRUE(opened_);
+  engine::GameObject* go = engine::GameObject::Create("Message", &root_->transform());
+  auto* rt = go->AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  auto* text = go->AddComponent<engine::Text>();
+  text->fontSize = 160;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = {1, 0, 0, 1};
+  auto redPixels = [&] {
+    window_.sceneRenderer().Render(480, 270);
+    window_.uiRenderer().Render(480, 270);
+    const std::vector<std::uint8_t> p = window_.renderer().ReadPixels(480, 270);
+    if (const char* dir = std::getenv("VORNHAUL_TEST_SHOTS")) {
+      std::string error;
+      engine::Screenshot::WritePng(std::string(dir) + "/text-" + std::to_string(p.size() % 7) + text->text.substr(0, 4) + ".png", 480, 270, p, error);
+    }
+    int count = 0;
+    for (std::size_t i = 0; i < p.size(); i += 4) count += (p[i] > 200 && p[i + 1] < 80) ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(redPixels(), 0);
+  text->text = "Время вышло";
+  const int cyrillic = redPixels();
+  EXPECT_GT(cyrillic, 800);
+  // Glyphs of their own, not the replacement mark.
+  const engine::Font& font = *engine::Font::Default();
+  EXPECT_NE(font.GlyphFor(U'В').uvMin, font.GlyphFor(0x10FFFF).uvMin);
+  EXPECT_NE(font.GlyphFor(U'ш').uvMin, font.GlyphFor(U'В').uvMin);
+  text->text = "Time's up";
+  EXPECT_GT(redPixels(), 500);
+  // Wrapping: a line too long for the rectangle breaks at spaces.
+  text->text = "Время вышло Время вышло Время вышло";
+  EXPECT_EQ(text->Lines(1000.0f).size(), 3u);
+  text->wrap = false;
+  EXPECT_EQ(text->Lines(1000.0f).size(), 1u);
 }
 
 }  // namespace
