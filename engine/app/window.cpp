@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -11,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 namespace {
@@ -114,6 +117,37 @@ void Window::FrameStart() {
           case SDLK_SPACE: Keyboard::Set(Keyboard::Key::kSpace, down); break;
           default: break;
         }
+        break;
+      }
+      // Pointers go to the interface in drawable pixels (HiDPI windows report points).
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: {
+        int windowW = 1, windowH = 1;
+        SDL_GetWindowSize(window_, &windowW, &windowH);
+        const float sx = float(width_) / float(std::max(windowW, 1));
+        const float sy = float(height_) / float(std::max(windowH, 1));
+        if (event.type == SDL_MOUSEMOTION) {
+          EventSystem::Get().PointerMove(0, {float(event.motion.x) * sx, float(event.motion.y) * sy});
+        } else if (event.button.button == SDL_BUTTON_LEFT) {
+          const glm::vec2 at{float(event.button.x) * sx, float(event.button.y) * sy};
+          if (event.type == SDL_MOUSEBUTTONDOWN) {
+            EventSystem::Get().PointerDown(0, at);
+          } else {
+            EventSystem::Get().PointerUp(0, at);
+          }
+        }
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        // Touch ids start above the mouse's 0; positions come as fractions of the window.
+        const int id = int(event.tfinger.fingerId % 1000000) + 1;
+        const glm::vec2 at{event.tfinger.x * float(width_), event.tfinger.y * float(height_)};
+        if (event.type == SDL_FINGERDOWN) EventSystem::Get().PointerDown(id, at);
+        if (event.type == SDL_FINGERMOTION) EventSystem::Get().PointerMove(id, at);
+        if (event.type == SDL_FINGERUP) EventSystem::Get().PointerUp(id, at);
         break;
       }
       case SDL_WINDOWEVENT:

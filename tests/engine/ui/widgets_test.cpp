@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
+
+using engine::GameObject;
+
+namespace {
+
+// A 1920 × 1080 screen, so canvas units are pixels (with y flipped for the pointer).
+class WidgetsTest : public testing::Test {
+ protected:
+  WidgetsTest() {
+    engine::Canvas::SetScreenSize({1920, 1080});
+    canvas_ = Canvas("HUD", 0);
+  }
+  engine::Canvas* Canvas(const char* name, int order) {
+    GameObject* go = GameObject::Create(name);
+    auto* c = go->AddComponent<engine::Canvas>();
+    c->sortingOrder = order;
+    go->AddComponent<engine::RectTransform>();
+    return c;
+  }
+  GameObject* Element(engine::Canvas* canvas, const char* name, glm::vec2 centre, glm::vec2 size) {
+    GameObject* go = GameObject::Create(name, &canvas->transform());
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = centre;
+    rt->sizeDelta = size;
+    go->AddComponent<engine::Image>();
+    return go;
+  }
+  static glm::vec2 Screen(glm::vec2 canvasPoint) { return {canvasPoint.x, 1080.0f - canvasPoint.y}; }
+  void Click(glm::vec2 at) {
+    events_.PointerDown(0, Screen(at));
+    events_.PointerUp(0, Screen(at));
+  }
+
+  engine::Runtime runtime_;
+  engine::EventSystem events_;
+  engine::Canvas* canvas_ = nullptr;
+};
+
+TEST_F(WidgetsTest, HitsTheTopMostTargetAndNeverADisabledCanvas) {
+  GameObject* back = Element(canvas_, "Back", {500, 500}, {400, 400});
+  GameObject* front = Element(canvas_, "Front", {550, 550}, {100, 100});  // later sibling: on top
+  engine::Canvas* popup = Canvas("Popup", 5);
+  GameObject* dialog = Element(popup, "Dialog", {900, 500}, {200, 200});
+  EXPECT_EQ(engine::EventSystem::Hit(Screen({550, 550})), front->GetComponent<engine::Image>());
+  EXPECT_EQ(engine::EventSystem::Hit(Screen({400, 400})), back->GetComponent<engine::Image>());
+  EXPECT_EQ(engine::EventSystem::Hit(Screen({1500, 900})), nullptr);
+  front->GetComponent<engine::Image>()->raycastTarget = false;
+  EXPECT_EQ(engine::EventSystem::Hit(Screen({550, 550})), back->GetComponent<engine::Image>());
+  // The popup's higher order wins over the HUD where they overlap.
+  Element(canvas_, "Under", {900, 500}, {300, 300});
+  EXPECT_EQ(engine::EventSystem::Hit(Screen({900, 500})), dialog->GetComponent<engine::Image>());
+  popup->SetEnabled(false);
+  EXPECT_NE(engine::EventSystem::Hit(Screen({900, 500})), dialog->GetComponent<engine::Image>());
+  canvas_->SetEnabled(false);
+  EXPECT_EQ(engine::EventSystem::Hit(Screen({900, 500})), nullptr);
+}
+
+TEST_F(WidgetsTest, ButtonsClickOnReleaseOverThemAndNotWhenDisabled) {
+  GameObject* go = Element(canvas_, "Garage", {300, 300}, {200, 80});
+  auto* button = go->AddComponent<engine::Button>();
+  button->targetGraphic = go->GetComponent<engine::Image>();
+  std::vector<std::string> calls;
+  button->onClick.AddListener([&] { calls.push_back("click"); });
+  button->onPointerDown.AddListener([&] { calls.push_back("down"); });
+  button->onPointerUp.AddListener([&] { calls.push_back("up"); });
+  Click({300, 300});
+  EXPECT_EQ(calls, (std::vector<std::string>{"down", "up", "click"}));
+  calls.clear();
+  events_.PointerDown(0, Screen({300, 300}));
+  events_.PointerUp(0, Screen({900, 900}));  // released elsewhere: no click
+  EXPECT_EQ(calls, (std::vector<std::string>{"down", "up"}));
+  calls.clear();
+  button->SetInteractable(false);
+  Click({300, 300});
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(go->GetComponent<engine::Image>()->color, button->disabledColor);
+  // Two fingers on two pedals at once.
+  button->SetInteractable(true);
+  GameObject* other = Element(canvas_, "Brake", {1600, 300}, {200, 200});
+  auto* brake = other->AddComponent<engine::Button>();
+  events_.PointerDown(1, Screen({300, 300}));
+  events_.PointerDown(2, Screen({1600, 300}));
+  EXPECT_TRUE(button->isPressed());
+  EXPECT_TRUE(brake->isPressed());
+  events_.PointerUp(1, Screen({300, 300}));
+  EXPECT_FALSE(button->isPressed());
+  EXPECT_TRUE(brake->isPressed());
+}
+
+TEST_F(WidgetsTest, SlidersDragWithinTheirRangeAndTogglesShareAGroup) {
+  GameObject* go = Element(canvas_, "Music", {600, 200}, {400, 40});  // x from 400 to 800
+  auto* slider = go->AddComponent<engine::Slider>();
+  slider->minValue = -80;
+  slider->maxValue = 0;
+  std::vector<float> values;
+  slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  events_.PointerDown(0, Screen({500, 200}));
+  events_.PointerMove(0, Screen({700, 200}));
+  events_.PointerMove(0, Screen({2000, 200}));  // past the end: held at the maximum
+  events_.PointerUp(0, Screen({2000, 200}));
+  EXPECT_EQ(values, (std::vector<float>{-60.0f, -20.0f, 0.0f}));
+  slider->SetValue(5000);
+  EXPECT_EQ(slider->value(), 0.0f);
+  slider->SetValue(-1e9f);
+  EXPECT_EQ(slider->value(), -80.0f);
+
+  auto* group = GameObject::Create("Quality", &canvas_->transform())->AddComponent<engine::ToggleGroup>();
+  std::vector<engine::Toggle*> toggles;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* t = Element(canvas_, "Level", {200.0f + 200.0f * float(i), 800}, {100, 100});
+    toggles.push_back(t->AddComponent<engine::Toggle>());
+    toggles.back()->group = group;
+  }
+  toggles[0]->SetIsOn(true);
+  Click({400, 800});
+  EXPECT_FALSE(toggles[0]->isOn());
+  EXPECT_TRUE(toggles[1]->isOn());
+  Click({400, 800});  // the group keeps one on
+  EXPECT_TRUE(toggles[1]->isOn());
+}
+
+}  // namespace
