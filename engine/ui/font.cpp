@@ -25,7 +25,7 @@ struct Range {
   char32_t first;
   int count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 0x60}, {0x2013, 2}, {0x2026, 1}, {0xFFFD, 1}};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 0x60}, {0x2010, 0x30}, {0x20BD, 1}, {0x2190, 4}, {0xFFFD, 1}};
 
 bool ReadAll(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
   std::ifstream in(file, std::ios::binary);

@@ -19,6 +19,21 @@ void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0
 
 void Image::Build(const UiRect& rect, std::vector<UiVertex>& out) const {
   const glm::vec4 tint(color.r, color.g, color.b, color.a);
+  const Sprite* picture = sprite.get();
+  if (type == ImageType::Simple && picture != nullptr && picture->border() > 0.0f) {
+    // Nine slices: the corners keep their size, the edges and the middle stretch.
+    const float b = std::min({picture->border(), rect.size().x * 0.5f, rect.size().y * 0.5f});
+    const float u = picture->border() / float(picture->width());
+    const float v = picture->border() / float(picture->height());
+    const float xs[4] = {rect.min.x, rect.min.x + b, rect.max.x - b, rect.max.x};
+    const float ys[4] = {rect.min.y, rect.min.y + b, rect.max.y - b, rect.max.y};
+    const float us[4] = {0.0f, u, 1.0f - u, 1.0f};
+    const float vs[4] = {1.0f, 1.0f - v, v, 0.0f};  // picture rows run down, the canvas runs up
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        Quad(out, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, tint);
+    return;
+  }
   if (type == ImageType::Simple || fillAmount_ >= 1.0f) {
     Quad(out, rect.min, rect.max, {0, 0}, {1, 1}, tint);
     return;

@@ -226,7 +226,62 @@ def build(heights):
                     "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 600}}]})
     objects.append({"name": "CameraRig", "transform": {"position": [r(car_x - 9), r(height_at(heights, car_x, car_z) + 6), car_z - 13]},
                     "components": [{"type": "VirtualCamera", "fields": {"lookAt": {"ref": car_id}, "fieldOfView": 55}}]})
+    objects.append(hud(ids))
     return {"objects": objects}
+
+
+def rect(anchor_min, anchor_max, pivot, position, size):
+    return {"type": "RectTransform", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
+                                                "anchoredPosition": position, "sizeDelta": size}}
+
+
+def text(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    return {"type": "Text", "fields": {"color": list(color), "text": value, "fontSize": size, "alignment": alignment}}
+
+
+def image(color, sprite=None, **extra):
+    fields = {"color": list(color)}
+    if sprite:
+        fields["sprite"] = sprite
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def hud(ids):
+    """The interface over the view: texts in both alphabets, a filled bar, quality toggles."""
+    picker = ids()
+    group = ids()
+    children = [
+        {"name": "Title", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -30], [1200, 90]),
+                                         text("Vornhaul \u2014 Showcase / Витрина", 64)]},
+        {"name": "Message", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -120], [1000, 70]),
+                                           text("Время вышло \u2022 Time's up", 44, (1, 0.85, 0.3, 1))]},
+        {"name": "FuelBack", "components": [rect([0, 0], [0, 0], [0, 0], [40, 40], [520, 56]),
+                                            image((0, 0, 0, 0.55), "sprites/rounded")],
+         "children": [
+             {"name": "FuelBar", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-12, -12]),
+                                                image((0.95, 0.55, 0.1, 1), "sprites/rounded", type="Filled", fillAmount=0.65)]},
+             {"name": "FuelLabel", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("Топливо / Fuel", 30)]}]},
+        {"id": picker, "name": "Quality", "components": [rect([1, 0], [1, 0], [1, 0], [-40, 40], [560, 70]),
+                                                         {"type": "QualityPicker"},
+                                                         {"type": "ToggleGroup", "id": group}]},
+    ]
+    for k, name in enumerate(["Low", "Medium", "High", "Ultra"]):
+        on = name == "High"
+        selected = ids()
+        children.append({"name": "Quality" + name, "components": [
+            rect([1, 0], [1, 0], [1, 0], [-40 - (3 - k) * 140, 40], [130, 70]),
+            image((0.15, 0.18, 0.22, 0.85), "sprites/rounded"),
+            {"type": "Toggle", "fields": {"group": {"ref": group}, "graphic": {"ref": selected, "component": "Image"}, "isOn": on,
+                                          "onValueChanged": [{"target": {"ref": picker, "component": "QualityPicker"},
+                                                              "method": "SetLevel", "argument": k}]}}],
+            "children": [{"id": selected, "name": "Selected", "components": [
+                              rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8]),
+                              image((0.95, 0.55, 0.1, 0.9), "sprites/rounded", raycastTarget=False)]},
+                         {"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                          {"type": "Text", "fields": {"raycastTarget": False, "text": name, "fontSize": 28,
+                                                                                      "alignment": "MiddleCenter"}}]}]})
+    return {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": children}
 
 
 def road_mesh(heights):

@@ -1,0 +1,14 @@
+#include "app/testbench/quality_picker.h"
+
+#include "engine/reflect/type_registry.h"
+#include "engine/render/quality_settings.h"
+
+namespace app {
+
+using engine::Behaviour;
+
+VORNHAUL_COMPONENT(QualityPicker, Behaviour) { VORNHAUL_METHOD(SetLevel); }
+
+void QualityPicker::SetLevel(int level) { engine::QualitySettings::Get().SetLevel(level); }
+
+}  // namespace app
