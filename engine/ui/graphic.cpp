@@ -7,6 +7,7 @@ namespace engine {
 VORNHAUL_COMPONENT(Graphic, Behaviour) {
   VORNHAUL_FIELD(color);
   VORNHAUL_FIELD(raycastTarget);
+  VORNHAUL_FIELD(stencilComparison);
 }
 
 void Graphic::Quad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,

@@ -10,11 +10,17 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/color.h"
+#include "engine/reflect/value_types.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 class Sprite;
+
+/// How a graphic's pixels compare with the mask depth around it. Default draws inside the masks
+/// that enclose it (equal to their depth); the others compare the stencil value with that depth.
+enum class StencilComparison { Default, Always, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+VORNHAUL_ENUM(StencilComparison, Default, Always, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual)
 
 struct UiVertex {
   glm::vec2 position{0.0f};  // canvas units, y up
@@ -26,6 +32,7 @@ class Graphic : public Behaviour {
  public:
   Color color;
   bool raycastTarget = true;
+  StencilComparison stencilComparison = StencilComparison::Default;
 
   /// The picture the quads sample, or null for plain colour.
   virtual const Sprite* texture() const { return nullptr; }
@@ -34,7 +41,8 @@ class Graphic : public Behaviour {
 
  protected:
   Graphic() = default;
-  Graphic(const Graphic& other) : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget) {}
+  Graphic(const Graphic& other)
+      : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget), stencilComparison(other.stencilComparison) {}
   static void Quad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                    const glm::vec4& color);
 };

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -34,8 +35,14 @@ constexpr const char* kFragment = R"glsl(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uAlphaClip;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  // A mask's shape is where its picture is visible, not its whole quad.
+  if (c.a < uAlphaClip) discard;
+  fragColor = c;
+}
 )glsl";
 
 GLuint Compile(GLenum kind, const char* body, std::string& error) {
@@ -63,14 +70,21 @@ struct UiRenderer::Impl {
   GLuint buffer = 0;
   GLuint white = 0;
   GLint projection = -1;
+  GLint alphaClip = -1;
   std::unordered_map<std::uint64_t, GLuint> textures;
   std::vector<UiVertex> vertices;
+  // What to draw, in order: graphics, and the shapes that open and close masks.
   struct Run {
+    enum Kind { kDraw, kMaskOpen, kMaskClose } kind;
     GLuint texture;
     std::size_t first;
     std::size_t count;
+    int depth;                     // masks enclosing it
+    StencilComparison comparison;  // for draws
+    bool visible;                  // for mask shapes
   };
   std::vector<Run> runs;
+  int depth = 0;
 
   ~Impl() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t);
@@ -102,19 +116,37 @@ struct UiRenderer::Impl {
     UiRect rect = parentRect;
     if (const RectTransform* rt = object.GetComponent<RectTransform>(); rt != nullptr && object.GetComponent<Canvas>() == nullptr)
       rect = rt->RectIn(parentRect);
+    const Mask* mask = object.GetComponent<Mask>();
+    if (mask != nullptr && !mask->enabled()) mask = nullptr;
+    std::size_t maskFirst = 0, maskCount = 0;
+    GLuint maskTexture = white;
     for (Graphic* g : object.GetComponents<Graphic>()) {
       if (!g->enabled()) continue;
       const std::size_t before = vertices.size();
       g->Build(rect, vertices);
       if (vertices.size() == before) continue;
       const GLuint texture = TextureOf(g->texture());
-      if (!runs.empty() && runs.back().texture == texture) {
+      if (mask != nullptr && maskCount == 0) {
+        // The masking graphic draws its shape into the stencil (and, if shown, to the screen).
+        maskFirst = before;
+        maskCount = vertices.size() - before;
+        maskTexture = texture;
+        runs.push_back({Run::kMaskOpen, texture, before, maskCount, depth, StencilComparison::Default, mask->showMaskGraphic});
+        continue;
+      }
+      if (!runs.empty() && runs.back().kind == Run::kDraw && runs.back().texture == texture && runs.back().depth == depth &&
+          runs.back().comparison == g->stencilComparison && runs.back().first + runs.back().count == before) {
         runs.back().count += vertices.size() - before;
       } else {
-        runs.push_back({texture, before, vertices.size() - before});
+        runs.push_back({Run::kDraw, texture, before, vertices.size() - before, depth, g->stencilComparison, true});
       }
     }
+    if (maskCount > 0) ++depth;
     for (std::size_t i = 0; i < object.transform().childCount(); ++i) Collect(object.transform().GetChild(i)->gameObject(), rect);
+    if (maskCount > 0) {
+      --depth;
+      runs.push_back({Run::kMaskClose, maskTexture, maskFirst, maskCount, depth, StencilComparison::Default, false});
+    }
   }
 };
 
@@ -134,6 +166,7 @@ bool UiRenderer::Initialise(std::string& error) {
   glDeleteShader(vs);
   glDeleteShader(fs);
   s.projection = glGetUniformLocation(s.program, "uProjection");
+  s.alphaClip = glGetUniformLocation(s.program, "uAlphaClip");
   glGenVertexArrays(1, &s.vao);
   glGenBuffers(1, &s.buffer);
   glBindVertexArray(s.vao);
@@ -173,6 +206,7 @@ void UiRenderer::Render(int width, int height) {
   for (Canvas* canvas : Canvas::All()) {
     s.vertices.clear();
     s.runs.clear();
+    s.depth = 0;
     const UiRect rect = canvas->RectFor(screen);
     s.Collect(canvas->gameObject(), rect);
     if (s.vertices.empty()) continue;
@@ -181,11 +215,32 @@ void UiRenderer::Render(int width, int height) {
     const glm::mat4 projection = glm::ortho(0.0f, screen.x / scale, 0.0f, screen.y / scale, -1.0f, 1.0f);
     glUniformMatrix4fv(s.projection, 1, GL_FALSE, glm::value_ptr(projection));
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertices.size() * sizeof(UiVertex)), s.vertices.data(), GL_STREAM_DRAW);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
     for (const Impl::Run& run : s.runs) {
+      if (run.count == 0) continue;
       glBindTexture(GL_TEXTURE_2D, run.texture);
+      if (run.kind == Impl::Run::kDraw) {
+        static const GLenum kFunctions[] = {GL_EQUAL, GL_ALWAYS, GL_EQUAL, GL_NOTEQUAL, GL_LESS, GL_LEQUAL, GL_GREATER, GL_GEQUAL};
+        glStencilFunc(kFunctions[int(run.comparison)], run.depth, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUniform1f(s.alphaClip, 0.0f);
+      } else {
+        glUniform1f(s.alphaClip, 0.5f);
+        // Open: raise the stencil inside the shape where the enclosing masks already allow; close: lower it back.
+        const bool open = run.kind == Impl::Run::kMaskOpen;
+        glStencilFunc(GL_EQUAL, open ? run.depth : run.depth + 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, open ? GL_INCR : GL_DECR);
+        const GLboolean show = open && run.visible ? GL_TRUE : GL_FALSE;
+        glColorMask(show, show, show, show);
+      }
       glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
       ++drawCalls_;
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);

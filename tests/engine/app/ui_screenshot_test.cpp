@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/text.h"
 #include "engine/render/screenshot.h"
 
@@ -119,6 +120,36 @@ TEST_F(UiScreenshotTest, CyrillicAndLatinTextShowGlyphs) {
   EXPECT_EQ(text->Lines(1000.0f).size(), 3u);
   text->wrap = false;
   EXPECT_EQ(text->Lines(1000.0f).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiScreenshotTest, AMaskClipsItsChildrenAndACutOutDrawsOnlyOutsideIt) {
+  ASSERT_TRUE(opened_);
+  // A mask over the left half of the screen; under it a red image that would cover everything.
+  engine::GameObject* holder = engine::GameObject::Create("Window", &root_->transform());
+  auto* rt = holder->AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {0.5f, 1};
+  rt->sizeDelta = {0, 0};
+  holder->AddComponent<engine::Image>()->color = {0, 0, 1, 1};
+  auto* mask = holder->AddComponent<engine::Mask>();
+  mask->showMaskGraphic = false;
+  engine::GameObject* child = engine::GameObject::Create("Content", &holder->transform());
+  auto* childRect = child->AddComponent<engine::RectTransform>();
+  childRect->anchorMin = {0, 0};
+  childRect->anchorMax = {2, 1};  // twice the mask's width
+  childRect->sizeDelta = {0, 0};
+  engine::Image* red = child->AddComponent<engine::Image>();
+  red->color = {1, 0, 0, 1};
+  EXPECT_GT(RedAt(0.25f, 0.5f), 0.9f);
+  EXPECT_LT(RedAt(0.75f, 0.5f), 0.3f);  // clipped
+  // Compared the other way, the same image shows only where the mask is not.
+  red->stencilComparison = engine::StencilComparison::NotEqual;
+  EXPECT_LT(RedAt(0.25f, 0.5f), 0.3f);
+  EXPECT_GT(RedAt(0.75f, 0.5f), 0.9f);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "engine/input/input_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/input/input_action_asset.h"
+
+namespace engine {
+
+InputSystem::InputSystem() : outer_(current_) { current_ = this; }
+
+InputSystem::~InputSystem() { current_ = outer_; }
+
+glm::vec2 InputSystem::Read(const ControlPath& path) const {
+  if (path.device == ControlPath::Device::kKeyboard)
+    return {std::max(keyboard_.Read(path.key), onScreen_.keyboard().Read(path.key)), 0.0f};
+  const glm::vec2 physical = mouse_.Read(path.mouse);
+  const glm::vec2 virtual_ = onScreen_.mouse().Read(path.mouse);
+  if (path.IsButton()) return {std::max(physical.x, virtual_.x), 0.0f};
+  return physical + virtual_;
+}
+
+void InputSystem::FrameStart() {
+  mouse_.BeginFrame();
+  onScreen_.mouse().BeginFrame();
+  // A callback may load or drop asset copies; only those alive before and still alive are updated.
+  const std::vector<InputActionAsset*> assets = InputActionAsset::live();
+  for (InputActionAsset* asset : assets) {
+    const auto& now = InputActionAsset::live();
+    if (std::find(now.begin(), now.end(), asset) != now.end()) asset->Update(*this);
+  }
+}
+
+}  // namespace engine

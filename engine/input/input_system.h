@@ -1,0 +1,44 @@
+// InputSystem: the input step of the frame. It owns the physical keyboard and mouse that the
+// platform layer feeds and the on-screen controls, and at each frame start updates every live
+// action asset from them and sends the performed notifications. One exists at a time.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/subsystem.h"
+#include "engine/input/control_path.h"
+#include "engine/input/keyboard_device.h"
+#include "engine/input/mouse_device.h"
+#include "engine/input/on_screen_controls.h"
+
+namespace engine {
+
+class InputSystem : public Subsystem {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+
+  /// The one that exists now, or null (tools, or before the platform made it).
+  static InputSystem* current() { return current_; }
+
+  KeyboardDevice& keyboard() { return keyboard_; }
+  MouseDevice& mouse() { return mouse_; }
+  OnScreenControls& onScreen() { return onScreen_; }
+
+  /// A control as every device of its kind gives it together: held if held on any, movement summed.
+  glm::vec2 Read(const ControlPath& path) const;
+
+  /// Starts the frame of the mice, then updates every live action asset.
+  void FrameStart() override;
+
+ private:
+  KeyboardDevice keyboard_;
+  MouseDevice mouse_;
+  OnScreenControls onScreen_;
+  InputSystem* outer_;
+  static inline InputSystem* current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/input/on_screen_controls.h"
+
+#include "engine/input/control_path.h"
+
+namespace engine {
+
+bool OnScreenControls::Send(std::string_view path, float value) {
+  const std::optional<ControlPath> control = ControlPath::Parse(path);
+  if (!control) return false;
+  const bool held = value >= 0.5f;
+  if (control->device == ControlPath::Device::kKeyboard) return keyboard_.SetKey(KeyboardDevice::KeyName(control->key), held);
+  switch (control->mouse) {
+    case MouseDevice::Control::kDelta:
+    case MouseDevice::Control::kDeltaX: mouse_.AddDelta({value, 0.0f}); break;
+    case MouseDevice::Control::kDeltaY: mouse_.AddDelta({0.0f, value}); break;
+    case MouseDevice::Control::kScroll:
+    case MouseDevice::Control::kScrollY: mouse_.AddScroll(value); break;
+    case MouseDevice::Control::kScrollX: mouse_.AddScroll(glm::vec2(value, 0.0f)); break;
+    default: mouse_.SetButton(control->mouse, held); break;
+  }
+  return true;
+}
+
+void OnScreenControls::ReleaseAll() {
+  keyboard_.ReleaseAll();
+  mouse_.Reset();
+}
+
+}  // namespace engine
