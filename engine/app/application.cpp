@@ -10,6 +10,9 @@
 #include "engine/core/data_directory.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/audio/audio_device.h"
+#include "engine/input/input_system.h"
+#include "engine/locale/localization.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/particle_system.h"
@@ -35,6 +38,10 @@ Application::~Application() {
   // Scenes unload first (their OnDestroy may still write preferences), then the last changes
   // reach the disk.
   runtime_.reset();
+  input_.reset();
+  audio_.reset();
+  if (Localization::Get() == localization_.get()) Localization::SetCurrent(nullptr);
+  localization_.reset();
   if (quality_ && &QualitySettings::Get() == quality_.get()) QualitySettings::SetInstance(nullptr);
   quality_.reset();
   physics_.reset();
@@ -79,6 +86,16 @@ bool Application::Start(int& exitCode) {
     return false;
   }
   QualitySettings::SetInstance(quality_.get());
+  try {
+    localization_ = std::make_unique<Localization>(Localization::Load(content_->directory()));
+  } catch (const LoadError& e) {
+    std::cerr << "vornhaul: " << e.what() << "\n";
+    exitCode = 1;
+    return false;
+  }
+  Localization::SetCurrent(localization_.get());
+  // Headless runs open no sound device; elsewhere a machine without one mixes silently.
+  audio_ = std::make_unique<AudioDevice>(options_.headless ? AudioOutput::None : AudioOutput::Speakers);
   physics_ = std::make_unique<PhysicsWorld>();
   std::array<std::uint32_t, 32> masks{};
   for (int layer = 0; layer < 32; ++layer) masks[std::size_t(layer)] = content_->project().CollisionMask(layer);
@@ -121,6 +138,10 @@ bool Application::Start(int& exitCode) {
     quality_->AddListener([apply](const QualityLevelSettings& level) { apply(level); });
     runtime_->AddSubsystem(window_.get());
   }
+  // After the window: keys and pointers of this frame are in before the actions read them.
+  input_ = std::make_unique<InputSystem>();
+  runtime_->AddSubsystem(input_.get());
+  runtime_->AddSubsystem(audio_.get());
   runtime_->AddSubsystem(autosave_.get());
 
   if (startScene >= 0) {

@@ -13,6 +13,9 @@ namespace engine {
 class Content;
 class PhysicsWorld;
 class QualitySettings;
+class AudioDevice;
+class InputSystem;
+class Localization;
 class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
@@ -50,6 +53,9 @@ class Application {
   std::unique_ptr<Content> content_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<QualitySettings> quality_;
+  std::unique_ptr<Localization> localization_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<InputSystem> input_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
 };

@@ -13,6 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/screenshot.h"
+#include "engine/app/key_names.h"
+#include "engine/input/cursor.h"
+#include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -101,6 +104,10 @@ void Window::FrameStart() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
+        if (InputSystem* input = InputSystem::current(); input != nullptr && event.key.repeat == 0) {
+          const std::string name = KeyNames::Of(event.key.keysym.sym);
+          if (!name.empty()) input->keyboard().SetKey(name, down);
+        }
         if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
         if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) panel_.visible = !panel_.visible;
         if (down && event.key.keysym.sym == SDLK_F4) panel_.SelectNext((event.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
@@ -127,9 +134,21 @@ void Window::FrameStart() {
         SDL_GetWindowSize(window_, &windowW, &windowH);
         const float sx = float(width_) / float(std::max(windowW, 1));
         const float sy = float(height_) / float(std::max(windowH, 1));
+        InputSystem* input = InputSystem::current();
         if (event.type == SDL_MOUSEMOTION) {
+          // Actions read the mouse with y up, as the cameras expect.
+          if (input != nullptr) input->mouse().AddDelta({float(event.motion.xrel), -float(event.motion.yrel)});
           EventSystem::Get().PointerMove(0, {float(event.motion.x) * sx, float(event.motion.y) * sy});
-        } else if (event.button.button == SDL_BUTTON_LEFT) {
+          break;
+        }
+        if (input != nullptr) {
+          const char* button = event.button.button == SDL_BUTTON_LEFT    ? "leftButton"
+                               : event.button.button == SDL_BUTTON_RIGHT ? "rightButton"
+                               : event.button.button == SDL_BUTTON_MIDDLE ? "middleButton"
+                                                                          : nullptr;
+          if (button != nullptr) input->mouse().SetButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        if (event.button.button == SDL_BUTTON_LEFT) {
           const glm::vec2 at{float(event.button.x) * sx, float(event.button.y) * sy};
           if (event.type == SDL_MOUSEBUTTONDOWN) {
             EventSystem::Get().PointerDown(0, at);
@@ -139,6 +158,9 @@ void Window::FrameStart() {
         }
         break;
       }
+      case SDL_MOUSEWHEEL:
+        if (InputSystem* input = InputSystem::current()) input->mouse().AddScroll(float(event.wheel.y) * 120.0f);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
@@ -158,7 +180,14 @@ void Window::FrameStart() {
   }
 }
 
+void Window::ApplyCursor() {
+  if (offscreen_) return;
+  SDL_ShowCursor(Cursor::visible() ? SDL_ENABLE : SDL_DISABLE);
+  SDL_SetRelativeMouseMode(Cursor::lockState() == CursorLockMode::kLocked ? SDL_TRUE : SDL_FALSE);
+}
+
 void Window::Render() {
+  ApplyCursor();
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastCounter_ != 0) frameMs_ = float(double(now - lastCounter_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;

@@ -51,6 +51,7 @@ class Window final : public Subsystem {
   void Render() override;
 
  private:
+  void ApplyCursor();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
