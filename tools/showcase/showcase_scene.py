@@ -222,6 +222,7 @@ def build(heights):
                                              "startColor": [0.05, 0.05, 0.05, 0.85], "endColor": [0.05, 0.05, 0.05, 0.0]}}]})
 
     # The view: a camera rig above and behind the car, looking up the road.
+    objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
     objects.append({"name": "Main Camera", "transform": {"position": [r(car_x - 9), r(height_at(heights, car_x, car_z) + 6), car_z - 13]},
                     "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 600}}]})
     objects.append({"name": "CameraRig", "transform": {"position": [r(car_x - 9), r(height_at(heights, car_x, car_z) + 6), car_z - 13]},
@@ -251,6 +252,31 @@ def hud(ids):
     """The interface over the view: texts in both alphabets, a filled bar, quality toggles."""
     picker = ids()
     group = ids()
+    controls = ids()
+    readout = ids()
+    fill = ids()
+    click = ids()
+    boom = ids()
+
+    def button(name, label, position, calls, down=None, up=None):
+        fields = {"onClick": calls}
+        if down:
+            fields["onPointerDown"] = down
+        if up:
+            fields["onPointerUp"] = up
+        return {"name": name, "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], position, [240, 80]),
+                                             image((0.15, 0.18, 0.22, 0.85), "sprites/rounded"),
+                                             {"type": "Button", "fields": fields}],
+                "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                              {"type": "Text", "fields": {"raycastTarget": False, "text": label,
+                                                                                          "fontSize": 30, "alignment": "MiddleCenter"}}]}]}
+
+    def call(target, component, method, argument=None):
+        c = {"target": {"ref": target, "component": component}, "method": method}
+        if argument is not None:
+            c["argument"] = argument
+        return c
+
     children = [
         {"name": "Title", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -30], [1200, 90]),
                                          text("Vornhaul \u2014 Showcase / Витрина", 64)]},
@@ -262,6 +288,26 @@ def hud(ids):
              {"name": "FuelBar", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-12, -12]),
                                                 image((0.95, 0.55, 0.1, 1), "sprites/rounded", type="Filled", fillAmount=0.65)]},
              {"name": "FuelLabel", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("Топливо / Fuel", 30)]}]},
+        {"id": controls, "name": "Controls", "components": [
+            {"type": "HudControls", "fields": {"readout": {"ref": readout, "component": "Text"}}},
+            {"type": "AudioSource", "fields": {"clip": "sounds/music1", "loop": True, "playOnAwake": True, "outputGroup": "Music",
+                                               "volume": 0.6}}]},
+        {"id": click, "name": "ClickSound", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/click", "playOnAwake": False}}]},
+        {"id": boom, "name": "BoomSound", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/explosion", "playOnAwake": False}}]},
+        {"name": "MusicLabel", "components": [rect([0, 0], [0, 0], [0, 0], [40, 212], [520, 40]),
+                                              text("Музыка / Music", 30, alignment="MiddleLeft")]},
+        {"name": "MusicSlider", "components": [rect([0, 0], [0, 0], [0, 0], [40, 170], [520, 36]),
+                                               image((0, 0, 0, 0.55), "sprites/rounded"),
+                                               {"type": "Slider", "fields": {"value": 1.0, "fillRect": {"ref": fill},
+                                                                             "onValueChanged": [call(controls, "HudControls", "SetMusicVolume")]}}],
+         "children": [{"id": fill, "name": "Fill", "components": [rect([0, 0], [1, 1], [0, 0.5], [0, 0], [0, 0]),
+                                                                  image((0.3, 0.7, 1.0, 1), "sprites/rounded", raycastTarget=False)]}]},
+        button("Click", "Клик / Click", [40, 80], [call(click, "AudioSource", "Play")]),
+        button("Boom", "Взрыв / Boom", [300, 80], [call(boom, "AudioSource", "Play")]),
+        button("Fire", "Огонь (E) / Fire", [40, -20], [], down=[call(controls, "HudControls", "PressKey")],
+               up=[call(controls, "HudControls", "ReleaseKey")]),
+        {"id": readout, "name": "FireReadout", "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], [300, -20], [500, 60]),
+                                                               text("Drive/Fire: 0.00", 30, alignment="MiddleLeft")]},
         {"id": picker, "name": "Quality", "components": [rect([1, 0], [1, 0], [1, 0], [-40, 40], [560, 70]),
                                                          {"type": "QualityPicker"},
                                                          {"type": "ToggleGroup", "id": group}]},
