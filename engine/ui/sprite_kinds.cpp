@@ -1,7 +1,8 @@
 // The sprite asset kinds: "images/NAME.png" decoded with stb_image, and "sprites/NAME.json" drawn
 // by a generator: rounded_rect (size, radius, border for nine-slicing), circle (size), ring (size,
 // thickness: a gauge's track), needle (length, width), with anti-aliased edges in white so an
-// Image's colour tints them.
+// Image's colour tints them; and icon (size, shapes: circles, boxes and polygons in 0..1
+// coordinates, y down, each with its colour, drawn in order), for fuel cans, coins and arrows.
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/value_types.h"
+#include "engine/core/color.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -42,6 +44,77 @@ float FloatParam(const Json& json, const char* key, float fallback, ReadContext&
   return json_numbers::ToFloat(json[key], context);
 }
 
+// Signed distance to a polygon (negative inside), in pixels.
+float PolygonDistance(const std::vector<glm::vec2>& p, glm::vec2 q) {
+  float d = 1e30f;
+  bool inside = false;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const glm::vec2 e = p[j] - p[i];
+    const glm::vec2 w = q - p[i];
+    const float t = std::clamp((w.x * e.x + w.y * e.y) / std::max(e.x * e.x + e.y * e.y, 1e-9f), 0.0f, 1.0f);
+    const glm::vec2 b = w - e * t;
+    d = std::min(d, std::sqrt(b.x * b.x + b.y * b.y));
+    if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x) inside = !inside;
+  }
+  return inside ? -d : d;
+}
+
+std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, ReadContext& context) {
+  ReadContext::FieldScope scope(context, "shapes");
+  if (!json.contains("shapes") || !json["shapes"].is_array()) context.Fail("an icon lists its \"shapes\"");
+  std::vector<std::uint8_t> rgba(std::size_t(size) * std::size_t(size) * 4, 0);
+  const Json& shapes = json["shapes"];
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    ReadContext::FieldScope item(context, "[" + std::to_string(k) + "]");
+    const Json& shape = shapes[k];
+    if (!shape.is_object() || !shape.contains("shape") || !shape["shape"].is_string()) context.Fail("a shape has a \"shape\": circle, box or polygon");
+    Color color{1, 1, 1, 1};
+    if (shape.contains("color")) TypeOf<Color>().Read(shape["color"], &color, context);
+    const std::string kind = shape["shape"].get<std::string>();
+    std::function<float(glm::vec2)> distance;
+    const float s = float(size);
+    if (kind == "circle") {
+      glm::vec2 c(0.5f);
+      float r = 0.4f;
+      if (shape.contains("center")) TypeOf<glm::vec2>().Read(shape["center"], &c, context);
+      if (shape.contains("radius")) r = json_numbers::ToFloat(shape["radius"], context);
+      distance = [=](glm::vec2 q) { return std::hypot(q.x - c.x * s, q.y - c.y * s) - r * s; };
+    } else if (kind == "box") {
+      glm::vec2 min(0.2f), max(0.8f);
+      if (shape.contains("min")) TypeOf<glm::vec2>().Read(shape["min"], &min, context);
+      if (shape.contains("max")) TypeOf<glm::vec2>().Read(shape["max"], &max, context);
+      distance = [=](glm::vec2 q) {
+        const float dx = std::max(min.x * s - q.x, q.x - max.x * s);
+        const float dy = std::max(min.y * s - q.y, q.y - max.y * s);
+        return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
+      };
+    } else if (kind == "polygon") {
+      std::vector<glm::vec2> points;
+      if (shape.contains("points")) TypeOf<std::vector<glm::vec2>>().Read(shape["points"], &points, context);
+      if (points.size() < 3) context.Fail("a polygon needs three points or more");
+      for (glm::vec2& p : points) p *= s;
+      distance = [points](glm::vec2 q) { return PolygonDistance(points, q); };
+    } else {
+      context.Fail("there is no shape '" + kind + "' (circle, box, polygon)");
+    }
+    // Painted over what is there, with the shape's coverage as its alpha.
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const float a = float(Coverage(distance({float(x) + 0.5f, float(y) + 0.5f}))) / 255.0f * color.a;
+        if (a <= 0.0f) continue;
+        std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
+        const float under = float(p[3]) / 255.0f;
+        const float out = a + under * (1.0f - a);
+        const float channels[3] = {color.r, color.g, color.b};
+        for (int c = 0; c < 3; ++c)
+          p[c] = std::uint8_t(std::clamp((channels[c] * a + float(p[c]) / 255.0f * under * (1.0f - a)) / std::max(out, 1e-6f), 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[3] = std::uint8_t(out * 255.0f + 0.5f);
+      }
+    }
+  }
+  return std::make_shared<Sprite>(name, size, size, std::move(rgba));
+}
+
 std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::string& shown) {
   const Json json = JsonFile::Read(file, shown);
   ReadContext context(shown);
@@ -49,7 +122,7 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
     context.Fail("a sprite file names its \"generator\"");
   const std::string generator = json["generator"].get<std::string>();
   for (const auto& [key, value] : json.items()) {
-    static const char* known[] = {"generator", "size", "radius", "border", "thickness", "length", "width"};
+    static const char* known[] = {"generator", "size", "radius", "border", "thickness", "length", "width", "shapes"};
     if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
       ReadContext::FieldScope scope(context, key);
       context.Fail("sprites have no parameter '" + key + "'");
@@ -85,9 +158,11 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
       const float t = std::clamp(1.0f - (y - 1.0f) / length, 0.0f, 1.0f);  // 1 at the base, 0 at the tip
       return std::abs(x - w * 0.5f) - width * 0.5f * t;
     };
+  } else if (generator == "icon") {
+    return Icon(json, w, NameOf(shown), context);
   } else {
     ReadContext::FieldScope scope(context, "generator");
-    context.Fail("there is no sprite generator '" + generator + "' (rounded_rect, circle, ring, needle)");
+    context.Fail("there is no sprite generator '" + generator + "' (rounded_rect, circle, ring, needle, icon)");
   }
   std::vector<std::uint8_t> rgba(std::size_t(w) * std::size_t(h) * 4);
   for (int y = 0; y < h; ++y) {

@@ -282,6 +282,8 @@ def hud(ids):
                                          text("Vornhaul \u2014 Showcase / Витрина", 64)]},
         {"name": "Message", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -120], [1000, 70]),
                                            text("Время вышло \u2022 Time's up", 44, (1, 0.85, 0.3, 1))]},
+        {"name": "FuelIcon", "components": [rect([0, 0], [0, 0], [0, 0], [570, 36], [64, 64]),
+                                            image((1, 1, 1, 1), "sprites/fuel_icon", raycastTarget=False)]},
         {"name": "FuelBack", "components": [rect([0, 0], [0, 0], [0, 0], [40, 40], [520, 56]),
                                             image((0, 0, 0, 0.55), "sprites/rounded")],
          "children": [
