@@ -22,6 +22,7 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/render/scene_shaders.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/skinned_source.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,7 @@ struct GpuMesh {
   GLuint vao = 0;
   GLuint vertices = 0;
   GLuint indices = 0;
+  GLuint bones = 0;  // skinned meshes: four bone indices per vertex
   GLsizei indexCount = 0;
 };
 
@@ -70,8 +72,10 @@ struct Target {
 }  // namespace
 
 struct SceneRenderer::Impl {
-  ShaderProgram surface, depth, effect, bright, blur, final;
+  ShaderProgram surface, depth, effect, bright, blur, final, skinned, skinnedDepth;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  std::unordered_map<std::uint64_t, GpuMesh> skinnedMeshes;
+  std::vector<SkinnedDraw> skinnedDraws;
   std::unordered_map<std::uint64_t, GLuint> textures;
   GLuint instanceBuffer = 0;
   GLuint effectVao = 0;
@@ -104,6 +108,12 @@ struct SceneRenderer::Impl {
   std::vector<glm::mat4> instanceData;
 
   ~Impl() {
+    for (auto& [id, m] : skinnedMeshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vertices);
+      glDeleteBuffers(1, &m.indices);
+      glDeleteBuffers(1, &m.bones);
+    }
     for (auto& [id, m] : meshes) {
       glDeleteVertexArrays(1, &m.vao);
       glDeleteBuffers(1, &m.vertices);
@@ -162,6 +172,62 @@ struct SceneRenderer::Impl {
     }
     glBindVertexArray(0);
     return meshes.emplace(mesh.id(), gpu).first->second;
+  }
+
+  // A skinned mesh: the plain vertex layout plus bone indices (integers) and weights per vertex.
+  const GpuMesh& UploadSkinned(const Mesh& mesh) {
+    auto it = skinnedMeshes.find(mesh.id());
+    if (it != skinnedMeshes.end()) return it->second;
+    const MeshData& d = mesh.data();
+    std::vector<float> interleaved;
+    interleaved.reserve(d.vertexCount() * 16);
+    std::vector<std::int32_t> bones;
+    bones.reserve(d.vertexCount() * 4);
+    for (std::size_t i = 0; i < d.vertexCount(); ++i) {
+      const glm::vec3 n = i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0);
+      const glm::vec2 uv = i < d.uvs.size() ? d.uvs[i] : glm::vec2(0);
+      const glm::vec4 c = i < d.colors.size() ? d.colors[i] : glm::vec4(1);
+      const glm::vec4 w = i < d.boneWeights.size() ? d.boneWeights[i] : glm::vec4(1, 0, 0, 0);
+      const float v[16] = {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y,
+                           c.r, c.g, c.b, c.a, w.x, w.y, w.z, w.w};
+      interleaved.insert(interleaved.end(), v, v + 16);
+      const glm::ivec4 b = i < d.boneIndices.size() ? glm::clamp(d.boneIndices[i], 0, SkinnedSource::kMaxBones - 1) : glm::ivec4(0);
+      bones.insert(bones.end(), {b.x, b.y, b.z, b.w});
+    }
+    GpuMesh gpu;
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 16 * sizeof(float);
+    const GLint sizes[5] = {3, 3, 2, 4, 4};
+    const GLuint locations[5] = {0, 1, 2, 3, 9};
+    std::size_t offset = 0;
+    for (int k = 0; k < 5; ++k) {
+      glEnableVertexAttribArray(locations[k]);
+      glVertexAttribPointer(locations[k], sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+      offset += std::size_t(sizes[k]);
+    }
+    glGenBuffers(1, &gpu.bones);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.bones);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bones.size() * sizeof(std::int32_t)), bones.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(8);
+    glVertexAttribIPointer(8, 4, GL_INT, 4 * sizeof(std::int32_t), nullptr);
+    glGenBuffers(1, &gpu.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = GLsizei(d.indices.size());
+    glBindVertexArray(0);
+    return skinnedMeshes.emplace(mesh.id(), gpu).first->second;
+  }
+
+  static void SetBones(ShaderProgram& program, const std::vector<glm::mat4>& skin) {
+    std::array<glm::mat4, SkinnedSource::kMaxBones> bones;
+    bones.fill(glm::mat4(1.0f));
+    for (std::size_t i = 0; i < skin.size() && i < bones.size(); ++i) bones[i] = skin[i];
+    glUniformMatrix4fv(glGetUniformLocation(program.handle(), "uBones"), SkinnedSource::kMaxBones, GL_FALSE,
+                       glm::value_ptr(bones[0]));
   }
 
   GLuint TextureOf(const Texture* texture) {
@@ -277,6 +343,8 @@ bool SceneRenderer::Initialise(std::string& error) {
   if (!s.bright.Build("bloom bright pass", sh::kScreenVertex, sh::kBrightFragment, error)) return false;
   if (!s.blur.Build("bloom blur", sh::kScreenVertex, sh::kBlurFragment, error)) return false;
   if (!s.final.Build("final", sh::kScreenVertex, sh::kFinalFragment, error)) return false;
+  if (!s.skinned.Build("skinned surface", sh::kSkinnedVertex, sh::kSurfaceFragment, error)) return false;
+  if (!s.skinnedDepth.Build("skinned shadow", sh::kSkinnedDepthVertex, sh::kDepthFragment, error)) return false;
   glGenBuffers(1, &s.instanceBuffer);
   glGenVertexArrays(1, &s.emptyVao);
   glGenVertexArrays(1, &s.effectVao);
@@ -394,6 +462,32 @@ void SceneRenderer::Render(int width, int height) {
       g.instances.push_back(model);
     }
 
+    // Skinned meshes, drawn one by one with their bones.
+    s.skinnedDraws.clear();
+    for (SkinnedSource* source : SkinnedSource::All()) {
+      SkinnedDraw draw;
+      if (!source->Draw(draw) || draw.mesh == nullptr || draw.skin == nullptr || draw.mesh->data().boneWeights.empty()) continue;
+      glm::vec3 min(1e30f), max(-1e30f);
+      for (int c = 0; c < 8; ++c) {
+        const glm::vec3 corner((c & 1) ? draw.mesh->boundsMax().x : draw.mesh->boundsMin().x,
+                               (c & 2) ? draw.mesh->boundsMax().y : draw.mesh->boundsMin().y,
+                               (c & 4) ? draw.mesh->boundsMax().z : draw.mesh->boundsMin().z);
+        const glm::vec3 w = glm::vec3(draw.model * glm::vec4(corner, 1.0f));
+        min = glm::min(min, w);
+        max = glm::max(max, w);
+      }
+      // Poses reach beyond the bind pose's box (an arm raised, a body lying down).
+      const glm::vec3 margin = (max - min) * 0.5f + glm::vec3(0.5f);
+      min -= margin;
+      max += margin;
+      if (glm::distance((min + max) * 0.5f, eyePosition) > quality_.drawDistance || !frustum.Sees(min, max)) {
+        ++stats_.culledRenderers;
+        continue;
+      }
+      ++stats_.visibleRenderers;
+      s.skinnedDraws.push_back(draw);
+    }
+
     // 2. The shadow map, fitted around the part of the view near the camera.
     glm::mat4 lightViewProjection(1.0f);
     glm::vec3 sunDirection(0.3f, 0.8f, 0.2f);
@@ -432,6 +526,18 @@ void SceneRenderer::Render(int width, int height) {
       glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instanceData.size() * sizeof(glm::mat4)), s.instanceData.data(), GL_STREAM_DRAW);
       for (auto& [gpu, range2] : draws) s.DrawInstanced(*gpu, range2.first, range2.second, stats_);
+      s.skinnedDepth.Use();
+      s.skinnedDepth.Set("uLightViewProjection", lightViewProjection);
+      for (const SkinnedDraw& draw : s.skinnedDraws) {
+        if (!draw.castShadows || glm::distance(glm::vec3(draw.model[3]), shadowFocus) > quality_.shadowDistance * 0.45f) continue;
+        const GpuMesh& gpu = s.UploadSkinned(*draw.mesh);
+        s.skinnedDepth.Set("uModel", draw.model);
+        Impl::SetBones(s.skinnedDepth, *draw.skin);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += std::uint64_t(gpu.indexCount / 3);
+      }
       glDisable(GL_POLYGON_OFFSET_FILL);
       glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
       glViewport(0, 0, width, height);
@@ -498,6 +604,44 @@ void SceneRenderer::Render(int width, int height) {
       s.DrawInstanced(s.Upload(*g.mesh), firsts[i], g.instances.size(), stats_);
     }
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (!s.skinnedDraws.empty()) {
+      // The same lighting as the instanced surfaces, with the bones in the vertex stage.
+      ShaderProgram& k = s.skinned;
+      k.Use();
+      k.Set("uViewProjection", viewProjection);
+      k.Set("uLightViewProjection", lightViewProjection);
+      k.Set("uSunDirection", sunDirection);
+      k.Set("uSunColor", sun != nullptr ? Rgb(sun->color) * sun->intensity : glm::vec3(0.0f));
+      k.Set("uAmbient", Rgb(env.ambientColor));
+      k.Set("uShadows", shadows ? 1.0f : 0.0f);
+      k.Set("uShadowStrength", sun != nullptr ? sun->shadowStrength : 0.0f);
+      k.Set("uShadowTexel", shadows ? 1.0f / float(s.shadowSize) : 0.0f);
+      k.Set("uCameraPosition", eyePosition);
+      k.Set("uFogColor", Rgb(env.fogColor));
+      k.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
+      k.Set("uFog", env.fog ? 1.0f : 0.0f);
+      k.Set("uTexture", 0);
+      k.Set("uShadowMap", 1);
+      for (const SkinnedDraw& draw : s.skinnedDraws) {
+        const Material defaultMaterial;
+        const Material& m = draw.material != nullptr ? *draw.material : defaultMaterial;
+        k.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, 1.0f));
+        k.Set("uEmission", Rgb(m.emission));
+        k.Set("uLit", m.lit ? 1.0f : 0.0f);
+        k.Set("uSmoothness", m.smoothness);
+        k.Set("uTiling", m.tiling);
+        k.Set("uUseTexture", m.texture ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, s.TextureOf(m.texture.get()));
+        k.Set("uModel", draw.model);
+        Impl::SetBones(k, *draw.skin);
+        const GpuMesh& gpu = s.UploadSkinned(*draw.mesh);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += std::uint64_t(gpu.indexCount / 3);
+      }
+    }
     glDisable(GL_CULL_FACE);
 
     // 4. Effects.

@@ -100,6 +100,50 @@ void main() {
 }
 )glsl";
 
+// Skinned surfaces: up to four bones per vertex blend the bind-pose vertex, then the model matrix.
+inline constexpr const char* kSkinnedVertex = R"glsl(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 8) in ivec4 aBones;
+layout(location = 9) in vec4 aWeights;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+uniform mat4 uBones[32];
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightSpace;
+void main() {
+  mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
+              uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
+  vec4 world = uModel * skin * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uModel) * mat3(skin) * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  vLightSpace = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)glsl";
+
+inline constexpr const char* kSkinnedDepthVertex = R"glsl(
+layout(location = 0) in vec3 aPosition;
+layout(location = 8) in ivec4 aBones;
+layout(location = 9) in vec4 aWeights;
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+uniform mat4 uBones[32];
+void main() {
+  mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
+              uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
+  gl_Position = uLightViewProjection * uModel * skin * vec4(aPosition, 1.0);
+}
+)glsl";
+
 inline constexpr const char* kDepthVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aModel0;

@@ -1,6 +1,7 @@
 // Offscreen frames of small scenes, checked for what a player must see rather than exact pixels.
 #include <gmock/gmock.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/app/window.h"
@@ -13,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/skinned_source.h"
 
 using engine::GameObject;
 
@@ -234,6 +236,54 @@ TEST_F(RenderTest, AnInstanceMaterialIsNamedSoAndRepaintsOnlyItsObject) {
   const Rgb r = At(0.6f, 0.45f, 0.67f, 0.55f);
   EXPECT_GT(l.b, l.r);
   EXPECT_GT(r.r, r.b);
+}
+
+}  // namespace
+
+namespace {
+
+// Two stacked cubes, the lower weighted to bone 0 and the upper to bone 1: moving bone 1's skin
+// matrix moves only the upper cube, on the GPU.
+TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
+  ASSERT_TRUE(opened_);
+  Sun({0.3f, -1, 0.5f});
+  engine::MeshData bar;
+  for (int part = 0; part < 2; ++part) {
+    engine::MeshData cube = Cube();
+    cube.boneIndices.assign(cube.positions.size(), glm::ivec4(part, 0, 0, 0));
+    cube.boneWeights.assign(cube.positions.size(), glm::vec4(1, 0, 0, 0));
+    if (part == 0) {
+      bar = cube;
+    } else {
+      bar.Append(cube, {0, 1.2f, 0});
+    }
+  }
+  auto mesh = std::make_shared<engine::Mesh>("bar", bar);
+  auto paint = Paint("red", {0.9f, 0.1f, 0.1f, 1}, false);
+  struct Bar : engine::SkinnedSource {
+    const engine::Mesh* mesh = nullptr;
+    const engine::Material* material = nullptr;
+    std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
+    bool Draw(engine::SkinnedDraw& out) override {
+      out = {mesh, material, glm::mat4(1.0f), &skin, true};
+      return true;
+    }
+    void On() { RegisterSkinned(); }
+    void Off() { UnregisterSkinned(); }
+  } source;
+  source.mesh = mesh.get();
+  source.material = paint.get();
+  source.On();
+  camera_->transform().SetPosition({0, 0.6f, -6});
+  Frame();
+  const float upperLeft = At(0.47f, 0.3f, 0.53f, 0.36f).r;
+  EXPECT_GT(upperLeft, 0.5f);  // the upper cube over the lower one
+  source.skin[1] = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f, 0, 0));
+  Frame();
+  EXPECT_LT(At(0.47f, 0.3f, 0.53f, 0.36f).r, 0.5f);   // moved away
+  EXPECT_GT(At(0.47f, 0.55f, 0.53f, 0.62f).r, 0.5f);  // the lower cube stayed
+  EXPECT_GT(At(0.62f, 0.3f, 0.72f, 0.36f).r, 0.5f);   // now to the right
+  source.Off();
 }
 
 }  // namespace
