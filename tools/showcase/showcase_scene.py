@@ -193,13 +193,15 @@ def build(heights):
                                    {"type": "BoxCollider", "fields": {"size": [1.8, 0.8, 4.2], "center": [0, 0.85, 0]}}],
                     "children": wheels})
 
-    # Figures standing by the road.
+    # Figures by the road, each in a motion of its own.
+    motions = ["idle", "walk", "run", "crawl", "attack", "dance"]
     for k in range(6):
         z = car_z + 8 + k * 3.5
         x = road_x(z) + (ROAD_WIDTH * 0.5 + 1.5) * (1 if k % 2 else -1)
         objects.append({"name": "Figure", "layer": "Zombie",
                         "transform": {"position": [r(x), r(height_at(heights, x, z)), r(z)], "rotation": [0, rng.uniform(140, 220), 0]},
-                        "components": [renderer("meshes/humanoid", "materials/plain"),
+                        "components": [{"type": "SkinnedMeshRenderer", "fields": {"mesh": "meshes/humanoid", "sharedMaterial": "materials/plain"}},
+                                       {"type": "Animator", "fields": {"states": [{"name": motions[k], "clip": motions[k], "parameterValue": 0}]}},
                                        {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}}]})
 
     # One particle system of each preset, looping so they can all be seen together.

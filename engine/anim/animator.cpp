@@ -1,0 +1,102 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+
+#include "engine/anim/skinned_mesh_renderer.h"
+#include "engine/core/time.h"
+#include "engine/reflect/type_registry.h"
+
+namespace engine {
+
+VORNHAUL_COMPONENT(Animator, Behaviour) {
+  VORNHAUL_FIELD(states);
+  VORNHAUL_FIELD(parameterName);
+  VORNHAUL_FIELD(blendTime);
+  VORNHAUL_FIELD(renderer);
+  VORNHAUL_METHOD(SetState);
+}
+
+std::int32_t Animator::GetInteger(const std::string& name) const {
+  const auto it = parameters_.find(name);
+  return it != parameters_.end() ? it->second : 0;
+}
+
+const AnimatorState* Animator::currentState() const {
+  return current_ >= 0 && std::size_t(current_) < states.size() ? &states[std::size_t(current_)] : nullptr;
+}
+
+float Animator::blendWeight() const {
+  if (!fading_ || blendTime <= 0.0f) return 1.0f;
+  return std::clamp(fadeElapsed_ / blendTime, 0.0f, 1.0f);
+}
+
+int Animator::FindState(std::int32_t value) const {
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i].parameterValue == value) return int(i);
+  return -1;
+}
+
+void Animator::Rebind() {
+  bones_.clear();
+  bound_ = true;
+  SkinnedMeshRenderer* skin = renderer.get();
+  if (skin == nullptr) skin = gameObject().GetComponent<SkinnedMeshRenderer>();
+  if (skin == nullptr) skin = gameObject().GetComponentInChildren<SkinnedMeshRenderer>();
+  if (skin != nullptr && skin->mesh && !skin->mesh->data().bones.empty()) {
+    skin->BuildSkeleton();
+    const std::vector<MeshBone>& meshBones = skin->mesh->data().bones;
+    for (std::size_t i = 0; i < meshBones.size() && i < skin->bones.size(); ++i)
+      bones_.push_back({meshBones[i].name, skin->bones[i], meshBones[i].position, meshBones[i].rotation});
+    return;
+  }
+  // No skinned mesh: whatever hangs below this object is the skeleton, and where it stands now
+  // is its bind pose.
+  for (Transform* child : transform().children()) {
+    child->gameObject().Walk([this](GameObject& object) {
+      Transform& t = object.transform();
+      bones_.push_back({object.name(), Ref<Transform>(&t), t.localPosition(), t.localRotation()});
+      return true;
+    });
+  }
+}
+
+void Animator::Update() {
+  if (!bound_) Rebind();
+  const int target = FindState(GetInteger(parameterName));
+  if (target >= 0 && target != current_) {
+    // The first state starts in place; later changes fade from the pose the bones have now.
+    fading_ = current_ >= 0 && blendTime > 0.0f;
+    fadeFrom_ = pose_;
+    fadeElapsed_ = 0.0f;
+    current_ = target;
+    stateTime_ = 0.0f;
+  }
+  const AnimatorState* state = currentState();
+  // With no state for the parameter's value the bones keep the pose they have.
+  if (state == nullptr || !state->clip) return;
+  const float dt = Time::deltaTime();
+  stateTime_ += dt * state->speed;
+  AnimationPose sampled;
+  state->clip->Sample(stateTime_, ClipShape{state->stride, state->armSwing}, sampled);
+  if (fading_) {
+    fadeElapsed_ += dt;
+    const float weight = blendWeight();
+    pose_ = AnimationPose::Blend(fadeFrom_, sampled, weight);
+    if (weight >= 1.0f) fading_ = false;
+  } else {
+    pose_ = std::move(sampled);
+  }
+  Apply();
+}
+
+void Animator::Apply() {
+  for (const Bone& bone : bones_) {
+    Transform* t = bone.transform.get();
+    if (t == nullptr) continue;
+    const BonePose p = pose_.Get(bone.name);
+    t->SetLocalRotation(p.rotation * bone.bindRotation);
+    t->SetLocalPosition(bone.bindPosition + p.offset);
+  }
+}
+
+}  // namespace engine
