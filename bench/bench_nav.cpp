@@ -1,0 +1,141 @@
+// Navigation of a horde-sized level: a 500 m × 100 m floor strewn with boxes and 300 agents that
+// chase one moving target, asking for it every frame. BM_Crowd300 runs the horde rules;
+// BM_Crowd300Naive runs the crowd as DetourCrowd is meant to be used out of the box (every agent
+// with full avoidance, every call a new path). The bake of that level is set against loading it
+// from the cache.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_baker.h"
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_settings.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/box_collider.h"
+
+namespace {
+
+constexpr int kAgents = 300;
+constexpr std::uint64_t kSceneHash = 0x5eed;
+
+std::filesystem::path CacheDir() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("vornhaul_bench_nav_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    return d;
+  }();
+  return dir;
+}
+
+void Box(const glm::vec3& centre, const glm::vec3& size) {
+  engine::GameObject* go = engine::GameObject::Create("Box");
+  go->transform().SetPosition(centre);
+  go->AddComponent<engine::BoxCollider>()->size = size;
+}
+
+// The floor's top is at y = 0; boxes of 2 to 6 m stand on it, the same ones every run.
+void BuildLevel() {
+  Box(glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(500.0f, 1.0f, 100.0f));
+  engine::Random random(42);
+  for (int i = 0; i < 120; ++i) {
+    const glm::vec3 size(random.Range(2.0f, 6.0f), random.Range(1.0f, 3.0f), random.Range(2.0f, 6.0f));
+    Box(glm::vec3(random.Range(-240.0f, 240.0f), size.y * 0.5f, random.Range(-45.0f, 45.0f)), size);
+  }
+}
+
+// Where the target is at a frame: up and down the level at 8 m/s, weaving across it.
+glm::vec3 TargetAt(int frame) {
+  const float t = float(frame) / 60.0f;
+  const float along = std::fmod(t * 8.0f, 960.0f);
+  const float x = along < 480.0f ? -240.0f + along : 720.0f - along;
+  return glm::vec3(x, 0.0f, 35.0f * std::sin(t * 0.4f));
+}
+
+void Crowd(benchmark::State& state, bool hordeRules) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  engine::Runtime runtime;
+  engine::NavigationSystem nav(1024);
+  runtime.AddSubsystem(&nav);
+  BuildLevel();
+  engine::NavMeshBaker baker(CacheDir());
+  nav.SetNavMesh(baker.Load(kSceneHash));
+  nav.hordeRules().enabled = hordeRules;
+  engine::GameObject* target = engine::GameObject::Create("Target");
+  nav.SetFocus(&target->transform());
+  engine::Random random(7);
+  std::vector<engine::NavMeshAgent*> agents;
+  for (int i = 0; i < kAgents; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("Zombie");
+    go->transform().SetPosition(glm::vec3(random.Range(-240.0f, 240.0f), 0.0f, random.Range(-45.0f, 45.0f)));
+    auto* agent = go->AddComponent<engine::NavMeshAgent>();
+    agent->radius = 0.4f;
+    agent->speed = random.Range(2.5f, 4.5f);
+    agents.push_back(agent);
+  }
+  int frame = 0;
+  auto step = [&] {
+    target->transform().SetPosition(TargetAt(frame++));
+    const glm::vec3 goal = target->transform().position();
+    for (auto* agent : agents) agent->SetDestination(goal);
+    runtime.RunFrames(1, 1.0 / 60.0);
+  };
+  // Into the steady chase before timing: paths found, the horde on its way.
+  for (int i = 0; i < 120; ++i) step();
+  const std::uint64_t requestsBefore = nav.pathRequestCount();
+  for (auto _ : state) step();
+  state.counters["agents"] = double(nav.agentCount());
+  state.counters["requests_per_frame"] =
+      benchmark::Counter(double(nav.pathRequestCount() - requestsBefore) / double(state.iterations()));
+  runtime.RemoveSubsystem(&nav);
+}
+
+void BM_Crowd300(benchmark::State& state) { Crowd(state, true); }
+void BM_Crowd300Naive(benchmark::State& state) { Crowd(state, false); }
+
+void BM_BakeLevel(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  engine::Runtime runtime;
+  BuildLevel();
+  const engine::NavMeshSettings settings;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto data = engine::NavMeshBuilder::Bake(engine::NavMeshBuilder::CollectStaticGeometry(), settings);
+    bytes = data.size();
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.counters["mesh_bytes"] = double(bytes);
+}
+
+void BM_LoadFromCache(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  engine::Runtime runtime;
+  BuildLevel();
+  engine::NavMeshBaker(CacheDir()).Load(kSceneHash);  // makes sure the entry exists
+  int polygons = 0;
+  for (auto _ : state) {
+    engine::NavMeshBaker baker(CacheDir());
+    auto mesh = baker.Load(kSceneHash);
+    if (!baker.loadedFromCache()) state.SkipWithError("the cache was not used");
+    polygons = mesh ? mesh->polygonCount() : 0;
+  }
+  state.counters["polygons"] = double(polygons);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Crowd300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd300Naive)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,149 @@
+// What the bake takes from a level (static, solid colliders only), what the baked mesh covers,
+// and the disk cache: used on the second load, rebuilt when the scene or a setting changes.
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+#include "engine/nav/nav_mesh_builder.h"
+#include "engine/physics/heightfield_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "nav_fixture.h"
+
+namespace nav_test {
+namespace {
+
+TEST_F(NavTest, BakeTakesStaticSolidCollidersOnly) {
+  Box("Static", 0.0f, 0.0f, glm::vec3(4.0f, 1.0f, 4.0f));
+  Box("Trigger", 10.0f, 0.0f, glm::vec3(4.0f, 1.0f, 4.0f))->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  Box("Crate", 20.0f, 0.0f, glm::vec3(1.0f))->AddComponent<engine::Rigidbody>();
+  // A collider on a child of a body is part of the body, not of the level.
+  engine::GameObject* car = engine::GameObject::Create("Car");
+  car->AddComponent<engine::Rigidbody>();
+  engine::GameObject* bumper = engine::GameObject::Create("Bumper", &car->transform());
+  bumper->AddComponent<engine::BoxCollider>();
+
+  engine::GameObject* hill = engine::GameObject::Create("Hill");
+  auto* terrain = hill->AddComponent<engine::HeightfieldCollider>();
+  terrain->resolution = 3;
+  terrain->size = glm::vec3(10.0f, 2.0f, 10.0f);
+  terrain->heights.assign(9, 0.5f);
+
+  engine::GameObject* ramp = engine::GameObject::Create("Ramp");
+  ramp->transform().SetPosition(glm::vec3(0.0f, 0.0f, 50.0f));
+  auto* mesh = ramp->AddComponent<engine::MeshCollider>();
+  // Wound so that its normal points down: the bake turns it over, as the collision is two-sided.
+  mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  mesh->triangles = {0, 1, 2};
+
+  const engine::NavGeometry geometry = engine::NavMeshBuilder::CollectStaticGeometry();
+  EXPECT_EQ(geometry.triangleCount(), 12u + 8u + 1u);
+  // The terrain's centre sample sits at half its height, at the grid's middle.
+  bool sawTerrainTop = false;
+  for (const glm::vec3& v : geometry.vertices) sawTerrainTop |= glm::distance(v, glm::vec3(5.0f, 1.0f, 5.0f)) < 1e-4f;
+  EXPECT_TRUE(sawTerrainTop);
+  const std::size_t last = geometry.indices.size() - 3;
+  const glm::vec3 a = geometry.vertices[std::size_t(geometry.indices[last])];
+  const glm::vec3 b = geometry.vertices[std::size_t(geometry.indices[last + 1])];
+  const glm::vec3 c = geometry.vertices[std::size_t(geometry.indices[last + 2])];
+  EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
+  EXPECT_NEAR(geometry.boundsMax.z, 51.0f, 1e-4f);
+}
+
+TEST_F(NavTest, BakedTrianglesCoverTheFloorAndLeaveTheObstacleOut) {
+  Floor();
+  // Too small on top to stand on once the agent's radius is taken off its edges.
+  Box("Pillar", 0.0f, 0.0f, glm::vec3(2.0f, 3.0f, 2.0f), 3.0f);
+  ASSERT_TRUE(Bake());
+  const std::vector<glm::vec3> triangles = nav_.navMesh()->Triangles();
+  ASSERT_FALSE(triangles.empty());
+  ASSERT_EQ(triangles.size() % 3, 0u);
+  float area = 0.0f;
+  for (std::size_t i = 0; i < triangles.size(); i += 3) {
+    area += 0.5f * glm::length(glm::cross(triangles[i + 1] - triangles[i], triangles[i + 2] - triangles[i]));
+    const glm::vec3 centre = (triangles[i] + triangles[i + 1] + triangles[i + 2]) / 3.0f;
+    EXPECT_NEAR(centre.y, 0.0f, 0.3f) << "only the floor is walkable";
+    EXPECT_FALSE(std::abs(centre.x) < 1.0f && std::abs(centre.z) < 1.0f) << "inside the pillar";
+    EXPECT_LE(std::abs(centre.x), 20.0f);
+    EXPECT_LE(std::abs(centre.z), 20.0f);
+  }
+  // The floor less its rim (the ledge cell and the agent's radius, under a metre) and the pillar
+  // with the same margin.
+  EXPECT_GT(area, 38.0f * 38.0f - 4.0f * 4.0f) << area;
+  EXPECT_LT(area, 40.0f * 40.0f - 2.0f * 2.0f) << area;
+  glm::vec3 onMesh;
+  EXPECT_TRUE(nav_.navMesh()->SamplePosition(glm::vec3(10.0f, 1.0f, 10.0f), glm::vec3(1.0f, 2.0f, 1.0f), onMesh));
+  EXPECT_NEAR(onMesh.y, 0.0f, 0.3f);
+  EXPECT_FALSE(nav_.navMesh()->SamplePosition(glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(1.0f, 2.0f, 1.0f), onMesh));
+}
+
+TEST_F(NavTest, BakeBoundsLimitTheMesh) {
+  Floor();
+  auto* settings = engine::GameObject::Create("Navigation")->AddComponent<engine::NavMeshSettings>();
+  settings->useBounds = true;
+  settings->boundsCenter = glm::vec3(10.0f, 0.0f, 10.0f);
+  settings->boundsSize = glm::vec3(10.0f, 4.0f, 10.0f);
+  ASSERT_TRUE(Bake());
+  for (const glm::vec3& v : nav_.navMesh()->Triangles()) {
+    EXPECT_GE(v.x, 5.0f - 1e-3f);
+    EXPECT_LE(v.x, 15.0f + 1e-3f);
+    EXPECT_GE(v.z, 5.0f - 1e-3f);
+  }
+}
+
+TEST_F(NavTest, CacheIsUsedOnTheSecondLoadAndRebuiltWhenTheHashChanges) {
+  Floor();
+  const std::uint64_t scene = engine::NavMeshBaker::HashBytes("{\"name\": \"Level-1\"}");
+  engine::NavMeshBaker first(dataDir_);
+  auto baked = first.Load(scene);
+  ASSERT_TRUE(baked);
+  EXPECT_FALSE(first.loadedFromCache());
+  EXPECT_EQ(first.bakeCount(), 1);
+  const engine::NavMeshSettings defaults;
+  EXPECT_TRUE(std::filesystem::exists(first.CachePath(engine::NavMeshBaker::CacheKey(scene, defaults))));
+  EXPECT_EQ(first.CachePath(1).parent_path(), dataDir_ / "navcache");
+
+  engine::NavMeshBaker second(dataDir_);
+  auto cached = second.Load(scene);
+  ASSERT_TRUE(cached);
+  EXPECT_TRUE(second.loadedFromCache());
+  EXPECT_EQ(second.bakeCount(), 0);
+  EXPECT_EQ(cached->data(), baked->data());
+  EXPECT_EQ(cached->polygonCount(), baked->polygonCount());
+
+  // Another scene file: baked afresh.
+  auto edited = second.Load(engine::NavMeshBaker::HashBytes("{\"name\": \"Level-1\", \"x\": 1}"));
+  ASSERT_TRUE(edited);
+  EXPECT_FALSE(second.loadedFromCache());
+  EXPECT_EQ(second.bakeCount(), 1);
+
+  // The same scene with another agent size: its own entry.
+  engine::NavMeshSettings wide;
+  wide.agentRadius = 1.0f;
+  EXPECT_NE(engine::NavMeshBaker::CacheKey(scene, wide), engine::NavMeshBaker::CacheKey(scene, defaults));
+  ASSERT_TRUE(second.Load(scene, wide));
+  EXPECT_FALSE(second.loadedFromCache());
+  EXPECT_EQ(second.bakeCount(), 2);
+}
+
+TEST_F(NavTest, DamagedCacheFileIsBakedAgain) {
+  Floor();
+  engine::NavMeshBaker baker(dataDir_);
+  ASSERT_TRUE(baker.Load(7));
+  const engine::NavMeshSettings defaults;
+  const auto path = baker.CachePath(engine::NavMeshBaker::CacheKey(7, defaults));
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+  ASSERT_TRUE(baker.Load(7));
+  EXPECT_FALSE(baker.loadedFromCache());
+  ASSERT_TRUE(baker.Load(7));
+  EXPECT_TRUE(baker.loadedFromCache());
+}
+
+TEST_F(NavTest, LevelWithoutWalkableGroundGivesNoMesh) {
+  engine::LogCapture log;
+  engine::NavMeshBaker baker(dataDir_);
+  EXPECT_EQ(baker.Load(3), nullptr);
+  EXPECT_TRUE(log.Contains("no static geometry"));
+}
+
+}  // namespace
+}  // namespace nav_test
