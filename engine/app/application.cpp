@@ -13,6 +13,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/input/input_system.h"
 #include "engine/locale/localization.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/particle_system.h"
@@ -38,6 +39,7 @@ Application::~Application() {
   // Scenes unload first (their OnDestroy may still write preferences), then the last changes
   // reach the disk.
   runtime_.reset();
+  navigation_.reset();
   input_.reset();
   audio_.reset();
   if (Localization::Get() == localization_.get()) Localization::SetCurrent(nullptr);
@@ -101,6 +103,9 @@ bool Application::Start(int& exitCode) {
   for (int layer = 0; layer < 32; ++layer) masks[std::size_t(layer)] = content_->project().CollisionMask(layer);
   physics_->SetLayerMasks(masks);
   runtime_->AddSubsystem(physics_.get());
+  // Agents move after Update; a scene brings its navigation mesh (baked or from the cache).
+  navigation_ = std::make_unique<NavigationSystem>();
+  runtime_->AddSubsystem(navigation_.get());
 
   SceneManager& scenes = runtime_->scenes();
   content_->RegisterScenes(scenes);

@@ -15,6 +15,7 @@ class PhysicsWorld;
 class QualitySettings;
 class AudioDevice;
 class InputSystem;
+class NavigationSystem;
 class Localization;
 class PreferenceStore;
 class PreferenceAutosave;
@@ -56,6 +57,7 @@ class Application {
   std::unique_ptr<Localization> localization_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<NavigationSystem> navigation_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
 };
