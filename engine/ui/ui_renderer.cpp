@@ -3,12 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/shader_program.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
@@ -45,32 +45,13 @@ void main() {
 }
 )glsl";
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
-  const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  const std::string source = header + body;
-  const char* text = source.c_str();
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("the interface shader does not compile: ") + log;
-  }
-  return shader;
-}
-
 }  // namespace
 
 struct UiRenderer::Impl {
-  GLuint program = 0;
+  ShaderProgram program;
   GLuint vao = 0;
   GLuint buffer = 0;
   GLuint white = 0;
-  GLint projection = -1;
-  GLint alphaClip = -1;
   std::unordered_map<std::uint64_t, GLuint> textures;
   std::vector<UiVertex> vertices;
   // What to draw, in order: graphics, and the shapes that open and close masks.
@@ -91,7 +72,6 @@ struct UiRenderer::Impl {
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &buffer);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
   }
 
   GLuint TextureOf(const Sprite* sprite) {
@@ -156,17 +136,7 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Initialise(std::string& error) {
   impl_ = std::make_unique<Impl>();
   Impl& s = *impl_;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-  if (!error.empty()) return false;
-  s.program = glCreateProgram();
-  glAttachShader(s.program, vs);
-  glAttachShader(s.program, fs);
-  glLinkProgram(s.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  s.projection = glGetUniformLocation(s.program, "uProjection");
-  s.alphaClip = glGetUniformLocation(s.program, "uAlphaClip");
+  if (!s.program.Build("interface", kVertex, kFragment, error)) return false;
   glGenVertexArrays(1, &s.vao);
   glGenBuffers(1, &s.buffer);
   glBindVertexArray(s.vao);
@@ -199,7 +169,7 @@ void UiRenderer::Render(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(s.program);
+  s.program.Use();
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
   glActiveTexture(GL_TEXTURE0);
@@ -213,7 +183,7 @@ void UiRenderer::Render(int width, int height) {
     // Canvas units to pixels: the scale, with y up as GL's window space has it.
     const float scale = canvas->ScaleFor(screen);
     const glm::mat4 projection = glm::ortho(0.0f, screen.x / scale, 0.0f, screen.y / scale, -1.0f, 1.0f);
-    glUniformMatrix4fv(s.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    s.program.Set("uProjection", projection);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertices.size() * sizeof(UiVertex)), s.vertices.data(), GL_STREAM_DRAW);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -226,9 +196,9 @@ void UiRenderer::Render(int width, int height) {
         glStencilFunc(kFunctions[int(run.comparison)], run.depth, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUniform1f(s.alphaClip, 0.0f);
+        s.program.Set("uAlphaClip", 0.0f);
       } else {
-        glUniform1f(s.alphaClip, 0.5f);
+        s.program.Set("uAlphaClip", 0.5f);
         // Open: raise the stencil inside the shape where the enclosing masks already allow; close: lower it back.
         const bool open = run.kind == Impl::Run::kMaskOpen;
         glStencilFunc(GL_EQUAL, open ? run.depth : run.depth + 1, 0xFF);
