@@ -130,6 +130,7 @@ bool SceneManager::Switch(int index, std::string& error) {
   std::vector<GameObject*> roots = active_->roots_;
   for (GameObject* root : roots) runtime_.lifecycle().RefreshActive(*root);
   Log::Info("scene '{}' loaded ({} root objects)", active_->name(), active_->roots_.size());
+  for (const auto& listener : loadedListeners_) listener(*active_);
   return true;
 }
 

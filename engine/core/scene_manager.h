@@ -53,6 +53,10 @@ class SceneManager {
   /// The loaded scenes in search order: the active one, then the persistent one.
   std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
 
+  /// Called after each scene load, once the new scene's objects are awake and enabled: services
+  /// that a scene brings with it (its navigation mesh) hook in here.
+  void AddLoadedListener(std::function<void(Scene&)> listener) { loadedListeners_.push_back(std::move(listener)); }
+
   /// Step 6 of the frame: performs the requested load, if any.
   void EndOfFrame();
   /// Frees every scene, with callbacks; when the program ends.
@@ -78,6 +82,7 @@ class SceneManager {
   std::unique_ptr<Scene> templates_;
   Scene* building_ = nullptr;
   std::optional<PendingLoad> request_;
+  std::vector<std::function<void(Scene&)>> loadedListeners_;
 };
 
 }  // namespace engine
