@@ -7,6 +7,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/reflect/type_registry.h"
 
 namespace app {
@@ -19,6 +21,7 @@ VORNHAUL_COMPONENT(OrbitMotion, Behaviour) {
   VORNHAUL_FIELD(speed);
   VORNHAUL_FIELD(height);
   VORNHAUL_FIELD(startAngle);
+  VORNHAUL_FIELD(followGround);
 }
 
 void OrbitMotion::Start() {
@@ -32,7 +35,15 @@ void OrbitMotion::Update() {
 }
 
 void OrbitMotion::Place() {
-  const glm::vec3 offset(std::cos(angle_) * radius, height, std::sin(angle_) * radius);
+  glm::vec3 offset(std::cos(angle_) * radius, height, std::sin(angle_) * radius);
+  engine::PhysicsWorld* world = engine::PhysicsWorld::current();
+  if (followGround && world != nullptr) {
+    engine::RaycastHit hit;
+    engine::PhysicsQueryFilter solid;
+    solid.includeTriggers = false;
+    const glm::vec3 above = center + glm::vec3(offset.x, 50.0f, offset.z);
+    if (world->Raycast(above, glm::vec3(0, -1, 0), hit, 200.0f, solid)) offset.y = hit.point.y + height - center.y;
+  }
   // Along the circle: the derivative of the offset, turned the way the object travels.
   glm::vec3 along(-std::sin(angle_), 0.0f, std::cos(angle_));
   if (speed < 0.0f) along = -along;

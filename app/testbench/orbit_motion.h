@@ -18,6 +18,9 @@ class OrbitMotion : public engine::Behaviour {
   float height = 0.0f;
   /// Where on the circle it starts, in degrees.
   float startAngle = 0.0f;
+  /// Rides over the ground (the first collider below the circle, not counting triggers), `height`
+  /// above it, instead of keeping to the centre's height.
+  bool followGround = false;
 
  protected:
   void Start() override;

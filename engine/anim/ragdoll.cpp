@@ -42,8 +42,14 @@ void Ragdoll::SetVelocity(const glm::vec3& velocity) {
 }
 
 void Ragdoll::AddExplosionForce(float force, const glm::vec3& centre, float radius, float upwardsModifier) {
+  float total = 0.0f;
   for (const RagdollLimb& limb : limbs)
-    if (Rigidbody* body = limb.body.get()) body->AddExplosionForce(force, centre, radius, upwardsModifier, ForceMode::Impulse);
+    if (const Rigidbody* body = limb.body.get()) total += body->mass;
+  if (total <= 0.0f) return;
+  // Shared by mass, so a light forearm flies no faster than the chest: the body goes as one.
+  for (const RagdollLimb& limb : limbs)
+    if (Rigidbody* body = limb.body.get())
+      body->AddExplosionForce(force * body->mass / total, centre, radius, upwardsModifier, ForceMode::Impulse);
 }
 
 // The limbs are this object's children, so their bodies are made after this runs: they come into

@@ -22,7 +22,8 @@ class Ragdoll : public Behaviour {
 
   /// Gives every limb the same velocity: a figure that was running keeps going as it falls.
   void SetVelocity(const glm::vec3& velocity);
-  /// Pushes the limbs away from `centre`, as Rigidbody::AddExplosionForce, as an impulse.
+  /// Pushes the body away from `centre` with an impulse of `force` for the whole body, shared
+  /// among the limbs by mass; falloff and lift as Rigidbody::AddExplosionForce.
   void AddExplosionForce(float force, const glm::vec3& centre, float radius, float upwardsModifier = 0.0f);
   /// Moves the bones to where the limbs are now.
   void FollowLimbs();

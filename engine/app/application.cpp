@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 
 #include "engine/app/preference_autosave.h"
@@ -13,6 +17,9 @@
 #include "engine/audio/audio_device.h"
 #include "engine/input/input_system.h"
 #include "engine/locale/localization.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_baker.h"
+#include "engine/nav/nav_mesh_settings.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
@@ -25,6 +32,51 @@
 namespace engine {
 namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
+
+void AppendFile(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a scene's static geometry is made of: its own file, and the templates and meshes any scene
+// may place. Hashing them all means an edited prop or terrain rebakes too, not only an edited scene.
+std::string SceneSources(const ContentDirectory& content, const std::string& scene) {
+  std::string bytes;
+  AppendFile(content.root() / "scenes" / (scene + ".json"), bytes);
+  for (const char* folder : {"templates", "meshes"}) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(content.root() / folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+      bytes += file.lexically_relative(content.root()).generic_string();
+      bytes += '\0';
+      AppendFile(file, bytes);
+    }
+  }
+  return bytes;
+}
+}  // namespace
+
+void Application::LoadNavMesh(const Scene& scene) {
+  // Scenes that have no walkers (the garage, the menus) carry no bake settings and get no mesh.
+  if (GameObject::FindObjectOfType<NavMeshSettings>() == nullptr) {
+    if (navigation_->navMesh() != nullptr) navigation_->SetNavMesh(nullptr);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  NavMeshBaker baker(dataDir_);
+  std::unique_ptr<NavMesh> mesh = baker.Load(NavMeshBaker::HashBytes(SceneSources(content_->directory(), scene.name())));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (mesh == nullptr) {
+    Log::Warn("navmesh: the scene '{}' gave no walkable surface; its agents will stand still", scene.name());
+  } else {
+    Log::Info("navmesh: scene '{}', {} triangles, {} in {:.0f} ms", scene.name(), mesh->Triangles().size() / 3,
+              baker.loadedFromCache() ? "from the cache" : "baked", ms);
+  }
+  navigation_->SetNavMesh(std::move(mesh));
 }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
@@ -61,6 +113,7 @@ bool Application::Start(int& exitCode) {
     return false;
   }
   Log::Info("data directory: {}", dataDir.string());
+  dataDir_ = dataDir;
   prefs_->Load();
   PlayerPrefs::SetCurrent(prefs_.get());
 
@@ -108,6 +161,7 @@ bool Application::Start(int& exitCode) {
   runtime_->AddSubsystem(navigation_.get());
 
   SceneManager& scenes = runtime_->scenes();
+  scenes.AddLoadedListener([this](Scene& scene) { LoadNavMesh(scene); });
   content_->RegisterScenes(scenes);
   int startScene = scenes.sceneCount() > 0 ? 0 : -1;
   if (!options_.scene.empty()) {

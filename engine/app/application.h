@@ -3,6 +3,7 @@
 // runs frames until the player quits or `--seconds` of game time have passed.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class Localization;
 class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
+class Scene;
 class Window;
 
 class Application {
@@ -46,8 +48,11 @@ class Application {
  private:
   bool Start(int& exitCode);
   double NextFrameDelta();
+  /// Gives the navigation system the loaded scene's mesh, from the cache when it is current.
+  void LoadNavMesh(const Scene& scene);
 
   AppOptions options_;
+  std::filesystem::path dataDir_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<PreferenceAutosave> autosave_;

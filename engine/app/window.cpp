@@ -1,5 +1,8 @@
 #include "engine/app/window.h"
 
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation_system.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -191,6 +194,14 @@ void Window::Render() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastCounter_ != 0) frameMs_ = float(double(now - lastCounter_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
+  // The overlay shows the navigation mesh the agents walk on.
+  const NavigationSystem* navigation = NavigationSystem::current();
+  if (panel_.visible && navigation != nullptr && navigation->navMeshVersion() != shownNavMesh_) {
+    const NavMesh* mesh = navigation->navMesh();
+    scene_.SetDebugTriangles(mesh != nullptr ? mesh->Triangles() : std::vector<glm::vec3>{});
+    shownNavMesh_ = navigation->navMeshVersion();
+  }
+  scene_.ShowDebugTriangles(panel_.visible);
   scene_.Render(width_, height_);
   ui_.Render(width_, height_);
   if (panel_.visible) overlay_.Draw(width_, height_, panel_.Lines(scene_.stats(), physics, frameMs_));

@@ -64,6 +64,8 @@ class Window final : public Subsystem {
   DebugPanel panel_;
   std::uint64_t lastCounter_ = 0;
   float frameMs_ = 0.0f;
+  // The navigation mesh last handed to the renderer's debug layer.
+  std::uint64_t shownNavMesh_ = 0;
   std::string capturePath_;
   std::string captureError_;
   bool captured_ = false;

@@ -75,6 +75,7 @@ NavigationSystem::~NavigationSystem() {
 int NavigationSystem::agentCount() const { return int(impl_->agents.size()); }
 
 void NavigationSystem::SetNavMesh(std::unique_ptr<NavMesh> mesh) {
+  ++meshVersion_;
   for (NavMeshAgent* agent : impl_->agents) agent->crowdIndex_ = -1;
   dtFreeCrowd(impl_->crowd);
   impl_->crowd = nullptr;

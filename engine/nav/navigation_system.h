@@ -48,6 +48,8 @@ class NavigationSystem final : public Subsystem {
   /// Replaces the mesh (null: none); enabled agents join the new crowd where they stand.
   void SetNavMesh(std::unique_ptr<NavMesh> mesh);
   const NavMesh* navMesh() const { return mesh_.get(); }
+  /// Counts SetNavMesh calls, so a viewer can tell a new mesh from the one it has drawn.
+  std::uint64_t navMeshVersion() const { return meshVersion_; }
   /// Where the horde rules measure nearness from; without one the first agents enabled count as near.
   void SetFocus(Transform* focus) { focus_ = focus; }
   NavigationHordeRules& hordeRules() { return rules_; }
@@ -80,6 +82,7 @@ class NavigationSystem final : public Subsystem {
   NavigationHordeRules rules_;
   int maxAgents_;
   std::uint64_t pathRequests_ = 0;
+  std::uint64_t meshVersion_ = 0;
   static inline NavigationSystem* current_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/effect_batch.h"
+#include "engine/render/effect_enums.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -89,6 +90,7 @@ struct SceneRenderer::Impl {
   Target scene;           // HDR colour (and depth when there is no multisampling)
   Target bloomA, bloomB;  // quarter size
   EffectBatch effects;
+  std::vector<EffectVertex> debugTriangles;
   GLint maxSamples = 0;
 
   struct Group {
@@ -364,6 +366,18 @@ bool SceneRenderer::Initialise(std::string& error) {
   glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   return true;
+}
+
+void SceneRenderer::SetDebugTriangles(const std::vector<glm::vec3>& triangles) {
+  std::vector<EffectVertex>& out = impl_->debugTriangles;
+  out.clear();
+  out.reserve(triangles.size() - triangles.size() % 3);
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    // A cheap hash of the triangle's index picks its shade of blue-green.
+    const float shade = float((i / 3 * 2654435761u) >> 24 & 0xff) / 255.0f;
+    const glm::vec4 color(0.1f + 0.2f * shade, 0.65f + 0.3f * shade, 1.0f - 0.3f * shade, 0.38f);
+    for (std::size_t k = 0; k < 3; ++k) out.push_back({triangles[i + k] + glm::vec3(0, 0.04f, 0), glm::vec2(0.5f), color});
+  }
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -671,6 +685,32 @@ void SceneRenderer::Render(int width, int height) {
         ++stats_.drawCalls;
         stats_.triangles += g.vertices.size() / 3;
       }
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+
+    // Debug geometry, translucent over what it lies on, pulled towards the eye so the ground it
+    // was baked from does not hide it.
+    if (debugShown_ && !s.debugTriangles.empty()) {
+      s.effect.Use();
+      s.effect.Set("uViewProjection", viewProjection);
+      s.effect.Set("uCameraPosition", eyePosition);
+      s.effect.Set("uFog", 0.0f);
+      s.effect.Set("uAdditive", 0.0f);
+      s.effect.Set("uSprite", int(EffectSprite::kSolid));
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-2.0f, -4.0f);
+      glBindVertexArray(s.effectVao);
+      glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.debugTriangles.size() * sizeof(EffectVertex)), s.debugTriangles.data(),
+                   GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.debugTriangles.size()));
+      ++stats_.drawCalls;
+      stats_.triangles += s.debugTriangles.size() / 3;
+      glDisable(GL_POLYGON_OFFSET_FILL);
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }

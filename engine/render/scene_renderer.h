@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/quality_level_settings.h"
 
@@ -42,11 +43,17 @@ class SceneRenderer {
   void Render(int width, int height);
   const RenderStats& stats() const { return stats_; }
 
+  /// Debug geometry drawn over the scene while shown (the navigation mesh in the F3 overlay):
+  /// world-space triangles, three points each, tinted one by one so neighbouring polygons part.
+  void SetDebugTriangles(const std::vector<glm::vec3>& triangles);
+  void ShowDebugTriangles(bool shown) { debugShown_ = shown; }
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   QualityLevelSettings quality_;
   RenderStats stats_;
+  bool debugShown_ = false;
 };
 
 }  // namespace engine

@@ -76,12 +76,17 @@ def scaled(v):
     return [r(c * K) for c in v]
 
 
+# Object ids: the bones in joint order from 1, the skin 100, the ragdoll 200 and its limbs after it.
+SKIN_ID = 100
+RAGDOLL_ID = 200
+
+
 def bone_id(name):
-    return "bone." + name
+    return 1 + [j[0] for j in JOINTS].index(name)
 
 
 def limb_id(name):
-    return "limb." + name
+    return RAGDOLL_ID + 1 + [l[0] for l in LIMBS].index(name)
 
 
 def skeleton():
@@ -123,10 +128,10 @@ def limb(name, shape, mass, joint):
 
 def build():
     bone_refs = [{"ref": bone_id(name)} for name, _, _ in JOINTS]
-    skin = {"id": "skin", "name": "Skin", "components": [
+    skin = {"id": SKIN_ID, "name": "Skin", "components": [
         {"type": "SkinnedMeshRenderer", "fields": {"mesh": "meshes/humanoid", "sharedMaterial": "materials/plain",
                                                    "rootBone": {"ref": bone_id("hips")}, "bones": bone_refs}}]}
-    ragdoll = {"id": "colliders", "name": "colliders", "active": False, "components": [
+    ragdoll = {"id": RAGDOLL_ID, "name": "colliders", "active": False, "components": [
         {"type": "Ragdoll", "fields": {"limbs": [
             {"body": {"ref": limb_id(name), "component": "Rigidbody"}, "bone": {"ref": bone_id(name)}}
             for name, _, _, _ in LIMBS]}}],
@@ -135,7 +140,7 @@ def build():
               for n, c, v, s, st, a in STATES]
     root = {"name": "Humanoid", "components": [
         {"type": "Animator", "fields": {"states": states, "parameterName": "State", "blendTime": 0.25,
-                                        "renderer": {"ref": "skin", "component": "SkinnedMeshRenderer"}}},
+                                        "renderer": {"ref": SKIN_ID, "component": "SkinnedMeshRenderer"}}},
         {"type": "NavMeshAgent", "fields": {"speed": 3.2, "acceleration": 10, "angularSpeed": 360, "radius": 0.35,
                                             "height": 1.8, "updateRotation": True}}],
         "children": [skeleton(), skin, ragdoll]}

@@ -204,6 +204,32 @@ def build(heights):
                                        {"type": "Animator", "fields": {"states": [{"name": motions[k], "clip": motions[k], "parameterValue": 0}]}},
                                        {"type": "CapsuleCollider", "fields": {"isTrigger": True, "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}}]})
 
+    # A crowd on the verge beyond the figures chases a marker circling over the ground; R drops
+    # the walker nearest the marker as a ragdoll. The navigation mesh covers the ground around it.
+    chase_z = car_z + 16
+    chase = [r(road_x(chase_z) - 9.0), r(height_at(heights, road_x(chase_z) - 9.0, chase_z)), chase_z]
+    objects.append({"name": "Navigation", "components": [{"type": "NavMeshSettings", "fields": {
+        "agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agentSlope": 40, "cellSize": 0.25, "cellHeight": 0.15,
+        "useBounds": True, "boundsCenter": chase, "boundsSize": [70, 40, 70]}}]})
+    target_id = ids()
+    objects.append({"id": target_id, "name": "ChaseTarget", "components": [
+        {"type": "OrbitMotion", "fields": {"center": chase, "radius": 8, "speed": 3.4, "height": 0.0, "followGround": True}},
+        renderer("meshes/barrel", "materials/barrel_toxic")]})
+    walkers = []
+    for k in range(36):
+        angle = rng.uniform(0, 2 * math.pi)
+        distance = rng.uniform(10, 20)
+        x = chase[0] + math.cos(angle) * distance
+        z = chase_z + math.sin(angle) * distance
+        walkers.append({"template": "Humanoid", "name": "Walker", "layer": "Zombie",
+                        "transform": {"position": [r(x), r(height_at(heights, x, z)), r(z)],
+                                      "rotation": [0, r(rng.uniform(0, 360), 1), 0]},
+                        "overrides": [{"components": [{"type": "NavMeshAgent", "fields": {"speed": r(rng.uniform(2.4, 3.9), 2)}}]},
+                                      {"path": "Skin", "components": [{"type": "SkinnedMeshRenderer", "fields": {
+                                          "sharedMaterial": "materials/zombie_skin" if k % 3 else "materials/zombie_clothes"}}]}]})
+    objects.append({"name": "Crowd", "components": [{"type": "CrowdDirector", "fields": {"target": {"ref": target_id}}}],
+                    "children": walkers})
+
     # One particle system of each preset, looping so they can all be seen together.
     presets = ["blood", "fire", "electro", "ice_shatter", "explosion", "sparks", "turbo_flame", "pickup", "toxic_puddle", "smoke"]
     effects = {"name": "Effects", "children": []}

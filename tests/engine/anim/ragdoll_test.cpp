@@ -4,6 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -144,7 +146,7 @@ TEST(Ragdoll, ActivatedMidStrideItFallsFromThePoseAndTheBonesFollowTheLimbs) {
   runtime.RemoveSubsystem(&world);
 }
 
-TEST(Ragdoll, APushSendsTheLimbsAwayFromThePoint) {
+TEST(Ragdoll, APushSendsTheWholeBodyAwayFromThePointAsOne) {
   engine::Runtime runtime;
   runtime.time().fixedDeltaTime = 0.02f;
   engine::PhysicsWorld world;
@@ -154,10 +156,18 @@ TEST(Ragdoll, APushSendsTheLimbsAwayFromThePoint) {
   w.colliders->SetActive(true);
   engine::Object::Destroy(w.animator);
   const glm::vec3 start = anim_test::BoneOf(*w.skin, "hips")->position();
-  w.ragdoll->SetVelocity({0, 0, 2});
-  w.ragdoll->AddExplosionForce(60.0f, start - glm::vec3(0, 0.5f, 1.0f), 5.0f);
+  // 30 kg of limbs, 150 N s: about 5 m/s for the body, less with the falloff.
+  w.ragdoll->AddExplosionForce(150.0f, start - glm::vec3(0, 0, 1.0f), 5.0f);
+  runtime.RunFrames(2, kFrame);
+  float slowest = 1e9f, fastest = 0.0f;
+  for (const engine::RagdollLimb& limb : w.ragdoll->limbs) {
+    slowest = std::min(slowest, limb.body->velocity().z);
+    fastest = std::max(fastest, limb.body->velocity().z);
+  }
+  EXPECT_GT(slowest, 1.5f);
+  EXPECT_LT(fastest, 6.0f);
   runtime.RunFrames(15, kFrame);
   const glm::vec3 now = anim_test::BoneOf(*w.skin, "hips")->position();
-  EXPECT_GT(now.z - start.z, 1.0f) << "pushed along +Z, away from the point behind it";
+  EXPECT_GT(now.z - start.z, 0.8f) << "pushed along +Z, away from the point behind it";
   runtime.RemoveSubsystem(&world);
 }
