@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/anim/skinned_mesh_renderer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -22,6 +24,8 @@
 #include "engine/nav/nav_mesh_settings.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/humanoid_generator.h"
+#include "engine/render/mesh.h"
 
 namespace {
 
@@ -133,7 +137,45 @@ void BM_LoadFromCache(benchmark::State& state) {
 
 }  // namespace
 
+// A frame of 300 humanoids' animation and skinning: each animator samples its clip (a fifth of
+// them cross-fading to a new state at any time) and poses 17 bones, and each skinned renderer
+// works out its 17 skin matrices. The drawing itself is the renderer's and is not counted here.
+void BM_Animate300(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Warn);
+  engine::Runtime runtime;
+  engine::MeshData data;
+  engine::HumanoidGenerator::Build(1.78f, 5, 0.2f, data);
+  const engine::AssetRef<engine::Mesh> mesh("meshes/humanoid", std::make_shared<engine::Mesh>("humanoid", std::move(data)));
+  const char* clips[] = {"idle", "walk", "run", "crawl", "lunge", "attack"};
+  std::vector<engine::Animator*> animators;
+  for (int i = 0; i < kAgents; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("Humanoid");
+    go->transform().SetPosition(glm::vec3(float(i % 20) * 2.0f, 0.0f, float(i / 20) * 2.0f));
+    auto* skin = go->AddComponent<engine::SkinnedMeshRenderer>();
+    skin->mesh = mesh;
+    auto* animator = go->AddComponent<engine::Animator>();
+    for (int k = 0; k < 6; ++k) {
+      engine::AnimatorState s;
+      s.name = clips[k];
+      s.clip = engine::ClipRef::Procedural(clips[k]);
+      s.parameterValue = k;
+      animator->states.push_back(s);
+    }
+    animator->SetState(i % 6);
+    animators.push_back(animator);
+  }
+  runtime.RunFrames(2);
+  int frame = 0;
+  for (auto _ : state) {
+    // Every frame 1 in 60 change state; with a 0.25 s fade, about a fifth are fading at once.
+    for (int i = frame % 60; i < kAgents; i += 60) animators[std::size_t(i)]->SetState((frame / 60 + i) % 6);
+    runtime.RunFrames(1);
+    ++frame;
+  }
+}
+
 BENCHMARK(BM_Crowd300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Animate300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Crowd300Naive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMillisecond);

@@ -63,6 +63,7 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
       if (!keys.is_array()) context.Fail("expects a list of keys");
       Track track;
       track.bone = bone;
+      track.boneIndex = AnimationPose::BoneIndex(bone);
       for (std::size_t i = 0; i < keys.size(); ++i) {
         ReadContext::FieldScope keyScope(context, "[" + std::to_string(i) + "]");
         const Json& key = keys[i];
@@ -142,7 +143,7 @@ void AnimationClip::Sample(float time, const ClipShape& shape, AnimationPose& ou
       Bracket(track.positions, t, a, b, w);
       pose.offset = glm::mix(track.positions[a].offset, track.positions[b].offset, w);
     }
-    out.Set(track.bone, pose);
+    out.Set(track.boneIndex, pose);
   }
 }
 

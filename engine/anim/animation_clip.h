@@ -41,6 +41,7 @@ class AnimationClip {
   };
   struct Track {
     std::string bone;
+    int boneIndex = -1;  // AnimationPose::BoneIndex(bone)
     std::vector<RotationKey> rotations;
     std::vector<PositionKey> positions;
   };

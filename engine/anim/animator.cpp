@@ -46,7 +46,7 @@ void Animator::Rebind() {
     skin->BuildSkeleton();
     const std::vector<MeshBone>& meshBones = skin->mesh->data().bones;
     for (std::size_t i = 0; i < meshBones.size() && i < skin->bones.size(); ++i)
-      bones_.push_back({meshBones[i].name, skin->bones[i], meshBones[i].position, meshBones[i].rotation});
+      bones_.push_back({AnimationPose::BoneIndex(meshBones[i].name), skin->bones[i], meshBones[i].position, meshBones[i].rotation});
     return;
   }
   // No skinned mesh: whatever hangs below this object is the skeleton, and where it stands now
@@ -54,7 +54,7 @@ void Animator::Rebind() {
   for (Transform* child : transform().children()) {
     child->gameObject().Walk([this](GameObject& object) {
       Transform& t = object.transform();
-      bones_.push_back({object.name(), Ref<Transform>(&t), t.localPosition(), t.localRotation()});
+      bones_.push_back({AnimationPose::BoneIndex(object.name()), Ref<Transform>(&t), t.localPosition(), t.localRotation()});
       return true;
     });
   }
@@ -76,15 +76,15 @@ void Animator::Update() {
   if (state == nullptr || !state->clip) return;
   const float dt = Time::deltaTime();
   stateTime_ += dt * state->speed;
-  AnimationPose sampled;
-  state->clip->Sample(stateTime_, ClipShape{state->stride, state->armSwing}, sampled);
+  state->clip->Sample(stateTime_, ClipShape{state->stride, state->armSwing}, sampled_);
   if (fading_) {
     fadeElapsed_ += dt;
     const float weight = blendWeight();
-    pose_ = AnimationPose::Blend(fadeFrom_, sampled, weight);
+    AnimationPose::Blend(fadeFrom_, sampled_, weight, pose_);
     if (weight >= 1.0f) fading_ = false;
   } else {
-    pose_ = std::move(sampled);
+    // Swapped, not copied: both keep their room for the next frame.
+    std::swap(pose_, sampled_);
   }
   Apply();
 }
@@ -93,7 +93,7 @@ void Animator::Apply() {
   for (const Bone& bone : bones_) {
     Transform* t = bone.transform.get();
     if (t == nullptr) continue;
-    const BonePose p = pose_.Get(bone.name);
+    const BonePose p = pose_.Get(bone.index);
     t->SetLocalRotation(p.rotation * bone.bindRotation);
     t->SetLocalPosition(bone.bindPosition + p.offset);
   }

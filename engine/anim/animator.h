@@ -55,7 +55,7 @@ class Animator : public Behaviour {
 
  private:
   struct Bone {
-    std::string name;
+    int index = -1;  // AnimationPose::BoneIndex of its name
     Ref<Transform> transform;
     glm::vec3 bindPosition{0.0f};
     glm::quat bindRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -72,6 +72,7 @@ class Animator : public Behaviour {
   float fadeElapsed_ = 0.0f;
   AnimationPose fadeFrom_;
   AnimationPose pose_;
+  AnimationPose sampled_;
 };
 
 }  // namespace engine

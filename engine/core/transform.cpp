@@ -129,8 +129,13 @@ void Transform::MarkDirty() {
 
 void Transform::Refresh() const {
   if (!dirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation × rotation × scale, written out: the rotation's columns scaled, the position as
+  // the last column. A horde poses thousands of bones a frame, so the two products saved count.
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
   if (parent_ != nullptr) {
     parent_->Refresh();
     world_ = parent_->world_ * local;

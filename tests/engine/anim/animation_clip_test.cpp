@@ -79,7 +79,7 @@ TEST(AnimationClip, AClipFileLoadsAsAnAssetAndInterpolates) {
   EXPECT_NEAR(ZDegrees(pose, "upper_arm_r"), 90.0f, 0.01f);
   // Bones the clip does not name stay at the bind pose.
   EXPECT_EQ(pose.Get("head").rotation, glm::quat(1, 0, 0, 0));
-  EXPECT_EQ(pose.bones().count("head"), 0u);
+  EXPECT_FALSE(pose.Has(AnimationPose::BoneIndex("head")));
   // Looping wraps the time.
   clip->Sample(2.5f, ClipShape{}, pose);
   EXPECT_NEAR(ZDegrees(pose, "upper_arm_r"), 45.0f, 0.01f);
@@ -136,9 +136,10 @@ TEST(AnimationClip, EveryBuiltInMotionMovesTheBodyAndStaysFinite) {
     EXPECT_GT(clip->length(), 0.0f) << name;
     AnimationPose pose;
     clip->Sample(clip->length() * 0.37f, ClipShape{}, pose);
-    EXPECT_FALSE(pose.bones().empty()) << name;
-    for (const auto& [bone, p] : pose.bones()) {
-      EXPECT_NEAR(glm::length(p.rotation), 1.0f, 1e-4f) << name << " " << bone;
+    EXPECT_FALSE(pose.named().empty()) << name;
+    for (int bone : pose.named()) {
+      const engine::BonePose p = pose.Get(bone);
+      EXPECT_NEAR(glm::length(p.rotation), 1.0f, 1e-4f) << name << " " << AnimationPose::BoneName(bone);
       EXPECT_TRUE(std::isfinite(p.offset.x) && std::isfinite(p.offset.y) && std::isfinite(p.offset.z)) << name;
     }
   }
