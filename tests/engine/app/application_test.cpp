@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/reflect/content.h"
 
 namespace {
 
@@ -63,5 +64,44 @@ TEST(Application, RunsTheFirstSceneAndSavesWhatChanged) {
   });
   EXPECT_EQ(again.Run(), 0);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("frames"), 60);
+  std::filesystem::remove_all(dir);
+}
+
+// A scene with bake settings gets its navigation mesh at load: baked the first time, then from
+// the cache, and baked again once the scene's file has changed.
+TEST(Application, BakesAScenesNavigationMeshOnceAndRebakesWhenTheSceneChanges) {
+  const std::filesystem::path dir = MakeTempDir();
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(engine::Content::DefaultRoot(), content, std::filesystem::copy_options::recursive);
+  engine::AppOptions options;
+  options.headless = true;
+  options.dataDir = (dir / "data").string();
+  options.contentDir = content.string();
+  options.scene = "Showcase";
+  options.seconds = 0.05;
+  auto cached = [&] {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "data" / "navcache"))
+      files.emplace_back(entry.path(), entry.last_write_time());
+    return files;
+  };
+  {
+    engine::Application app(options);
+    ASSERT_EQ(app.Run(), 0);
+  }
+  const auto first = cached();
+  ASSERT_EQ(first.size(), 1u);
+  {
+    engine::Application app(options);
+    ASSERT_EQ(app.Run(), 0);
+  }
+  EXPECT_EQ(cached(), first) << "the second load used the cache and wrote nothing";
+
+  std::ofstream(content / "scenes" / "Showcase.json", std::ios::app) << "\n";
+  {
+    engine::Application app(options);
+    ASSERT_EQ(app.Run(), 0);
+  }
+  EXPECT_EQ(cached().size(), 2u) << "an edited scene is baked again under a new key";
   std::filesystem::remove_all(dir);
 }
