@@ -1,0 +1,1 @@
+#include "sdk/services/services.h"
