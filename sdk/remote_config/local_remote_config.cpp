@@ -1,0 +1,242 @@
+#include "sdk/remote_config/local_remote_config.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/main_thread_dispatcher.h"
+
+namespace sdk {
+namespace {
+
+using Json = nlohmann::json;
+
+// A key from the file, quoted and escaped, so that no byte of it can break the log line it is shown in.
+std::string Quoted(const std::string& key) { return Json(key).dump(-1, ' ', true, Json::error_handler_t::replace); }
+
+// Numbers, flags and texts are values; null, lists and objects make the whole file broken.
+bool ToValue(const Json& json, RemoteConfigValue& out) {
+  switch (json.type()) {
+    case Json::value_t::number_integer: out = json.get<std::int64_t>(); return true;
+    case Json::value_t::number_unsigned: {
+      const auto number = json.get<std::uint64_t>();
+      if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        out = static_cast<std::int64_t>(number);
+      } else {
+        out = static_cast<double>(number);
+      }
+      return true;
+    }
+    case Json::value_t::number_float: out = json.get<double>(); return true;
+    case Json::value_t::boolean: out = json.get<bool>(); return true;
+    case Json::value_t::string: out = json.get<std::string>(); return true;
+    default: return false;
+  }
+}
+
+// Callbacks never throw into the worker, which would end the process.
+template <class F> void RunCallback(const char* what, F&& callback) {
+  try {
+    callback();
+  } catch (const std::exception& e) {
+    engine::Log::Error("remote config: the {} threw: {}", what, e.what());
+  } catch (...) {
+    engine::Log::Error("remote config: the {} threw", what);
+  }
+}
+
+}  // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path sourceFile, std::filesystem::path dataDir,
+                                     engine::MainThreadDispatcher& dispatcher, Clock clock)
+    : sourceFile_(std::move(sourceFile)),
+      dataDir_(std::move(dataDir)),
+      dispatcher_(dispatcher),
+      clock_(std::move(clock)),
+      alive_(std::make_shared<std::atomic<bool>>(true)) {}
+
+LocalRemoteConfig::~LocalRemoteConfig() {
+  alive_->store(false);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  // Work never started is dropped: its continuation will not run.
+  tasks_.clear();
+}
+
+void LocalRemoteConfig::SetDefaults(const Values& defaults) {
+  std::lock_guard lock(mutex_);
+  defaults_ = defaults;
+}
+
+void LocalRemoteConfig::CheckAndFixDependenciesAsync(DependencyContinuation continuation) {
+  Enqueue([this, continuation = std::move(continuation)] {
+    // Analytics and crash reports write into the data directory; the service needs nothing else here.
+    int status = kDependenciesAvailable;
+    std::error_code ec;
+    if (dataDir_.empty() || (std::filesystem::create_directories(dataDir_, ec), ec) ||
+        ::access(dataDir_.c_str(), W_OK) != 0) {
+      status = kDataDirectoryUnavailable;
+      engine::Log::Warn("remote config: the data directory {} cannot be written", dataDir_.string());
+    }
+    if (continuation) RunCallback("dependency-check continuation", [&] { continuation(status); });
+  });
+}
+
+void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCompletion completion) {
+  const double now = clock_ ? clock_() : 0.0;
+  Enqueue([this, now, cacheExpirationSeconds, completion = std::move(completion)]() mutable {
+    Fetch(now, cacheExpirationSeconds, std::move(completion));
+  });
+}
+
+void LocalRemoteConfig::Fetch(double now, double cacheExpirationSeconds, FetchCompletion completion) {
+  FetchResult result;
+  {
+    std::lock_guard lock(mutex_);
+    // A clock that went back (a new run of the engine) means the cache cannot be trusted to be fresh.
+    const bool fresh = lastSuccessfulFetch_.has_value() && now >= *lastSuccessfulFetch_ &&
+                       now - *lastSuccessfulFetch_ < cacheExpirationSeconds;
+    if (fresh) {
+      fetchedPending_ = true;
+      result.succeeded = true;
+      result.fromCache = true;
+    }
+  }
+  if (!result.fromCache) {
+    Values values;
+    const ReadStatus status = ReadFile(sourceFile_, values, result.error);
+    if (status == ReadStatus::kRead) {
+      std::lock_guard lock(mutex_);
+      fetched_ = std::move(values);
+      fetchedPending_ = true;
+      lastSuccessfulFetch_ = now;
+      result.succeeded = true;
+    } else if (status == ReadStatus::kMissing) {
+      // No file is the offline case of the real service: the defaults hold, nothing is wrong.
+      engine::Log::Info("remote config: {}; the defaults stay", result.error);
+    } else {
+      engine::Log::Warn("remote config: {}; nothing of it is used", result.error);
+    }
+  }
+  dispatcher_.Post([alive = alive_, completion = std::move(completion), result = std::move(result)] {
+    if (alive->load() && completion) completion(result);
+  });
+}
+
+bool LocalRemoteConfig::Activate() {
+  std::lock_guard lock(mutex_);
+  if (!fetchedPending_) return false;
+  fetchedPending_ = false;
+  const bool changed = active_ != fetched_;
+  active_ = fetched_;
+  return changed;
+}
+
+RemoteConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  if (auto at = active_.find(key); at != active_.end()) return at->second.WithSource(RemoteConfigValue::Source::kRemote);
+  if (auto at = defaults_.find(key); at != defaults_.end()) return at->second.WithSource(RemoteConfigValue::Source::kDefault);
+  return RemoteConfigValue();
+}
+
+bool LocalRemoteConfig::WaitUntilIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return tasks_.empty() && !busy_; });
+}
+
+LocalRemoteConfig::ReadStatus LocalRemoteConfig::ReadFile(const std::filesystem::path& file, Values& values,
+                                                          std::string& error) {
+  values.clear();
+  const std::string name = file.string();
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    error = fmt::format("no configuration file {}", name);
+    return ReadStatus::kMissing;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = fmt::format("{} is not a file", name);
+    return ReadStatus::kBroken;
+  }
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    error = fmt::format("cannot read {}: {}", name, ec.message());
+    return ReadStatus::kBroken;
+  }
+  if (size > kMostFileBytes) {
+    error = fmt::format("{} holds {} bytes, more than the {} a configuration may have", name, size, kMostFileBytes);
+    return ReadStatus::kBroken;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    error = fmt::format("cannot read {}", name);
+    return ReadStatus::kBroken;
+  }
+
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    error = fmt::format("{} is not JSON: {}", name, e.what());
+    return ReadStatus::kBroken;
+  }
+  if (!root.is_object()) {
+    error = fmt::format("{} holds {} where an object of keys to values belongs", name, root.type_name());
+    return ReadStatus::kBroken;
+  }
+  Values read;
+  for (const auto& [key, json] : root.items()) {
+    RemoteConfigValue value;
+    if (!ToValue(json, value)) {
+      error = fmt::format("{}: {} holds {}; a value is a number, true/false or a text", name, Quoted(key), json.type_name());
+      return ReadStatus::kBroken;
+    }
+    read.insert_or_assign(key, value.WithSource(RemoteConfigValue::Source::kRemote));
+  }
+  values = std::move(read);
+  return ReadStatus::kRead;
+}
+
+void LocalRemoteConfig::Enqueue(std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  tasks_.push_back(std::move(task));
+  if (!worker_.joinable()) worker_ = std::thread([this] { RunWorker(); });
+  wake_.notify_one();
+}
+
+void LocalRemoteConfig::RunWorker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+    if (stopping_) break;
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    task();
+    task = nullptr;  // its captures go before the worker says it is idle
+    lock.lock();
+    busy_ = false;
+    if (tasks_.empty()) idle_.notify_all();
+  }
+  busy_ = false;
+  idle_.notify_all();
+}
+
+}  // namespace sdk
