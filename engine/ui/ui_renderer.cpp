@@ -3,6 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat2x2.hpp>
+
+#include <cmath>
 
 #include <unordered_map>
 #include <vector>
@@ -90,12 +94,34 @@ struct UiRenderer::Impl {
     return t;
   }
 
-  // Depth first, children in order: later elements draw over earlier ones.
-  void Collect(GameObject& object, const UiRect& parentRect) {
+  // A turn of the canvas plane (gauge needles, spinning icons): p -> linear * p + offset.
+  struct Turn {
+    glm::mat2 linear{1.0f};
+    glm::vec2 offset{0.0f};
+    bool identity = true;
+    glm::vec2 Apply(const glm::vec2& p) const { return linear * p + offset; }
+  };
+
+  // Depth first, children in order: later elements draw over earlier ones. An element turned
+  // about its z axis turns its own pictures and its children's about its pivot.
+  void Collect(GameObject& object, const UiRect& parentRect, const Turn& parentTurn) {
     if (!object.activeInHierarchy()) return;
     UiRect rect = parentRect;
-    if (const RectTransform* rt = object.GetComponent<RectTransform>(); rt != nullptr && object.GetComponent<Canvas>() == nullptr)
+    Turn turn = parentTurn;
+    if (const RectTransform* rt = object.GetComponent<RectTransform>(); rt != nullptr && object.GetComponent<Canvas>() == nullptr) {
       rect = rt->RectIn(parentRect);
+      const glm::quat q = object.transform().localRotation();
+      if (std::abs(q.z) > 1e-6f) {
+        const float angle = 2.0f * std::atan2(q.z, q.w);
+        const float c = std::cos(angle), sn = std::sin(angle);
+        const glm::mat2 spin(c, sn, -sn, c);
+        const glm::vec2 pivot = rect.min + rect.size() * rt->pivot;
+        // Parent's turn after this element's turn about its own pivot.
+        turn.linear = parentTurn.linear * spin;
+        turn.offset = parentTurn.linear * (pivot - spin * pivot) + parentTurn.offset;
+        turn.identity = false;
+      }
+    }
     const Mask* mask = object.GetComponent<Mask>();
     if (mask != nullptr && !mask->enabled()) mask = nullptr;
     std::size_t maskFirst = 0, maskCount = 0;
@@ -105,6 +131,8 @@ struct UiRenderer::Impl {
       const std::size_t before = vertices.size();
       g->Build(rect, vertices);
       if (vertices.size() == before) continue;
+      if (!turn.identity)
+        for (std::size_t v = before; v < vertices.size(); ++v) vertices[v].position = turn.Apply(vertices[v].position);
       const GLuint texture = TextureOf(g->texture());
       if (mask != nullptr && maskCount == 0) {
         // The masking graphic draws its shape into the stencil (and, if shown, to the screen).
@@ -122,7 +150,7 @@ struct UiRenderer::Impl {
       }
     }
     if (maskCount > 0) ++depth;
-    for (std::size_t i = 0; i < object.transform().childCount(); ++i) Collect(object.transform().GetChild(i)->gameObject(), rect);
+    for (std::size_t i = 0; i < object.transform().childCount(); ++i) Collect(object.transform().GetChild(i)->gameObject(), rect, turn);
     if (maskCount > 0) {
       --depth;
       runs.push_back({Run::kMaskClose, maskTexture, maskFirst, maskCount, depth, StencilComparison::Default, false});
@@ -178,7 +206,7 @@ void UiRenderer::Render(int width, int height) {
     s.runs.clear();
     s.depth = 0;
     const UiRect rect = canvas->RectFor(screen);
-    s.Collect(canvas->gameObject(), rect);
+    s.Collect(canvas->gameObject(), rect, Impl::Turn{});
     if (s.vertices.empty()) continue;
     // Canvas units to pixels: the scale, with y up as GL's window space has it.
     const float scale = canvas->ScaleFor(screen);

@@ -153,3 +153,31 @@ TEST_F(UiScreenshotTest, AMaskClipsItsChildrenAndACutOutDrawsOnlyOutsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gauge needle: a thin bar standing on its pivot at the middle of the screen, turned about z.
+TEST_F(UiScreenshotTest, ATurnedElementTurnsItsPictureAndItsChildrenAboutItsPivot) {
+  ASSERT_TRUE(opened_);
+  engine::GameObject* needle = engine::GameObject::Create("Needle", &root_->transform());
+  auto* rt = needle->AddComponent<engine::RectTransform>();
+  rt->pivot = {0.5f, 0.0f};
+  rt->sizeDelta = {40, 400};  // reference units: the canvas is 1920 × 1080 over 480 × 270
+  needle->AddComponent<engine::Image>()->color = {1, 0, 0, 1};
+  EXPECT_GT(RedAt(0.5f, 0.25f), 0.9f) << "upright: above the middle";
+  EXPECT_LT(RedAt(0.35f, 0.5f), 0.3f);
+  // A quarter turn counter-clockwise lays it to the left of the pivot.
+  needle->transform().SetLocalEulerAngles({0, 0, 90});
+  EXPECT_LT(RedAt(0.5f, 0.25f), 0.3f);
+  EXPECT_GT(RedAt(0.35f, 0.5f), 0.9f);
+  EXPECT_LT(RedAt(0.65f, 0.5f), 0.3f);
+  // A child turns with it: a tip on the needle's far end lands far left.
+  engine::GameObject* tip = engine::GameObject::Create("Tip", &needle->transform());
+  auto* tipRect = tip->AddComponent<engine::RectTransform>();
+  tipRect->anchorMin = tipRect->anchorMax = {0.5f, 1.0f};
+  tipRect->sizeDelta = {80, 80};
+  tip->AddComponent<engine::Image>()->color = {1, 0, 0, 1};
+  EXPECT_GT(RedAt(0.5f - 400.0f / 1920.0f, 0.5f), 0.9f);
+}
+
+}  // namespace
