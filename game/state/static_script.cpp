@@ -1,0 +1,56 @@
+#include "game/state/static_script.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "engine/prefs/player_prefs.h"
+#include "engine/reflect/type_registry.h"
+#include "game/state/save_keys.h"
+#include "sdk/analytics/analytics.h"
+#include "sdk/services/services.h"
+
+namespace game {
+
+VORNHAUL_COMPONENT(StaticScript, engine::Behaviour) {}
+
+namespace {
+
+// The balance is a 32-bit key: a sum that leaves its range stops at the end instead of wrapping
+// a rich player into debt (or the other way round).
+std::int32_t Saturate(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+// Moves the balance by `change` and returns what it actually moved by.
+std::int64_t ChangeBalance(std::int64_t change) {
+  const std::int64_t before = engine::PlayerPrefs::GetInt(SaveKeys::kMoney);
+  const std::int32_t after = Saturate(before + change);
+  engine::PlayerPrefs::SetInt(SaveKeys::kMoney, after);
+  return after - before;
+}
+
+void LogCurrency(std::string_view event, std::int64_t value) {
+  sdk::Analytics* analytics = sdk::Services::analytics();
+  if (analytics == nullptr) return;
+  analytics->LogEvent(event, {{sdk::Analytics::kParameterVirtualCurrencyName, "Money"},
+                              {sdk::Analytics::kParameterValue, value}});
+}
+
+}  // namespace
+
+// The reports log what the balance really gained or lost, which is the doubled gain or the price
+// except when the balance hit the end of its range: then the reports still add up to the balance.
+void StaticScript::AddMoney(int money) {
+  LogCurrency(sdk::Analytics::kEventEarnVirtualCurrency, ChangeBalance(2 * static_cast<std::int64_t>(money)));
+}
+
+void StaticScript::SpendMoney(int money) {
+  LogCurrency(sdk::Analytics::kEventSpendVirtualCurrency, -ChangeBalance(-static_cast<std::int64_t>(money)));
+}
+
+bool StaticScript::CheckMoney(int money) { return engine::PlayerPrefs::GetInt(SaveKeys::kMoney) >= money; }
+
+}  // namespace game

@@ -1,0 +1,35 @@
+// UpgradeSteps: how many steps each of the eight upgrades has, the same for every car, read from
+// content/cars/upgrades.json ("cars/upgrades"). The garage's step bars show as many indicators,
+// and every car's level tables hold one more entry than the steps (level 0 is the bare car); the
+// cars list names the car templates in the garage's order.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class UpgradeSteps {
+ public:
+  static constexpr const char* kAssetPath = "cars/upgrades";
+  /// The upgrades in the order the saved keys are created.
+  static const std::array<std::string_view, 8>& Names();
+
+  /// 0 for a name that is not an upgrade.
+  int StepsOf(std::string_view upgrade) const;
+  const std::vector<std::string>& cars() const { return cars_; }
+
+  /// The file's content; throws engine::LoadError naming the field at fault.
+  static std::shared_ptr<UpgradeSteps> Read(const std::string& json, const std::string& shownName);
+  /// The one the open content holds, or null when there is no content.
+  static std::shared_ptr<const UpgradeSteps> Current();
+
+ private:
+  std::array<int, 8> steps_{};
+  std::vector<std::string> cars_;
+};
+
+}  // namespace game

@@ -1,0 +1,94 @@
+// The money account: gains are doubled, purchases debited as they are, the balance never wraps
+// around the ends of its 32-bit key, and every gain or purchase is reported with what the balance
+// really moved by.
+#include "game/state/static_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state_test.h"
+
+namespace game {
+namespace {
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+enum class Operation { kAdd, kSpend };
+
+struct MoneyCase {
+  const char* what;
+  std::optional<int> balance;  // none: no "Money" key yet
+  Operation operation;
+  int amount;
+  int balanceAfter;
+  std::int64_t reported;
+};
+
+const MoneyCase kMoneyCases[] = {
+    {"a first gain is doubled", std::nullopt, Operation::kAdd, 100, 200, 200},
+    {"a gain of nothing is still reported", 50, Operation::kAdd, 0, 50, 0},
+    {"a purchase is not doubled", 120, Operation::kSpend, 50, 70, 50},
+    {"a purchase past the balance leaves debt", 30, Operation::kSpend, 50, -20, 50},
+    {"a gain stops at the top", kMax - 10, Operation::kAdd, 100, kMax, 10},
+    {"the largest gain from nothing", 0, Operation::kAdd, kMax, kMax, kMax},
+    {"the most negative gain stops at the bottom", 0, Operation::kAdd, kMin, kMin, kMin},
+    {"spending the most negative amount stops at the top", 0, Operation::kSpend, kMin, kMax, -std::int64_t{kMax}},
+    {"a purchase stops at the bottom", kMin + 5, Operation::kSpend, 100, kMin, 5},
+};
+
+using MoneyTest = StateTest;
+
+TEST_F(MoneyTest, GainsAndPurchasesMoveTheBalanceAndReportWhatMoved) {
+  for (const MoneyCase& c : kMoneyCases) {
+    SCOPED_TRACE(c.what);
+    store_.DeleteAll();
+    analytics_.Clear();
+    if (c.balance) store_.SetInt("Money", *c.balance);
+    if (c.operation == Operation::kAdd) StaticScript::AddMoney(c.amount);
+    else StaticScript::SpendMoney(c.amount);
+
+    EXPECT_EQ(store_.GetInt("Money"), c.balanceAfter);
+    const std::string event(c.operation == Operation::kAdd ? sdk::Analytics::kEventEarnVirtualCurrency
+                                                           : sdk::Analytics::kEventSpendVirtualCurrency);
+    const std::vector<sdk::RecordingAnalytics::Event> expected = {
+        {event, {{"virtual_currency_name", "Money"}, {"value", c.reported}}}};
+    EXPECT_EQ(analytics_.events(), expected);
+  }
+}
+
+struct CheckCase {
+  std::optional<int> balance;
+  int amount;
+  bool covered;
+};
+
+const CheckCase kCheckCases[] = {
+    {500, 500, true}, {499, 500, false}, {std::nullopt, 0, true}, {std::nullopt, 1, false}, {kMin, kMin, true},
+};
+
+TEST_F(MoneyTest, CheckMoneyTellsWhetherTheBalanceCoversAnAmountAndTouchesNothing) {
+  for (const CheckCase& c : kCheckCases) {
+    store_.DeleteAll();
+    if (c.balance) store_.SetInt("Money", *c.balance);
+    EXPECT_EQ(StaticScript::CheckMoney(c.amount), c.covered) << "balance " << c.balance.value_or(0) << ", amount " << c.amount;
+    // A missing "Money" key marks the very first start: asking must not create it.
+    EXPECT_EQ(store_.HasKey("Money"), c.balance.has_value());
+  }
+  EXPECT_TRUE(analytics_.events().empty());
+}
+
+TEST_F(MoneyTest, WithoutAnalyticsTheMoneyStillMoves) {
+  sdk::Services::SetAnalytics(nullptr);
+  StaticScript::AddMoney(100);
+  StaticScript::SpendMoney(30);
+  EXPECT_EQ(store_.GetInt("Money"), 170);
+}
+
+}  // namespace
+}  // namespace game
