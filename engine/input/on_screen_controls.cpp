@@ -3,12 +3,27 @@
 #include "engine/input/control_path.h"
 
 namespace engine {
+namespace {
+
+// The either-side keys are read from their two sides and cannot be held themselves. A button
+// bound to one ("<Keyboard>/shift", as the turbo is) holds its left side, which the either-side
+// control reads as held, like a player pressing the left Shift.
+std::string_view HoldableKey(std::string_view name) {
+  if (name == "shift") return "leftShift";
+  if (name == "ctrl") return "leftCtrl";
+  if (name == "alt") return "leftAlt";
+  if (name == "meta") return "leftMeta";
+  return name;
+}
+
+}  // namespace
 
 bool OnScreenControls::Send(std::string_view path, float value) {
   const std::optional<ControlPath> control = ControlPath::Parse(path);
   if (!control) return false;
   const bool held = value >= 0.5f;
-  if (control->device == ControlPath::Device::kKeyboard) return keyboard_.SetKey(KeyboardDevice::KeyName(control->key), held);
+  if (control->device == ControlPath::Device::kKeyboard)
+    return keyboard_.SetKey(HoldableKey(KeyboardDevice::KeyName(control->key)), held);
   switch (control->mouse) {
     case MouseDevice::Control::kDelta:
     case MouseDevice::Control::kDeltaX: mouse_.AddDelta({value, 0.0f}); break;

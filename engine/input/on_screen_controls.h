@@ -17,6 +17,7 @@ class OnScreenControls {
   /// Sends 0 to the control.
   bool Release(std::string_view path) { return Send(path, 0.0f); }
   /// Keys and buttons are held for values from 0.5 up; mouse movement and scroll add the value.
+  /// An either-side key ("<Keyboard>/shift") holds its left side.
   bool Send(std::string_view path, float value);
   void ReleaseAll();
 

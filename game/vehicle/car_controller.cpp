@@ -1,0 +1,89 @@
+#include "game/vehicle/car_controller.h"
+
+#include <filesystem>
+#include <map>
+#include <utility>
+
+#include "engine/reflect/asset_registry.h"
+#include "engine/reflect/json_file.h"
+#include "engine/reflect/load_error.h"
+
+namespace game {
+namespace {
+
+// The game asset's JSON, read once per file: a level makes wrappers for the car, its weapon and the
+// free camera, and each builds its own copy from the same document. Main thread only, as every
+// user of a wrapper is.
+const engine::Json& GameAssetJson() {
+  const engine::AssetRegistry* registry = engine::AssetRegistry::current();
+  if (registry == nullptr)
+    throw engine::LoadError(CarController::kAssetFile, "", "", "no content is open to read the control actions from");
+  std::filesystem::path file;
+  std::string error;
+  if (!registry->content().Resolve("input", "CarController", ".json", file, error))
+    throw engine::LoadError(CarController::kAssetFile, "", "", error);
+  static std::map<std::string, engine::Json, std::less<>> documents;
+  const std::string key = file.lexically_normal().string();
+  if (const auto it = documents.find(key); it != documents.end()) return it->second;
+  engine::Json json = engine::JsonFile::Read(file, CarController::kAssetFile);
+  return documents.emplace(key, std::move(json)).first->second;
+}
+
+engine::InputActionMap* RequireMap(const engine::InputActionAsset& asset, const char* name, const std::string& shown) {
+  engine::InputActionMap* map = asset.FindMap(name);
+  if (map == nullptr)
+    throw engine::LoadError(shown, "", "", std::string("the control actions need the map '") + name +
+                                                 "', which the asset '" + asset.name() + "' does not have");
+  return map;
+}
+
+engine::InputAction* RequireAction(const engine::InputActionMap& map, const char* name, const std::string& shown) {
+  engine::InputAction* action = map.FindAction(name);
+  if (action == nullptr)
+    throw engine::LoadError(shown, "", "", "the map '" + map.name() + "' has no action '" + name + "'");
+  return action;
+}
+
+}  // namespace
+
+CarController::CarController()
+    : CarController(engine::InputActionAsset::FromJson(GameAssetJson(), kAssetFile), kAssetFile) {}
+
+CarController::CarController(const std::string& json, const std::string& shownName)
+    : CarController(engine::InputActionAsset::Parse(json, shownName), shownName) {}
+
+CarController::CarController(std::unique_ptr<engine::InputActionAsset> asset, const std::string& shownName)
+    : asset_(std::move(asset)) {
+  // Every name is looked up here, once: a renamed action in the asset stops the level from
+  // starting with a clear message instead of leaving a car that silently ignores a key.
+  m_Car = RequireMap(*asset_, "Car", shownName);
+  m_Car_Stering = RequireAction(*m_Car, "Stering", shownName);
+  m_Car_Drive = RequireAction(*m_Car, "Drive", shownName);
+  m_Car_Break = RequireAction(*m_Car, "Break", shownName);
+  m_Car_Turbo = RequireAction(*m_Car, "Turbo", shownName);
+  m_Car_Fire = RequireAction(*m_Car, "Fire", shownName);
+  m_CameraController = RequireMap(*asset_, "CameraController", shownName);
+  m_CameraController_Camera = RequireAction(*m_CameraController, "Camera", shownName);
+  m_CameraController_Mouse = RequireAction(*m_CameraController, "Mouse", shownName);
+  m_CameraController_ControllEnabled = RequireAction(*m_CameraController, "ControllEnabled", shownName);
+  m_CameraController_UPDown = RequireAction(*m_CameraController, "UPDown", shownName);
+  m_CameraController_Scroller = RequireAction(*m_CameraController, "Scroller", shownName);
+}
+
+CarController::~CarController() = default;
+
+void CarController::Dispose() {
+  // The pointers go first: nothing may read them once the asset they point into is gone.
+  m_Car = nullptr;
+  m_Car_Stering = m_Car_Drive = m_Car_Break = m_Car_Turbo = m_Car_Fire = nullptr;
+  m_CameraController = nullptr;
+  m_CameraController_Camera = m_CameraController_Mouse = m_CameraController_ControllEnabled = nullptr;
+  m_CameraController_UPDown = m_CameraController_Scroller = nullptr;
+  asset_.reset();
+}
+
+std::vector<engine::InputAction*> CarController::GetEnumerator() const {
+  return asset_ != nullptr ? asset_->actions() : std::vector<engine::InputAction*>{};
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+// CarController: the game's control actions (content/input/CarController.json) as one object per
+// user. The car's driving model, each weapon and the free camera make their own when their object
+// is created, so each has its own copy of the asset with its own enabled maps and notifications.
+//
+//   inputs = std::make_unique<game::CarController>();
+//   inputs->Car().Turbo()->AddPerformed([this](const engine::InputAction& a) { Turbo(a.ReadFloat()); });
+//   inputs->Car().Enable();                       // OnEnable; Disable() in OnDisable
+//   const float steer = inputs->Car().Stering()->ReadFloat();
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_action.h"
+#include "engine/input/input_action_asset.h"
+#include "engine/input/input_action_map.h"
+#include "game/vehicle/camera_controller_actions.h"
+#include "game/vehicle/car_actions.h"
+
+namespace game {
+
+class CarController {
+ public:
+  /// Where the game's asset lives under content/, and how errors name it.
+  static constexpr const char* kAssetPath = "input/CarController";
+  static constexpr const char* kAssetFile = "input/CarController.json";
+
+  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::current()).
+  /// Throws engine::LoadError when there is no open content, the file is broken, or a map or
+  /// action this class names is missing.
+  CarController();
+  /// A copy parsed from JSON text the program carries; `shownName` is how errors name it.
+  explicit CarController(const std::string& json, const std::string& shownName = kAssetFile);
+  ~CarController();
+  CarController(const CarController&) = delete;
+  CarController& operator=(const CarController&) = delete;
+
+  /// This wrapper's own parsed asset; null after Dispose.
+  engine::InputActionAsset* asset() const { return asset_.get(); }
+  /// Destroys the asset: its actions stop reading and notifying, and the views return null.
+  void Dispose();
+  /// Every action of the asset, maps in order; empty after Dispose.
+  std::vector<engine::InputAction*> GetEnumerator() const;
+
+  CarActions Car() { return CarActions(*this); }
+  CameraControllerActions CameraController() { return CameraControllerActions(*this); }
+
+ private:
+  friend class CarActions;
+  friend class CameraControllerActions;
+
+  CarController(std::unique_ptr<engine::InputActionAsset> asset, const std::string& shownName);
+
+  std::unique_ptr<engine::InputActionAsset> asset_;
+  // Pointers into asset_, found once so that a physics step reads an action without a lookup.
+  engine::InputActionMap* m_Car = nullptr;
+  engine::InputAction* m_Car_Stering = nullptr;
+  engine::InputAction* m_Car_Drive = nullptr;
+  engine::InputAction* m_Car_Break = nullptr;
+  engine::InputAction* m_Car_Turbo = nullptr;
+  engine::InputAction* m_Car_Fire = nullptr;
+  engine::InputActionMap* m_CameraController = nullptr;
+  engine::InputAction* m_CameraController_Camera = nullptr;
+  engine::InputAction* m_CameraController_Mouse = nullptr;
+  engine::InputAction* m_CameraController_ControllEnabled = nullptr;
+  engine::InputAction* m_CameraController_UPDown = nullptr;
+  engine::InputAction* m_CameraController_Scroller = nullptr;
+};
+
+}  // namespace game
