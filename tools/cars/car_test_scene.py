@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Writes the CarTest scene: a test track for driving a car with the keyboard or the on-screen
+buttons, and the heads-up display's gauge faces and button icons that the levels share.
+
+    python3 tools/cars/car_test_scene.py            # rewrites the files in place
+    python3 tools/cars/car_test_scene.py --check    # exit 1 if a checked-in file differs
+
+The track runs north from the start: bumps, a hill (slope up, plateau, slope down), a jump ramp and
+a toxic patch (layer 19), on a wide flat ground with room to turn. It writes
+content/scenes/CarTest.json, content/meshes/track/*.json and content/sprites/hud_*.json.
+"""
+import argparse
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2] / "content"
+CAR = "Car1"
+
+
+def r(v, n=4):
+    return round(v, n)
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        self.next += 1
+        return self.next - 1
+
+
+# ---- sprites: gauge faces and button icons ----
+# A needle at z angle a (degrees, counter-clockwise) points along (-sin a, cos a) on the screen;
+# sprite pixels run down, so in the sprite it is (-sin a, -cos a) from the centre.
+
+def at(angle, radius):
+    a = math.radians(angle)
+    return [r(0.5 - math.sin(a) * radius), r(0.5 - math.cos(a) * radius)]
+
+
+def arc(start, end, inner, outer, color, steps):
+    shapes = []
+    for k in range(steps):
+        a0 = start + (end - start) * k / steps
+        a1 = start + (end - start) * (k + 1) / steps
+        shapes.append({"shape": "polygon", "points": [at(a0, inner), at(a0, outer), at(a1, outer), at(a1, inner)], "color": color})
+    return shapes
+
+
+def tick(angle, inner, outer, half_width, color):
+    da = math.degrees(half_width / max(outer, 1e-3))
+    return {"shape": "polygon", "points": [at(angle - da, inner), at(angle - da, outer), at(angle + da, outer), at(angle + da, inner)],
+            "color": color}
+
+
+def gauge(start, end, majors, zone=None, accent=(0.35, 0.75, 1.0, 1.0)):
+    """A dial face: dark disc, a thin arc along the needle's sweep, ticks, and a coloured zone."""
+    shapes = [{"shape": "circle", "center": [0.5, 0.5], "radius": 0.48, "color": [0.07, 0.08, 0.1, 0.88]},
+              {"shape": "circle", "center": [0.5, 0.5], "radius": 0.455, "color": [0.12, 0.13, 0.16, 0.9]}]
+    shapes += arc(start, end, 0.405, 0.425, [0.8, 0.82, 0.86, 1], 24)
+    if zone:
+        zone_start, zone_end, zone_color = zone
+        shapes += arc(zone_start, zone_end, 0.36, 0.425, zone_color, 8)
+    for k in range(majors + 1):
+        a = start + (end - start) * k / majors
+        shapes.append(tick(a, 0.33, 0.425, 0.012, [0.95, 0.96, 1.0, 1]))
+        if k < majors:
+            for m in (1, 2, 3):
+                shapes.append(tick(a + (end - start) / majors * m / 4, 0.38, 0.425, 0.006, [0.7, 0.72, 0.78, 1]))
+    shapes.append({"shape": "circle", "center": [0.5, 0.5], "radius": 0.07, "color": list(accent)})
+    shapes.append({"shape": "circle", "center": [0.5, 0.5], "radius": 0.04, "color": [0.07, 0.08, 0.1, 1]})
+    return {"generator": "icon", "size": 256, "shapes": shapes}
+
+
+def arrow(direction):
+    s = -1 if direction == "left" else 1
+    pts = [[0.5 + s * 0.3, 0.5], [0.5 - s * 0.12, 0.22], [0.5 - s * 0.12, 0.4], [0.5 - s * 0.3, 0.4],
+           [0.5 - s * 0.3, 0.6], [0.5 - s * 0.12, 0.6], [0.5 - s * 0.12, 0.78]]
+    return {"generator": "icon", "size": 128, "shapes": [{"shape": "polygon", "points": [[r(x), r(y)] for x, y in pts], "color": [1, 1, 1, 1]}]}
+
+
+def pedal(ribs):
+    shapes = [{"shape": "polygon", "points": [[0.28, 0.12], [0.72, 0.12], [0.78, 0.88], [0.22, 0.88]], "color": [1, 1, 1, 1]}]
+    for k in range(ribs):
+        y = 0.22 + k * (0.56 / max(ribs - 1, 1))
+        shapes.append({"shape": "box", "min": [0.32, r(y - 0.025)], "max": [0.68, r(y + 0.025)], "color": [0.25, 0.27, 0.3, 1]})
+    return {"generator": "icon", "size": 128, "shapes": shapes}
+
+
+def flame():
+    return {"generator": "icon", "size": 128, "shapes": [
+        {"shape": "polygon", "points": [[0.5, 0.08], [0.72, 0.42], [0.78, 0.66], [0.66, 0.86], [0.5, 0.92], [0.34, 0.86], [0.22, 0.66], [0.3, 0.4], [0.4, 0.52]],
+         "color": [1.0, 0.55, 0.1, 1]},
+        {"shape": "polygon", "points": [[0.5, 0.42], [0.62, 0.62], [0.6, 0.8], [0.5, 0.86], [0.4, 0.8], [0.38, 0.64]], "color": [1.0, 0.92, 0.5, 1]}]}
+
+
+def sprites():
+    return {
+        # Rest at 116°, 400 rpm at -50°: the face runs on to the car's top speed, red near the end.
+        "hud_gauge_speed": gauge(116, -116, 7, zone=(-80, -116, [0.9, 0.15, 0.1, 1])),
+        # Turbo: empty at 65°, a full tank of the top upgrade at -81°.
+        "hud_gauge_turbo": gauge(65, -81, 4, zone=(65, 40, [0.9, 0.15, 0.1, 1]), accent=(1.0, 0.55, 0.1, 1)),
+        # Fuel: empty at 76°, full at -70°; the reserve is red.
+        "hud_gauge_fuel": gauge(76, -70, 4, zone=(76, 50, [0.9, 0.15, 0.1, 1]), accent=(0.95, 0.75, 0.2, 1)),
+        "hud_arrow_left": arrow("left"),
+        "hud_arrow_right": arrow("right"),
+        "hud_pedal_gas": pedal(4),
+        "hud_pedal_brake": pedal(2),
+        "hud_flame": flame(),
+    }
+
+
+# ---- the track ----
+
+def box_mesh(size, color):
+    return {"generator": "box", "size": [r(c) for c in size], "color": color}
+
+
+def solid(name, mesh, material, position, size, rotation=(0, 0, 0), layer=None):
+    obj = {"name": name, "transform": {"position": [r(c) for c in position], "rotation": [r(c, 3) for c in rotation]},
+           "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh, "sharedMaterial": material}},
+                          {"type": "BoxCollider", "fields": {"size": [r(c) for c in size]}}]}
+    if layer:
+        obj["layer"] = layer
+    return obj
+
+
+def rect(anchor_min, anchor_max, pivot, position, size):
+    return {"type": "RectTransform", "fields": {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
+                                                "anchoredPosition": position, "sizeDelta": size}}
+
+
+def image(color, sprite=None, **extra):
+    fields = {"color": list(color)}
+    if sprite:
+        fields["sprite"] = sprite
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    return {"type": "Text", "fields": {"color": list(color), "text": value, "fontSize": size, "alignment": alignment}}
+
+
+def gauge_object(ids, name, sprite, anchor, position, size, label, needle_scale):
+    needle = ids()
+    return needle, {"name": name, "components": [rect(anchor, anchor, [0.5, 0.5], position, [size, size]),
+                                                 image((1, 1, 1, 1), sprite, raycastTarget=False)],
+                    "children": [
+                        {"name": "Label", "components": [rect([0, 0], [1, 0], [0.5, 0], [0, size * 0.12], [0, size * 0.16]),
+                                                         text(label, int(size * 0.1), (0.85, 0.88, 0.95, 1))]},
+                        {"id": needle, "name": "Needle", "components": [
+                            rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.08], [0, 0], [size * 0.075 * needle_scale, size * 0.46]),
+                            image((1.0, 0.3, 0.15, 1), "sprites/needle", raycastTarget=False)]},
+                        {"name": "Cap", "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [size * 0.1, size * 0.1]),
+                                                       image((0.1, 0.1, 0.12, 1), "sprites/dot", raycastTarget=False)]}]}
+
+
+def button(name, anchor, position, size, path, icon, label=None, icon_color=(1, 1, 1, 0.95)):
+    children = [{"name": "Icon", "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [size[0] * 0.62, size[1] * 0.62]),
+                                               image(icon_color, icon, raycastTarget=False)]}] if icon else []
+    if label:
+        children.append({"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                         text(label, int(size[1] * 0.36), (1, 1, 1, 0.95))]})
+    return {"name": name, "components": [rect(anchor, anchor, [0.5, 0.5], position, size),
+                                         image((0.12, 0.14, 0.18, 0.62), "sprites/rounded"),
+                                         {"type": "UIButton", "fields": {"m_ControlPath": path, "DownColor": [0.45, 0.75, 1.0, 0.9]}}],
+            "children": children}
+
+
+def hud(ids):
+    speed, speed_obj = gauge_object(ids, "Speedometer", "sprites/hud_gauge_speed", [0.5, 0], [0, 190], 330, "km/h", 1.0)
+    turbo, turbo_obj = gauge_object(ids, "TurboGauge", "sprites/hud_gauge_turbo", [0.5, 0], [290, 150], 220, "TURBO", 1.2)
+    fuel, fuel_obj = gauge_object(ids, "FuelGauge", "sprites/hud_gauge_fuel", [0.5, 0], [-290, 150], 220, "FUEL", 1.2)
+    children = [
+        speed_obj, turbo_obj, fuel_obj,
+        {"name": "Hint", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -30], [1500, 110]),
+                                        text("W/S — газ и задний ход · A/D — руль · Space — тормоз · Shift — турбо\n"
+                                             "W/S — drive and reverse · A/D — steer · Space — brake · Shift — turbo", 30,
+                                             (1, 1, 1, 0.85))]},
+        button("SteerLeft", [0, 0], [150, 170], [220, 220], "<Keyboard>/a", "sprites/hud_arrow_left"),
+        button("SteerRight", [0, 0], [410, 170], [220, 220], "<Keyboard>/d", "sprites/hud_arrow_right"),
+        button("Drive", [1, 0], [-150, 250], [200, 300], "<Keyboard>/w", "sprites/hud_pedal_gas"),
+        button("Brake", [1, 0], [-380, 190], [200, 200], "<Keyboard>/space", "sprites/hud_pedal_brake", icon_color=(1, 0.55, 0.5, 0.95)),
+        button("Reverse", [1, 0], [-380, 420], [160, 120], "<Keyboard>/s", None, label="R"),
+        button("Turbo", [1, 0], [-150, 520], [200, 160], "<Keyboard>/shift", "sprites/hud_flame"),
+    ]
+    return {"speed": speed, "turbo": turbo, "fuel": fuel}, {
+        "name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10}}, {"type": "RectTransform"}],
+        "children": children}
+
+
+def build():
+    ids = Ids()
+    objects = []
+    sky = [0.6, 0.72, 0.86, 1]
+    objects.append({"name": "Environment", "components": [
+        {"type": "Environment", "fields": {"ambientColor": [0.42, 0.46, 0.55, 1], "fogColor": sky, "fogStart": 120, "fogEnd": 380}},
+        {"type": "PostProcessVolume", "fields": {"profile": 1}}]})
+    objects.append({"name": "Sun", "transform": {"rotation": [48, -30, 0]}, "components": [
+        {"type": "Light", "fields": {"intensity": 1.15, "shadowStrength": 0.75}}]})
+
+    track = {"name": "Track", "children": []}
+    add = track["children"].append
+    add(solid("Ground", "meshes/track/ground", "materials/grass", (0, -0.5, 110), (220, 1, 420)))
+    track["children"][0]["layer"] = "Default"
+    add({"name": "Road", "transform": {"position": [0, 0.005, 110]},
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "meshes/track/road", "sharedMaterial": "materials/asphalt", "castShadows": False}}]})
+    # Bumps across the road: low logs the suspension has to swallow.
+    for k in range(7):
+        z = 34 + k * 3.2
+        add({"name": "Bump", "transform": {"position": [0, -0.05, r(z)]}, "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "meshes/track/bump", "sharedMaterial": "materials/dirt"}},
+            {"type": "CapsuleCollider", "fields": {"radius": 0.22, "height": 12, "direction": 0}}]})
+    # The hill: up 12°, a plateau, down 12°.
+    rise, run = 5.0, 5.0 / math.tan(math.radians(12))
+    slope_len = math.hypot(rise, run)
+    z0 = 70
+    add(solid("SlopeUp", "meshes/track/slope", "materials/dirt", (0, rise / 2 - 0.35, z0 + run / 2), (12, 1, slope_len), (-12, 0, 0)))
+    add(solid("Plateau", "meshes/track/plateau", "materials/dirt", (0, rise - 0.5, z0 + run + 10), (12, 1, 20)))
+    add(solid("SlopeDown", "meshes/track/slope", "materials/dirt", (0, rise / 2 - 0.35, z0 + run + 20 + run / 2), (12, 1, slope_len), (12, 0, 0)))
+    # The jump: a kicker 18° steep, 2.4 m high at the lip, then a long flat landing.
+    kick_len, kick_angle = 8.0, 18.0
+    kz = z0 + 2 * run + 20 + 45
+    kick_h = math.sin(math.radians(kick_angle)) * kick_len
+    add(solid("Ramp", "meshes/track/ramp", "materials/crate_wood", (0, kick_h / 2 - 0.42, kz), (6, 1, kick_len), (-kick_angle, 0, 0)))
+    # The toxic patch: a puddle on the road and the trigger over it that the car's wheels feel.
+    tz = kz + 60
+    add({"name": "ToxicPatch", "layer": "Toxic", "transform": {"position": [0, 0.02, r(tz)]}, "components": [
+        {"type": "MeshRenderer", "fields": {"mesh": "meshes/track/toxic", "sharedMaterial": "materials/toxic_pool", "castShadows": False}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [10, 1.2, 14], "center": [0, 0.5, 0]}},
+        {"type": "ParticleSystem", "fields": {"preset": "particles/toxic_puddle"}}]})
+    # Cones to weave through on the way back.
+    for k in range(8):
+        add({"name": "Marker", "transform": {"position": [-18 + (k % 2) * 4, 0, r(30 + k * 14)]}, "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "meshes/barrel", "sharedMaterial": "materials/barrel_red"}}]})
+    objects.append(track)
+
+    needles, hud_obj = hud(ids)
+    car_id = ids()
+    objects.append({"id": car_id, "template": CAR, "transform": {"position": [0, 0.05, 0]}, "overrides": [
+        {"components": [{"type": "CarControll", "fields": {
+            "speedometrArrow": {"ref": needles["speed"], "component": "RectTransform"},
+            "turboTimerArrow": {"ref": needles["turbo"], "component": "RectTransform"},
+            "fuelArrow": {"ref": needles["fuel"], "component": "RectTransform"}}}]}]})
+    objects.append({"name": "CarTestRig", "components": [{"type": "CarTestRig", "fields": {"car": {"ref": car_id}}}]})
+    objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
+    objects.append({"name": "Main Camera", "transform": {"position": [0, 3.5, -8]},
+                    "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 500}}]})
+    objects.append({"name": "CameraRig", "transform": {"position": [0, 3.5, -8]}, "components": [
+        {"type": "VirtualCamera", "fields": {"follow": {"ref": car_id}, "lookAt": {"ref": car_id}, "followOffset": [0, 3.1, -7.2],
+                                             "positionDamping": [0.25, 0.35, 0.2], "rotationDamping": 0.12, "fieldOfView": 58}}]})
+    objects.append(hud_obj)
+    return {"objects": objects}
+
+
+def meshes():
+    return {
+        "track/ground": box_mesh((220, 1, 420), [1, 1, 1]),
+        "track/road": box_mesh((10, 0.01, 420), [1, 1, 1]),
+        "track/bump": {"generator": "cylinder", "radius": 0.22, "height": 12, "segments": 12, "rotation": [0, 0, 90], "color": [1, 1, 1]},
+        "track/slope": box_mesh((12, 1, math.hypot(5.0, 5.0 / math.tan(math.radians(12)))), [1, 1, 1]),
+        "track/plateau": box_mesh((12, 1, 20), [1, 1, 1]),
+        "track/ramp": box_mesh((6, 1, 8), [1, 1, 1]),
+        "track/toxic": box_mesh((10, 0.02, 14), [1, 1, 1]),
+    }
+
+
+def files():
+    out = {"scenes/CarTest.json": build()}
+    for name, data in meshes().items():
+        out[f"meshes/{name}.json"] = data
+    for name, data in sprites().items():
+        out[f"sprites/{name}.json"] = data
+    return out
+
+
+def dump(data):
+    return json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
+    args = parser.parse_args()
+    stale = []
+    for relative, data in files().items():
+        path = ROOT / relative
+        text = dump(data)
+        if args.check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(relative)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    if stale:
+        print(f"out of date: {', '.join(stale)}; run {sys.argv[0]}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
