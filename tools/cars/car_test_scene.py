@@ -246,7 +246,10 @@ def build():
             "speedometrArrow": {"ref": needles["speed"], "component": "RectTransform"},
             "turboTimerArrow": {"ref": needles["turbo"], "component": "RectTransform"},
             "fuelArrow": {"ref": needles["fuel"], "component": "RectTransform"}}}]}]})
-    objects.append({"name": "CarTestRig", "components": [{"type": "CarTestRig", "fields": {"car": {"ref": car_id}}}]})
+    # The rig fits a turbo, the ram and the roof gun, so the track shows them; the player's own
+    # upgrade levels are left alone.
+    objects.append({"name": "CarTestRig", "components": [{"type": "CarTestRig", "fields": {
+        "car": {"ref": car_id}, "turboLevel": 2, "armorLevel": 1, "weaponsLevel": 1}}]})
     objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
     objects.append({"name": "Main Camera", "transform": {"position": [0, 3.5, -8]},
                     "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 500}}]})
