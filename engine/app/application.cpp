@@ -88,8 +88,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
-  // Scenes unload first (their OnDestroy may still write preferences), then the last changes
-  // reach the disk.
+  // The program's services go while the world they post to still stands; then the scenes unload
+  // (their OnDestroy may still write preferences), then the last changes reach the disk.
+  for (auto it = onStopping_.rbegin(); it != onStopping_.rend(); ++it) (*it)(*this);
   runtime_.reset();
   navigation_.reset();
   input_.reset();
@@ -130,6 +131,10 @@ bool Application::Start(int& exitCode) {
     Log::Error("the content in {} is broken: {}", contentDir.string(), e.what());
     exitCode = 1;
     return false;
+  }
+  for (const auto& [key, value] : options_.settings) {
+    content_->project().Override(key, value);
+    Log::Info("setting {} = {} (from the command line)", key, value);
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
@@ -202,6 +207,8 @@ bool Application::Start(int& exitCode) {
   runtime_->AddSubsystem(input_.get());
   runtime_->AddSubsystem(audio_.get());
   runtime_->AddSubsystem(autosave_.get());
+  // The program's own services start last, with everything they may reach already there.
+  for (const Hook& hook : onStarted_) hook(*this);
 
   if (startScene >= 0) {
     std::string error;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/command_line.h"
 
@@ -41,6 +43,15 @@ class Application {
   /// The window, or null when headless.
   Window* window() { return window_.get(); }
 
+  using Hook = std::function<void(Application&)>;
+  /// Runs once everything is up (content, window, input, audio) and before the first scene
+  /// loads: where the program starts what the engine does not know of, its outside services.
+  void OnStarted(Hook hook) { onStarted_.push_back(std::move(hook)); }
+  /// Runs first when the application ends, in the opposite order, while the world still stands.
+  void OnStopping(Hook hook) { onStopping_.push_back(std::move(hook)); }
+  /// The data directory, once Run has resolved it.
+  const std::filesystem::path& dataDirectory() const { return dataDir_; }
+
   /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed (broken content
   /// included), 2 for an unknown start scene. Scenes registered before Run come before the content's.
   int Run();
@@ -65,6 +76,8 @@ class Application {
   std::unique_ptr<NavigationSystem> navigation_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
+  std::vector<Hook> onStarted_;
+  std::vector<Hook> onStopping_;
 };
 
 }  // namespace engine

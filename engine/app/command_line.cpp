@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,17 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->check(secondsCheck)
       ->needs(screenshot);
   app.add_flag("--overlay", options.overlay, "Start with the debug overlay (F3) shown")->excludes(headless);
+  std::vector<std::string> settings;
+  app.add_option("--set", settings, "Use VALUE for the project setting KEY (KEY=VALUE), e.g. --set adFillRate=0")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            const std::size_t eq = text.find('=');
+            if (eq == std::string::npos || eq == 0) return "expects KEY=VALUE, not '" + text + "'";
+            return {};
+          },
+          "KEY=VALUE"));
+  std::string remoteConfig;
+  app.add_option("--remote-config", remoteConfig, "Fetch the remote configuration from this JSON file");
   std::string resolution;
   auto* resolutionOption =
       app.add_option("--resolution", resolution, "Window or offscreen size, WIDTHxHEIGHT")
@@ -68,6 +81,11 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     std::sscanf(resolution.c_str(), "%d%c%d", &options.width, &x, &options.height);
   }
   if (seedOption->count() > 0) options.seed = seed;
+  for (const std::string& setting : settings) {
+    const std::size_t eq = setting.find('=');
+    options.settings[setting.substr(0, eq)] = setting.substr(eq + 1);
+  }
+  if (!remoteConfig.empty()) options.settings["remoteConfigSource"] = remoteConfig;
   Log::ParseLevel(level, options.logLevel);
   return std::nullopt;
 }

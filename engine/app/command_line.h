@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct AppOptions {
   std::string screenshot;  // write the frame at `afterSeconds` of game time to this PNG, then exit 0
   double afterSeconds = 0.0;
   bool overlay = false;    // start with the F3 debug overlay shown
+  /// Project settings to use instead of content/project.json's ("adFillRate" -> "0"), from
+  /// --set KEY=VALUE; --remote-config FILE sets "remoteConfigSource".
+  std::map<std::string, std::string> settings;
 };
 
 class CommandLine {

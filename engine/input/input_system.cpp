@@ -21,6 +21,9 @@ glm::vec2 InputSystem::Read(const ControlPath& path) const {
 }
 
 void InputSystem::FrameStart() {
+  // A key tapped faster than a frame counts for one frame. On-screen buttons hand over what the
+  // finger does as it does it (a button may move its press to another key at once).
+  keyboard_.BeginFrame();
   mouse_.BeginFrame();
   onScreen_.mouse().BeginFrame();
   // A callback may load or drop asset copies; only those alive before and still alive are updated.

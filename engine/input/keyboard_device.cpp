@@ -42,7 +42,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-KeyboardDevice::KeyboardDevice() : down_(Names().size(), false) {}
+KeyboardDevice::KeyboardDevice()
+    : down_(Names().size(), false), pressed_(Names().size(), false), tapped_(Names().size(), false) {}
 
 int KeyboardDevice::KeyIndex(std::string_view name) {
   const std::vector<std::string>& names = Names();
@@ -62,13 +63,19 @@ bool KeyboardDevice::SetKey(std::string_view keyName, bool down) {
   // The either-side keys are read from their two sides; setting one directly would leave it stuck.
   if (index < 0 || index <= kMeta) return false;
   down_[static_cast<std::size_t>(index)] = down;
+  if (down) pressed_[static_cast<std::size_t>(index)] = true;
   return true;
+}
+
+void KeyboardDevice::BeginFrame() {
+  tapped_.swap(pressed_);
+  pressed_.assign(pressed_.size(), false);
 }
 
 bool KeyboardDevice::IsDown(std::string_view keyName) const { return Read(KeyIndex(keyName)) > 0.0f; }
 
 float KeyboardDevice::Read(int index) const {
-  auto held = [this](const char* name) { return down_[static_cast<std::size_t>(KeyIndex(name))]; };
+  auto held = [this](const char* name) { return Held(static_cast<std::size_t>(KeyIndex(name))); };
   switch (index) {
     case kShift: return held("leftShift") || held("rightShift") ? 1.0f : 0.0f;
     case kCtrl: return held("leftCtrl") || held("rightCtrl") ? 1.0f : 0.0f;
@@ -77,9 +84,13 @@ float KeyboardDevice::Read(int index) const {
     default: break;
   }
   if (index < 0 || index >= keyCount()) return 0.0f;
-  return down_[static_cast<std::size_t>(index)] ? 1.0f : 0.0f;
+  return Held(static_cast<std::size_t>(index)) ? 1.0f : 0.0f;
 }
 
-void KeyboardDevice::ReleaseAll() { down_.assign(down_.size(), false); }
+void KeyboardDevice::ReleaseAll() {
+  down_.assign(down_.size(), false);
+  pressed_.assign(pressed_.size(), false);
+  tapped_.assign(tapped_.size(), false);
+}
 
 }  // namespace engine

@@ -20,12 +20,21 @@ class KeyboardDevice {
   /// False, and nothing changes, for a name that is no key: the platform may know keys we do not.
   bool SetKey(std::string_view keyName, bool down);
   bool IsDown(std::string_view keyName) const;
-  /// 1 while the key is held; the either-side keys ("shift", "ctrl", "alt") read both sides.
+  /// 1 while the key is held, and for the whole frame of a press that was let go again before
+  /// the frame began (a quick tap is never lost); the either-side keys ("shift", "ctrl", "alt")
+  /// read both sides.
   float Read(int index) const;
   void ReleaseAll();
+  /// The input system calls this at the start of every frame, before anything reads the keys:
+  /// presses since the last frame start count for this frame.
+  void BeginFrame();
 
  private:
+  bool Held(std::size_t index) const { return down_[index] || tapped_[index]; }
   std::vector<bool> down_;
+  // Pressed since the last frame start, and what that gave for the frame now running.
+  std::vector<bool> pressed_;
+  std::vector<bool> tapped_;
 };
 
 }  // namespace engine

@@ -21,11 +21,13 @@ Content::Content(std::filesystem::path root)
   templates_ = std::make_unique<TemplateLibrary>(directory_, assets_.get(), &project_);
   AssetRegistry::SetCurrent(assets_.get());
   TemplateLibrary::SetCurrent(templates_.get());
+  current_ = this;
 }
 
 Content::~Content() {
   if (AssetRegistry::current() == assets_.get()) AssetRegistry::SetCurrent(nullptr);
   if (TemplateLibrary::current() == templates_.get()) TemplateLibrary::SetCurrent(nullptr);
+  if (current_ == this) current_ = nullptr;
 }
 
 std::filesystem::path Content::DefaultRoot() {

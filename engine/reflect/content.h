@@ -27,11 +27,16 @@ class Content {
   Content(const Content&) = delete;
   Content& operator=(const Content&) = delete;
 
+  /// The content opened last and still open, or null.
+  static Content* current() { return current_; }
+
   /// $VORNHAUL_CONTENT_DIR, else the content/ folder of the source tree the program was built from.
   static std::filesystem::path DefaultRoot();
 
   const ContentDirectory& directory() const { return directory_; }
   const ProjectSettings& project() const { return project_; }
+  /// For the command line's setting overrides, before anything reads them.
+  ProjectSettings& project() { return project_; }
   AssetRegistry& assets() { return *assets_; }
   TemplateLibrary& templates() { return *templates_; }
 
@@ -47,6 +52,7 @@ class Content {
   ProjectSettings project_;
   std::unique_ptr<AssetRegistry> assets_;
   std::unique_ptr<TemplateLibrary> templates_;
+  static inline Content* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/reflect/project_settings.h"
 
+#include <charconv>
+
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/read_context.h"
 
@@ -112,6 +114,20 @@ std::optional<double> ProjectSettings::GetNumber(std::string_view key) const {
   const auto it = settings_.find(key);
   if (it == settings_.end() || !it->second.is_number()) return std::nullopt;
   return it->second.get<double>();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void ProjectSettings::Override(const std::string& key, const std::string& text) {
+  double number = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
+    settings_[key] = number;
+  } else {
+    settings_[key] = text;
+  }
 }
 
 }  // namespace engine

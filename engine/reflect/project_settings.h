@@ -43,6 +43,9 @@ class ProjectSettings {
   /// A setting by key; empty when there is none or it is not a string.
   std::optional<std::string> GetString(std::string_view key) const;
   std::optional<double> GetNumber(std::string_view key) const;
+  /// Replaces a setting with `text`, read as a number when all of it is one, else kept as text
+  /// (what the command line's --set gives).
+  void Override(const std::string& key, const std::string& text);
 
  private:
   std::vector<std::string> scenes_;

@@ -22,6 +22,10 @@ class Analytics {
   static constexpr std::string_view kParameterValue = "value";
   static constexpr std::string_view kParameterLevelName = "level_name";
 
+  /// The service the program started, or null (a test that starts none, a stripped-down tool).
+  static Analytics* Get() { return current_; }
+  static void SetCurrent(Analytics* service) { current_ = service; }
+
   virtual ~Analytics() = default;
 
   void LogEvent(std::string_view name) { Record(name, {}); }
@@ -38,6 +42,7 @@ class Analytics {
 
  private:
   virtual void Record(std::string_view name, std::span<const AnalyticsParameter> parameters) = 0;
+  static inline Analytics* current_ = nullptr;
 };
 
 }  // namespace sdk

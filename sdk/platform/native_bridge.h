@@ -20,8 +20,13 @@ class NativeBridge {
   /// "/" and the file's name.
   std::string PrefsFile() const;
 
+  /// The bridge the program made, or null.
+  static NativeBridge* Get() { return current_; }
+  static void SetCurrent(NativeBridge* bridge) { current_ = bridge; }
+
  private:
   std::string prefsDirectory_;
+  static inline NativeBridge* current_ = nullptr;
 };
 
 }  // namespace sdk

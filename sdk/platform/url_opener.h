@@ -15,6 +15,10 @@ class UrlOpener {
  public:
   static constexpr std::size_t kMostUrlBytes = 4096;
 
+  /// The service the program started, or null (a test that starts none, a stripped-down tool).
+  static UrlOpener* Get() { return current_; }
+  static void SetCurrent(UrlOpener* service) { current_ = service; }
+
   virtual ~UrlOpener() = default;
 
   /// True when the address was handed on; false when refused or when the system could not open it.
@@ -25,6 +29,7 @@ class UrlOpener {
  private:
   /// Called with addresses that passed IsOpenable only.
   virtual bool Open(const std::string& url) = 0;
+  static inline UrlOpener* current_ = nullptr;
 };
 
 }  // namespace sdk

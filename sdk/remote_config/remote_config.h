@@ -36,6 +36,10 @@ class RemoteConfig {
   };
   using FetchCompletion = std::function<void(const FetchResult&)>;
 
+  /// The service the program started, or null (a test that starts none, a stripped-down tool).
+  static RemoteConfig* Get() { return current_; }
+  static void SetCurrent(RemoteConfig* service) { current_ = service; }
+
   virtual ~RemoteConfig() = default;
 
   /// Replaces the defaults: the values a key reads when the active set does not hold it.
@@ -52,6 +56,9 @@ class RemoteConfig {
   virtual bool Activate() = 0;
   /// The active value, else the default, else 0 from the static source.
   virtual RemoteConfigValue GetValue(std::string_view key) const = 0;
+
+ private:
+  static inline RemoteConfig* current_ = nullptr;
 };
 
 }  // namespace sdk

@@ -11,6 +11,10 @@ class Social {
  public:
   using InitCompletion = std::function<void()>;
 
+  /// The service the program started, or null (a test that starts none, a stripped-down tool).
+  static Social* Get() { return current_; }
+  static void SetCurrent(Social* service) { current_ = service; }
+
   virtual ~Social() = default;
 
   /// `completion` runs on the main thread once the SDK is initialised (it has no other outcome).
@@ -18,6 +22,9 @@ class Social {
   virtual bool IsInitialized() const = 0;
   /// Reports one activation of the app. Before initialisation the SDK cannot, and drops it.
   virtual void ActivateApp() = 0;
+
+ private:
+  static inline Social* current_ = nullptr;
 };
 
 }  // namespace sdk

@@ -285,6 +285,7 @@ def hud(ids):
     fill = ids()
     click = ids()
     boom = ids()
+    services = ids()
 
     def button(name, label, position, calls, down=None, up=None):
         fields = {"onClick": calls}
@@ -338,6 +339,12 @@ def hud(ids):
                up=[call(controls, "HudControls", "ReleaseKey")]),
         {"id": readout, "name": "FireReadout", "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], [300, -20], [500, 60]),
                                                                text("Drive/Fire: 0.00", 30, alignment="MiddleLeft")]},
+        # Number keys call up the outside services' pages; what they report shows here.
+        {"id": services, "name": "ServiceStatus", "components": [
+            rect([1, 1], [1, 1], [1, 1], [-30, -30], [980, 110]),
+            text("1 реклама · 2 награда · 3 вход · 4 сохранения · 5 оценка · 6 магазин\n"
+                 "1 ad · 2 rewarded · 3 sign in · 4 saved games · 5 rate · 6 store", 22, (1, 1, 1, 0.85), "UpperRight"),
+            {"type": "ServiceDebugKeys", "fields": {"status": {"ref": services, "component": "Text"}}}]},
         {"id": picker, "name": "Quality", "components": [rect([1, 0], [1, 0], [1, 0], [-40, 40], [560, 70]),
                                                          {"type": "QualityPicker"},
                                                          {"type": "ToggleGroup", "id": group}]},

@@ -59,6 +59,11 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(shot.afterSeconds, 2.0);
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 360);
+  AppOptions services;
+  EXPECT_FALSE(ParseArgs({"--set", "adFillRate=0", "--set", "adErrorText=No fill=today", "--remote-config", "rc.json"}, services));
+  EXPECT_EQ(services.settings.at("adFillRate"), "0");
+  EXPECT_EQ(services.settings.at("adErrorText"), "No fill=today") << "only the first '=' splits";
+  EXPECT_EQ(services.settings.at("remoteConfigSource"), "rc.json");
   AppOptions defaults;
   EXPECT_FALSE(ParseArgs({}, defaults));
   EXPECT_FALSE(defaults.seconds);
@@ -78,6 +83,8 @@ TEST(CommandLine, BadInputExitsWithTwo) {
       {"--resolution", "10x10"},
       {"--after-seconds", "1"},  // only with --screenshot
       {"--headless", "--screenshot", "x.png"},
+      {"--set", "adFillRate"},
+      {"--set", "=0"},
   };
   for (const auto& args : cases) {
     AppOptions o;

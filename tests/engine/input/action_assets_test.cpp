@@ -9,6 +9,7 @@
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/content_directory.h"
 #include "engine/reflect/load_error.h"
+#include "engine/input/keyboard_device.h"
 #include "input_harness.h"
 
 using namespace input_test;
@@ -178,4 +179,25 @@ TEST(InputAssets, AFailedLoadLeavesNoLiveCopyBehind) {
   json["maps"][0]["bindings"][2]["path"] = "<Keyboard>/noSuchKey";
   EXPECT_THROW(engine::InputActionAsset::FromJson(json, "input/Broken.json"), engine::LoadError);
   EXPECT_EQ(engine::InputActionAsset::live().size(), before);
+}
+
+// A key pressed and let go between two frames still counts for one frame: a quick tap of the
+// turbo or a debug key is never lost, and the release shows in the frame after.
+TEST(KeyboardDevice, ATapShorterThanAFrameCountsForOneFrame) {
+  engine::KeyboardDevice keys;
+  keys.SetKey("e", true);
+  keys.SetKey("e", false);
+  EXPECT_FALSE(keys.IsDown("e")) << "not before the frame begins";
+  keys.BeginFrame();
+  EXPECT_TRUE(keys.IsDown("e"));
+  EXPECT_EQ(keys.Read(engine::KeyboardDevice::KeyIndex("e")), 1.0f);
+  keys.BeginFrame();
+  EXPECT_FALSE(keys.IsDown("e"));
+  // A held key is unaffected by frames passing.
+  keys.SetKey("w", true);
+  keys.BeginFrame();
+  keys.BeginFrame();
+  EXPECT_TRUE(keys.IsDown("w"));
+  keys.SetKey("w", false);
+  EXPECT_FALSE(keys.IsDown("w")) << "let go after it was held through a frame";
 }

@@ -11,7 +11,6 @@
 #include "engine/prefs/temp_data_dir.h"
 #include "game/state/static_script.h"
 #include "sdk/analytics/recording_analytics.h"
-#include "sdk/services/services.h"
 
 namespace game {
 
@@ -20,12 +19,12 @@ class StateTest : public ::testing::Test {
   StateTest() {
     store_.Load();
     engine::PlayerPrefs::SetCurrent(&store_);
-    sdk::Services::SetAnalytics(&analytics_);
+    sdk::Analytics::SetCurrent(&analytics_);
     StaticScript::curLevelName.clear();
   }
   ~StateTest() override {
     StaticScript::curLevelName.clear();
-    sdk::Services::SetAnalytics(nullptr);
+    sdk::Analytics::SetCurrent(nullptr);
     engine::PlayerPrefs::SetCurrent(nullptr);
   }
 

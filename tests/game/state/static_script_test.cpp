@@ -84,7 +84,7 @@ TEST_F(MoneyTest, CheckMoneyTellsWhetherTheBalanceCoversAnAmountAndTouchesNothin
 }
 
 TEST_F(MoneyTest, WithoutAnalyticsTheMoneyStillMoves) {
-  sdk::Services::SetAnalytics(nullptr);
+  sdk::Analytics::SetCurrent(nullptr);
   StaticScript::AddMoney(100);
   StaticScript::SpendMoney(30);
   EXPECT_EQ(store_.GetInt("Money"), 170);

@@ -1,0 +1,59 @@
+// The services as the program starts them: from the project's settings, each one current while
+// the bundle lives and none after it, the command line's setting overrides reaching the ads, and
+// a headless run opening no browser.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/reflect/content.h"
+#include "sdk/ads/local_mobile_ads.h"
+#include "sdk/analytics/analytics.h"
+#include "sdk/analytics/local_analytics.h"
+#include "sdk/games/game_services.h"
+#include "sdk/platform/native_bridge.h"
+#include "sdk/platform/url_opener.h"
+#include "sdk/remote_config/remote_config.h"
+#include "sdk/review/review_manager.h"
+#include "sdk/services/local_services.h"
+#include "sdk/social/social.h"
+
+TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
+  engine::Runtime runtime;
+  engine::Content content(engine::Content::DefaultRoot());
+  content.project().Override("adFillRate", "0");
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "local-services";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::Random random(7);
+  {
+    sdk::LocalServicesSetup setup;
+    setup.dataDir = dir;
+    setup.remoteConfigFile = "remote_config.json";
+    setup.headless = true;
+    sdk::LocalServices services(setup, content.project(), runtime.dispatcher(), random);
+    EXPECT_EQ(sdk::Analytics::Get(), static_cast<sdk::Analytics*>(&services.analytics()));
+    EXPECT_NE(sdk::RemoteConfig::Get(), nullptr);
+    EXPECT_NE(sdk::Social::Get(), nullptr);
+    EXPECT_NE(sdk::MobileAds::Get(), nullptr);
+    EXPECT_NE(sdk::GameServices::Get(), nullptr);
+    EXPECT_NE(sdk::ReviewManager::Get(), nullptr);
+    ASSERT_NE(sdk::NativeBridge::Get(), nullptr);
+    EXPECT_EQ(std::filesystem::path(sdk::NativeBridge::Get()->PrefsFile()), dir);
+    EXPECT_EQ(services.ads().settings().fillRate, 0.0f) << "the override reached the ads";
+    // Headless: the address is only noted.
+    ASSERT_NE(sdk::UrlOpener::Get(), nullptr);
+    EXPECT_TRUE(sdk::UrlOpener::Get()->OpenUrl(content.project().GetString("storePage").value_or("")));
+    sdk::Analytics::Get()->LogEvent("level_start");
+  }
+  EXPECT_EQ(sdk::Analytics::Get(), nullptr);
+  EXPECT_EQ(sdk::RemoteConfig::Get(), nullptr);
+  EXPECT_EQ(sdk::Social::Get(), nullptr);
+  EXPECT_EQ(sdk::MobileAds::Get(), nullptr);
+  EXPECT_EQ(sdk::GameServices::Get(), nullptr);
+  EXPECT_EQ(sdk::ReviewManager::Get(), nullptr);
+  EXPECT_EQ(sdk::UrlOpener::Get(), nullptr);
+  EXPECT_EQ(sdk::NativeBridge::Get(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl"));
+}
