@@ -9,7 +9,6 @@
 #include "engine/reflect/type_registry.h"
 #include "game/state/save_keys.h"
 #include "sdk/analytics/analytics.h"
-#include "sdk/services/services.h"
 
 namespace game {
 
@@ -33,7 +32,7 @@ std::int64_t ChangeBalance(std::int64_t change) {
 }
 
 void LogCurrency(std::string_view event, std::int64_t value) {
-  sdk::Analytics* analytics = sdk::Services::analytics();
+  sdk::Analytics* analytics = sdk::Analytics::Get();
   if (analytics == nullptr) return;
   analytics->LogEvent(event, {{sdk::Analytics::kParameterVirtualCurrencyName, "Money"},
                               {sdk::Analytics::kParameterValue, value}});
