@@ -209,6 +209,14 @@ bool Application::Start(int& exitCode) {
   runtime_->AddSubsystem(autosave_.get());
   // The program's own services start last, with everything they may reach already there.
   for (const Hook& hook : onStarted_) hook(*this);
+  if (!startSceneOverride_.empty()) {
+    startScene = scenes.IndexOf(startSceneOverride_);
+    if (startScene < 0) {
+      std::cerr << "vornhaul: unknown scene '" << startSceneOverride_ << "'\n";
+      exitCode = 2;
+      return false;
+    }
+  }
 
   if (startScene >= 0) {
     std::string error;

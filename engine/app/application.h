@@ -49,6 +49,8 @@ class Application {
   void OnStarted(Hook hook) { onStarted_.push_back(std::move(hook)); }
   /// Runs first when the application ends, in the opposite order, while the world still stands.
   void OnStopping(Hook hook) { onStopping_.push_back(std::move(hook)); }
+  /// From an OnStarted hook: the scene to start in instead of --scene's or the first one.
+  void SetStartScene(std::string name) { startSceneOverride_ = std::move(name); }
   /// The data directory, once Run has resolved it.
   const std::filesystem::path& dataDirectory() const { return dataDir_; }
 
@@ -77,6 +79,7 @@ class Application {
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
   std::vector<Hook> onStarted_;
+  std::string startSceneOverride_;
   std::vector<Hook> onStopping_;
 };
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options) {
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options,
+                                      const std::vector<ProgramOption>& programOptions) {
   CLI::App app{"Vornhaul: drive through the zombie levels, upgrade the car in the garage.", "vornhaul"};
   auto* headless = app.add_flag("--headless", options.headless, "Simulation only: no window, no GL, no sound");
   app.add_flag("--offscreen", options.offscreen, "Render with OpenGL but without a window")->excludes(headless);
@@ -45,6 +46,13 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
           "KEY=VALUE"));
   std::string remoteConfig;
   app.add_option("--remote-config", remoteConfig, "Fetch the remote configuration from this JSON file");
+  std::vector<std::string> programValues(programOptions.size());
+  std::vector<CLI::Option*> programFlags(programOptions.size(), nullptr);
+  for (std::size_t i = 0; i < programOptions.size(); ++i) {
+    const ProgramOption& option = programOptions[i];
+    if (option.valueName.empty()) programFlags[i] = app.add_flag("--" + option.name, option.help);
+    else app.add_option("--" + option.name, programValues[i], option.help)->type_name(option.valueName);
+  }
   std::string resolution;
   auto* resolutionOption =
       app.add_option("--resolution", resolution, "Window or offscreen size, WIDTHxHEIGHT")
@@ -86,6 +94,13 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     options.settings[setting.substr(0, eq)] = setting.substr(eq + 1);
   }
   if (!remoteConfig.empty()) options.settings["remoteConfigSource"] = remoteConfig;
+  for (std::size_t i = 0; i < programOptions.size(); ++i) {
+    if (programFlags[i] != nullptr) {
+      if (programFlags[i]->count() > 0) options.program[programOptions[i].name] = "1";
+    } else if (!programValues[i].empty()) {
+      options.program[programOptions[i].name] = programValues[i];
+    }
+  }
   Log::ParseLevel(level, options.logLevel);
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -28,12 +29,24 @@ struct AppOptions {
   /// Project settings to use instead of content/project.json's ("adFillRate" -> "0"), from
   /// --set KEY=VALUE; --remote-config FILE sets "remoteConfigSource".
   std::map<std::string, std::string> settings;
+  /// The program's own options (see ProgramOption), by name without the dashes; a flag given
+  /// reads "1".
+  std::map<std::string, std::string> program;
+};
+
+/// An option the program adds to the engine's, e.g. {"level", "Level to start in", "NAME"}; an
+/// empty value name makes it a flag.
+struct ProgramOption {
+  std::string name;
+  std::string help;
+  std::string valueName;
 };
 
 class CommandLine {
  public:
   /// Fills `options`; returns the exit code when the program should stop at once (help, errors).
-  static std::optional<int> Parse(int argc, const char* const* argv, AppOptions& options);
+  static std::optional<int> Parse(int argc, const char* const* argv, AppOptions& options,
+                                  const std::vector<ProgramOption>& programOptions = {});
 };
 
 }  // namespace engine

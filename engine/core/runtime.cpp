@@ -1,5 +1,7 @@
 #include "engine/core/runtime.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -51,7 +53,16 @@ void Runtime::RunFrames(int frames, double dt) {
   for (int i = 0; i < frames; ++i) Frame(dt);
 }
 
+namespace {
+using ProfileClock = std::chrono::steady_clock;
+double MsSince(ProfileClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(ProfileClock::now() - start).count();
+}
+}  // namespace
+
 void Runtime::Frame(double unscaledDeltaSeconds) {
+  const ProfileClock::time_point frameStart = ProfileClock::now();
+  building_ = FrameProfile{};
   // The clock: a frame never advances the game by more than the physics can catch up with.
   double unscaled = std::clamp(unscaledDeltaSeconds, 0.0, double(time_.maximumDeltaTime));
   ++time_.frameCount;
@@ -82,11 +93,15 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
   // 3. Physics steps.
   RunPhysicsSteps();
   // 4. Update, routines, navigation and animation, LateUpdate.
+  ProfileClock::time_point game = ProfileClock::now();
   lifecycle_.FlushStarts();
   lifecycle_.UpdateAll();
   routines_.AfterUpdate();
+  building_.gameCodeMs += MsSince(game);
   for (Subsystem* s : subsystems_) s->AfterUpdate(time_.deltaTime);
+  game = ProfileClock::now();
   lifecycle_.LateUpdateAll();
+  building_.gameCodeMs += MsSince(game);
   for (Subsystem* s : subsystems_) s->AfterLateUpdate(time_.deltaTime);
   // 5. Render.
   for (Subsystem* s : subsystems_) s->Render();
@@ -96,6 +111,8 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
   FreePending();
   lifecycle_.Compact();
   for (Subsystem* s : subsystems_) s->EndOfFrame();
+  building_.frameMs = MsSince(frameStart);
+  profile_ = building_;
 }
 
 void Runtime::RunPhysicsSteps() {
@@ -106,13 +123,20 @@ void Runtime::RunPhysicsSteps() {
   while (time_.accumulator + 1e-6 >= step && steps < kMaxStepsPerFrame) {
     time_.accumulator -= step;
     ++steps;
+    ProfileClock::time_point game = ProfileClock::now();
     lifecycle_.FlushStarts();
     time_.inFixedStep = true;
     time_.fixedTime += step;
     lifecycle_.FixedUpdateAll();
+    building_.gameCodeMs += MsSince(game);
+    const ProfileClock::time_point physics = ProfileClock::now();
     for (Subsystem* s : subsystems_) s->PhysicsStep(static_cast<float>(step));
+    building_.physicsMs += MsSince(physics);
+    ++building_.physicsSteps;
     ++time_.fixedStepCount;
+    game = ProfileClock::now();
     routines_.AfterFixedStep();
+    building_.gameCodeMs += MsSince(game);
     time_.inFixedStep = false;
   }
   // Time the physics could not catch up with in five steps is dropped, not carried forward.

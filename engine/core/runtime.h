@@ -26,6 +26,17 @@ class Scene;
 class Subsystem;
 class Transform;
 
+/// Where the last frame's time went, measured on the machine's clock for reports and the
+/// overlay (never used to advance the game).
+struct FrameProfile {
+  double frameMs = 0.0;
+  /// The subsystems' physics steps (Bullet, wheels).
+  double physicsMs = 0.0;
+  /// The behaviours' FixedUpdate, Update and LateUpdate and the routines.
+  double gameCodeMs = 0.0;
+  int physicsSteps = 0;
+};
+
 class Runtime {
  public:
   static constexpr int kMaxStepsPerFrame = 5;
@@ -53,6 +64,8 @@ class Runtime {
   RoutineScheduler& routines() { return routines_; }
   MainThreadDispatcher& dispatcher() { return dispatcher_; }
   Lifecycle& lifecycle() { return lifecycle_; }
+
+  const FrameProfile& lastFrameProfile() const { return profile_; }
 
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -90,6 +103,8 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> objects_;
   SceneManager scenes_;
   std::vector<Subsystem*> subsystems_;
+  FrameProfile profile_;
+  FrameProfile building_;
   std::vector<Delayed> delayed_;
   std::vector<ObjectId> pendingFree_;
   bool quitRequested_ = false;

@@ -174,10 +174,19 @@ void WheelCollider::LeaveGroup() {
 void WheelCollider::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
   Rigidbody* body = GetComponentInParent<Rigidbody>();
-  if (body == nullptr || !body->isActiveAndEnabled() || body->isKinematic || !(body->mass > 0.0f)) {
+  if (body == nullptr || !body->isActiveAndEnabled() || !(body->mass > 0.0f)) {
     LeaveGroup();
     state_.grounded = false;
     SpinFree(dt);
+    return;
+  }
+  if (body->isKinematic) {
+    // A car held still (the results of a run) pushes nothing, but its wheels still feel the
+    // ground they stand on: it is not in the air.
+    LeaveGroup();
+    CastGround(*body);
+    SpinFree(dt);
+    state_.groundBody = nullptr;
     return;
   }
   Group& group = *JoinGroup(*body);

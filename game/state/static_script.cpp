@@ -8,6 +8,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/reflect/type_registry.h"
 #include "game/state/save_keys.h"
+#include "game/ui/animation_ui_group.h"
 #include "sdk/analytics/analytics.h"
 
 namespace game {
@@ -51,5 +52,16 @@ void StaticScript::SpendMoney(int money) {
 }
 
 bool StaticScript::CheckMoney(int money) { return engine::PlayerPrefs::GetInt(SaveKeys::kMoney) >= money; }
+
+// Groups of an unloaded garage read as null and are passed over. The walk ends at the match: the
+// switch shows panels, and whatever wakes up then may replace the registry under the loop.
+void StaticScript::AnimationUISystem(std::string groupName) {
+  for (const engine::Ref<AnimationUiGroup>& entry : animationUiGroup) {
+    AnimationUiGroup* group = entry.get();
+    if (group == nullptr || group->groupName != groupName) continue;
+    group->Activate();
+    return;
+  }
+}
 
 }  // namespace game

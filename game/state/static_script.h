@@ -61,6 +61,9 @@ class StaticScript : public engine::Behaviour {
   static void SpendMoney(int money);
   /// Whether the balance covers `money`. Changes and logs nothing.
   static bool CheckMoney(int money);
+
+  /// Switches the first registered panel group named exactly `groupName`; no such group, no change.
+  static void AnimationUISystem(std::string groupName);
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/level/game_manager.h"
 #include "game/state/cars_stats.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/wheel_trails.h"
@@ -304,8 +305,8 @@ float CarControll::GetSpeed() const {
 }
 
 void CarControll::FinishRun() {
-  // The level's run controller (GameManager) ends the run with FuelLow here once it exists.
   engine::Log::Info("car '{}' ran out of fuel", name());
+  if (gameManager != nullptr) gameManager->Finish(GameEndState::FuelLow);
 }
 
 }  // namespace game

@@ -87,8 +87,7 @@ class CarControll : public engine::Behaviour {
  private:
   engine::Routine TurboRoutine();
   engine::Routine ToxicPeriod();
-  /// The run controller's Finish; the level's run controller is not in the game yet, so a car
-  /// that runs dry only stops driving.
+  /// Tells the level's run controller (none in the garage) that the tank ran dry.
   void FinishRun();
   static void TurnNeedle(engine::RectTransform* needle, float target);
 

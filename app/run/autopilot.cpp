@@ -1,0 +1,195 @@
+#include "app/run/autopilot.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/testbench/garage_stand_in.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "game/level/autopilot_route.h"
+#include "game/level/game_manager.h"
+#include "game/state/static_script.h"
+
+namespace app {
+namespace {
+
+enum Key { kW, kS, kA, kD, kSpace, kShift };
+const char* const kPaths[] = {"<Keyboard>/w", "<Keyboard>/s", "<Keyboard>/a", "<Keyboard>/d", "<Keyboard>/space",
+                              "<Keyboard>/shift"};
+constexpr int kAutopilotPointer = 77;  // a finger of its own, apart from the mouse and real touches
+
+// The signed turn (radians, positive to the right) from the car's heading to a point, on the ground.
+float TurnTo(const engine::Transform& car, const glm::vec3& point) {
+  glm::vec3 to = point - car.position();
+  glm::vec3 ahead = car.forward();
+  to.y = ahead.y = 0.0f;
+  if (glm::length(to) < 1e-3f || glm::length(ahead) < 1e-3f) return 0.0f;
+  to = glm::normalize(to);
+  ahead = glm::normalize(ahead);
+  const float cross = ahead.z * to.x - ahead.x * to.z;  // +X is right of +Z
+  return std::atan2(cross, glm::dot(ahead, to));
+}
+
+// How sharply the road turns over the stretch from point `from` for `length` metres (radians).
+float BendAhead(const std::vector<glm::vec3>& points, int from, float length) {
+  float turned = 0.0f, run = 0.0f;
+  for (int i = std::max(from, 1); i + 1 < int(points.size()) && run < length; ++i) {
+    glm::vec3 a = points[std::size_t(i)] - points[std::size_t(i - 1)];
+    glm::vec3 b = points[std::size_t(i + 1)] - points[std::size_t(i)];
+    a.y = b.y = 0.0f;
+    if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) continue;
+    turned += std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f));
+    run += glm::length(b);
+  }
+  return turned;
+}
+
+}  // namespace
+
+void Autopilot::Hold(const char* key, bool down) {
+  engine::InputSystem* input = engine::InputSystem::current();
+  if (input == nullptr) return;
+  for (int k = 0; k < 6; ++k) {
+    if (std::string_view(kPaths[k]).substr(11) != key) continue;
+    if (held_[k] == down) return;
+    held_[k] = down;
+    if (down) input->onScreen().Press(kPaths[k]);
+    else input->onScreen().Release(kPaths[k]);
+  }
+}
+
+void Autopilot::Release() {
+  for (const char* key : {"w", "s", "a", "d", "space", "shift"}) Hold(key, false);
+}
+
+bool Autopilot::Tap(engine::RectTransform& button) {
+  // Canvas units to the pointer's screen pixels (y down), as the window reports a touch.
+  const engine::Canvas* canvas = button.GetComponentInParent<engine::Canvas>();
+  const glm::vec2 screen = engine::Canvas::screenSize();
+  const float scale = canvas != nullptr ? canvas->ScaleFor(screen) : 1.0f;
+  const glm::vec2 centre = button.WorldRect().center() * scale;
+  const glm::vec2 at{centre.x, screen.y - centre.y};
+  engine::EventSystem::Get().PointerDown(kAutopilotPointer, at);
+  engine::EventSystem::Get().PointerUp(kAutopilotPointer, at);
+  return true;
+}
+
+void Autopilot::FrameStart() {
+  const double now = engine::Time::time();
+  // In the garage: start the next run once the screen has settled for a second.
+  if (auto* garage = engine::GameObject::FindObjectOfType<GarageStandIn>()) {
+    Release();
+    if (seenGarageAt_ < 0.0) seenGarageAt_ = now;
+    if (now - seenGarageAt_ > 1.0 && pressedAt_ < seenGarageAt_) {
+      if (engine::RectTransform* launch = garage->launchButton.get()) {
+        Tap(*launch);
+        pressedAt_ = now;
+        ++runs_;
+      }
+    }
+    return;
+  }
+  seenGarageAt_ = -1.0;
+  auto* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
+  if (manager != nullptr && manager->finish) {
+    Release();
+    // Leave once every line is filled, as a player would after reading them.
+    if (manager->resultsComplete() && pressedAt_ < 0.0) {
+      engine::GameObject* panel = manager->finishPanel.get();
+      engine::Transform* garage = panel != nullptr ? panel->transform().Find("Garage") : nullptr;
+      auto* rect = garage != nullptr ? garage->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+      if (rect != nullptr) {
+        Tap(*rect);
+        pressedAt_ = now;
+      }
+    }
+    return;
+  }
+  pressedAt_ = -1.0;
+  engine::GameObject* car = game::StaticScript::curCarForLevel.get();
+  if (car == nullptr || manager == nullptr) {
+    Release();
+    return;
+  }
+  Drive(*car);
+}
+
+void Autopilot::Drive(engine::GameObject& car) {
+  auto* route = engine::GameObject::FindObjectOfType<game::AutopilotRoute>();
+  if (route == nullptr || route->points.size() < 2) {
+    Hold("w", true);
+    return;
+  }
+  if (route_ != route) {
+    route_ = route;
+    progress_ = 0;
+    stuckSince_ = reverseUntil_ = -1.0;
+  }
+  const std::vector<glm::vec3>& points = route->points;
+  const engine::Transform& t = car.transform();
+  const glm::vec3 at = t.position();
+  // The route point nearest the car, searching a little ahead of the last one, so the bot never
+  // jumps to a later stretch of road that happens to pass close by.
+  int best = progress_;
+  float bestDistance = glm::distance(points[std::size_t(progress_)], at);
+  for (int i = progress_; i < std::min<int>(progress_ + 12, int(points.size())); ++i) {
+    const float d = glm::distance(points[std::size_t(i)], at);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  progress_ = best;
+  const auto* body = car.GetComponent<engine::Rigidbody>();
+  const float speed = body != nullptr ? glm::dot(body->velocity(), t.forward()) : 0.0f;
+  // Aim further ahead the faster the car goes.
+  const float lookAhead = 7.0f + std::max(speed, 0.0f) * 0.7f;
+  int target = progress_;
+  while (target + 1 < int(points.size()) && glm::distance(points[std::size_t(target)], at) < lookAhead) ++target;
+  const float turn = TurnTo(t, points[std::size_t(target)]);
+
+  const double now = engine::Time::time();
+  if (now < reverseUntil_) {
+    // Backing out: the wheels turned the other way, so the nose swings toward the road.
+    Hold("w", false);
+    Hold("shift", false);
+    Hold("space", false);
+    Hold("s", true);
+    Hold("a", turn > 0.0f);
+    Hold("d", turn < 0.0f);
+    return;
+  }
+  Hold("s", false);
+  const float bend = BendAhead(points, progress_, 25.0f + std::max(speed, 0.0f) * 1.2f);
+  const bool sharp = bend > 0.9f;
+  const bool tooFast = sharp && speed > 13.0f;
+  Hold("space", tooFast);
+  Hold("w", !tooFast);
+  Hold("shift", !sharp && bend < 0.15f && speed > 8.0f && std::abs(turn) < 0.08f);
+  const float deadBand = 0.04f;
+  Hold("d", turn > deadBand);
+  Hold("a", turn < -deadBand);
+
+  // Stuck against something: throttle held and hardly moving for two seconds.
+  if (std::abs(speed) < 0.8f) {
+    if (stuckSince_ < 0.0) stuckSince_ = now;
+    if (now - stuckSince_ > 2.0) {
+      reverseUntil_ = now + 1.6;
+      stuckSince_ = -1.0;
+    }
+  } else {
+    stuckSince_ = -1.0;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// Autopilot: a bot that plays the game through the same input a player gives: it presses the
+// control keys of the car on the input system's virtual keyboard (steer toward the road ahead,
+// throttle, brake before sharp bends, turbo on straights, back out when stuck), presses the
+// results panel's garage button once the panel is filled, and in the garage starts the next run,
+// so a long run of the program plays level after level.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+#include "engine/core/subsystem.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
+
+namespace app {
+
+class Autopilot final : public engine::Subsystem {
+ public:
+  void FrameStart() override;
+
+  /// Runs the bot has started from the garage.
+  int runsStarted() const { return runs_; }
+
+ private:
+  void Drive(engine::GameObject& car);
+  void Hold(const char* key, bool down);
+  void Release();
+  /// Presses and lets go of an on-screen button, as a finger would.
+  static bool Tap(engine::RectTransform& button);
+
+  // Which of the car's keys the bot holds: w, s, a, d, space, shift.
+  bool held_[6] = {};
+  int progress_ = 0;           // the route point the car has passed
+  const void* route_ = nullptr;
+  double stuckSince_ = -1.0;
+  double reverseUntil_ = -1.0;
+  double pressedAt_ = -1.0;
+  double seenGarageAt_ = -1.0;
+  int runs_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "app/testbench/garage_stand_in.h"
+
+#include "engine/prefs/player_prefs.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/ui/text.h"
+#include "game/level/level_launcher.h"
+#include "game/state/save_keys.h"
+#include "game/state/static_script.h"
+
+namespace app {
+
+VORNHAUL_COMPONENT(GarageStandIn, engine::Behaviour) {
+  VORNHAUL_FIELD(balance);
+  VORNHAUL_FIELD(launchButton);
+  VORNHAUL_FIELD(level);
+  VORNHAUL_FIELD(car);
+  VORNHAUL_METHOD(Launch);
+}
+
+void GarageStandIn::Start() {
+  // In the garage no level is being played.
+  game::StaticScript::curLevelName.clear();
+}
+
+void GarageStandIn::Update() {
+  if (engine::Text* text = balance.get())
+    text->text = "$" + std::to_string(engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney));
+}
+
+void GarageStandIn::Launch() { game::LevelLauncher::Launch(level, car); }
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// A whole run of Level-1 with Car1, played headless by the autopilot through the real input path:
+// it reaches the finish in a reasonable time, the results save the completion and the records,
+// the garage button credits twice the run's total, and the bot starts the next run.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/reflect/json.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
+  std::string dir = ::testing::TempDir() + "vornhaul-e2e-XXXXXX";
+  std::vector<char> buffer(dir.begin(), dir.end());
+  buffer.push_back('\0');
+  const std::filesystem::path data = mkdtemp(buffer.data());
+  const std::filesystem::path report = data / "report.json";
+  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car1 --seed 7" +
+                              " --seconds 260 --data-dir " + data.string() + " --report " + report.string() +
+                              " --log-level warn > " + (data / "log.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(data / "log.txt");
+
+  const engine::Json json = engine::Json::parse(Read(report));
+  ASSERT_GE(json["runs"].size(), 1u) << json.dump(2);
+  const engine::Json& run = json["runs"][0];
+  EXPECT_EQ(run["level"], "Level-1");
+  EXPECT_EQ(run["car"], "Car1");
+  EXPECT_EQ(run["endState"], "Finish") << run.dump(2);
+  EXPECT_GT(run["timer"].get<int>(), 30) << "a kilometre and more takes time";
+  EXPECT_LT(run["timer"].get<int>(), 200) << "but not forever";
+  EXPECT_GT(run["distance"].get<double>(), 900.0);
+  EXPECT_TRUE(run["resultsComplete"].get<bool>());
+  EXPECT_EQ(run["moneyCredited"].get<int>(), 2 * run["totalMoney"].get<int>());
+  EXPECT_GT(run["totalMoney"].get<int>(), 0);
+  // The completion and the records are in the saved file.
+  const std::string prefs = Read(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
+  EXPECT_NE(prefs.find("<int name=\"Level-1\" value=\"1\" />"), std::string::npos) << prefs;
+  for (const char* key : {"TimeLevel-1", "DistanceLevel-1", "MaxRecordLevel-1"})
+    EXPECT_NE(prefs.find(std::string("name=\"") + key + "\""), std::string::npos) << key;
+  // Every run the bot left through the garage was paid, and nothing else was.
+  int credited = 0;
+  for (const engine::Json& each : json["runs"]) credited += each["moneyCredited"].get<int>();
+  EXPECT_NE(prefs.find("<int name=\"Money\" value=\"" + std::to_string(credited) + "\""), std::string::npos) << prefs;
+  // A whole level plays far faster than real time without a window.
+  EXPECT_GT(json["gameSeconds"].get<double>(), 250.0);
+  std::filesystem::remove_all(data);
+}

@@ -1,0 +1,1129 @@
+#!/usr/bin/env python3
+"""Writes the level scenes: terrain, road, jumps, water, toxic patches, props, finish, the run's
+interface (heads-up display and results panel) and the level's reward rates.
+
+    python3 tools/levels/level_scenes.py                   # rewrites the files in place
+    python3 tools/levels/level_scenes.py --check           # exit 1 if a checked-in file differs
+    python3 tools/levels/level_scenes.py --map /tmp/l1.png # also draws a top view of Level-1
+
+A level is a dictionary below: the road as straights and arcs with an elevation profile, and its
+features placed by distance along the road (metres from the road's start). Everything else (the
+heightfield graded under the road, the ribbons, the props, the autopilot's route) follows from
+that, so a level is reshaped by editing its dictionary and running this again.
+
+It writes content/scenes/Level-N.json and content/meshes/levelN/*.json. The heads-up display
+reuses the gauge faces and buttons of tools/cars/car_test_scene.py.
+"""
+import argparse
+import json
+import math
+import pathlib
+import random
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+sys.path.insert(0, str(HERE.parent / "cars"))
+
+import car_test_scene as hudkit  # noqa: E402
+import course as geo  # noqa: E402
+import png  # noqa: E402
+
+ROOT = HERE.parents[1] / "content"
+
+TILE_CELLS = 64          # cells per terrain tile side
+CELL = 2.0               # metres per cell: fine enough to hold a 9 m road flat across
+HEIGHT_RANGE = 48.0      # heightfield heights are 0..1 of this
+TERRAIN_LOD_DISTANCE = 170.0
+
+# Lifts above the graded ground, so the layers of the road never fight for the same depth.
+SHOULDER_LIFT = 0.02
+ROAD_LIFT = 0.04
+LINE_LIFT = 0.055
+TOXIC_LIFT = 0.07
+
+LEVEL1 = {
+    "name": "Level-1",
+    "mesh_dir": "level1",
+    "seed": 4101,
+    # Heading so that the road as a whole runs north: the terrain is a corridor, not a square.
+    "heading": -27.0,
+    # Tight bends only where the road is level: a car climbing flat out has little grip to spare.
+    "moves": [("straight", 60), ("arc", 110, 40), ("straight", 90), ("arc", 90, -70), ("arc", 95, 55), ("straight", 60),
+              ("arc", 120, 25), ("straight", 105), ("arc", 95, -45), ("straight", 70), ("arc", 115, 50), ("straight", 95),
+              ("arc", 130, -25), ("straight", 70)],
+    # (distance along the road, height in metres): the climbs on the straights, a crest just past
+    # each jump's lip so the landing runs downhill, a fast descent to the creek and level banks.
+    "elevation": [(0, 12), (60, 12), (136.8, 13), (180, 15.2), (222, 13.5), (336.8, 13.5), (428, 14), (480, 16.0),
+                  (492, 16.0), (540, 14.0), (600, 9), (650, 9), (720, 9.5), (760, 12.5), (890, 13.0), (923, 15.0),
+                  (970, 11.5), (1042, 11), (1112, 11)],
+    "road_width": 9.0,
+    "spawn": 6.0,
+    "finish": 1062.0,
+    # Kickers on the road: start, length, angle, width, lateral offset.
+    "jumps": [{"name": "Jump1", "s": 170.0, "length": 8.0, "angle": 12.0, "width": 6.0, "side": 0.0},
+              {"name": "Jump2", "s": 912.0, "length": 9.0, "angle": 15.0, "width": 6.0, "side": 0.0}],
+    # The creek: the road stops at one bank and starts again at the other; a kicker up to the
+    # near bank's edge carries a car going 40 km/h or more across.
+    "river": {"s": 625.0, "half_gap": 3.5, "surface_drop": 1.5, "depth": 3.0, "wall": 3.0,
+              "ramp_length": 10.0, "ramp_angle": 12.0},
+    # Toxic puddles: distance, lateral offset, width, length. Offset ones can be steered round.
+    "toxic": [(270.0, -1.8, 5.5, 9.0), (455.0, 1.8, 5.5, 10.0), (745.0, 0.0, 8.5, 8.0), (1000.0, -1.5, 6.0, 10.0)],
+    # Warning signs this far before each jump and the creek.
+    "sign_lead": 45.0,
+    # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
+    # this level (about 1.1 km in 80 s with 4 s in the air) earns about 350 before the doubling,
+    # a few upgrade steps of the first car; the zombies, once placed, add to it.
+    "rewards": {"zombie": 5, "distance": 0.2, "time": 1.0, "airTime": 15},
+    "extra_level_time": 60,
+    "sky": [0.63, 0.73, 0.84, 1],
+    "fog": (90.0, 380.0),
+}
+
+LEVELS = [LEVEL1]
+
+
+def r(v, n=3):
+    return round(v, n)
+
+
+def vec(v, n=3):
+    return [r(c, n) for c in v]
+
+
+# ---- the ground ----
+
+class Level:
+    """Everything derived from a level's dictionary: the course, the terrain, the creek."""
+
+    def __init__(self, spec):
+        self.spec = spec
+        self.rng = random.Random(spec["seed"])
+        self.course = geo.Course((0.0, 0.0), spec["heading"], spec["moves"], spec["elevation"])
+        self.width = spec["road_width"]
+        river = spec["river"]
+        (cx, cy, cz), yaw, _ = self.course.at(river["s"])
+        self.river_centre = (cx, cz)
+        self.river_forward = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
+        self.river_yaw = yaw
+        self.bank = cy
+        self.water = cy - river["surface_drop"]
+        self.floor = self.water - river["depth"]
+        self.gap = (river["s"] - river["half_gap"], river["s"] + river["half_gap"])
+        self.stretches = [(0.0, self.gap[0]), (self.gap[1], self.course.length)]
+        self._terrain()
+
+    def river_q(self, x, z):
+        """Signed distance from the creek's middle, along the road's heading where it crosses."""
+        return (x - self.river_centre[0]) * self.river_forward[0] + (z - self.river_centre[1]) * self.river_forward[1]
+
+    def river_u(self, x, z):
+        return (x - self.river_centre[0]) * self.river_forward[1] - (z - self.river_centre[1]) * self.river_forward[0]
+
+    def _terrain(self):
+        xs = [p[0] for p in self.course.samples]
+        zs = [p[2] for p in self.course.samples]
+        side_margin, end_margin = 100.0, 70.0
+        tile = TILE_CELLS * CELL
+        self.tiles_x = math.ceil((max(xs) - min(xs) + 2 * side_margin) / tile)
+        self.tiles_z = math.ceil((max(zs) - min(zs) + 2 * end_margin) / tile)
+        ox = (min(xs) + max(xs)) / 2 - self.tiles_x * tile / 2
+        oz = (min(zs) + max(zs)) / 2 - self.tiles_z * tile / 2
+        self.origin = (math.floor(ox / CELL) * CELL, math.floor(oz / CELL) * CELL)
+        grid = geo.Grid(self.origin, self.tiles_x * TILE_CELLS, self.tiles_z * TILE_CELLS, CELL)
+        self.grid = grid
+        far = self._road_distance_field()
+        extent = (self.tiles_x * tile, self.tiles_z * tile)
+        for j in range(grid.nz):
+            for i in range(grid.nx):
+                x, z = grid.position(i, j)
+                grid.h[j * grid.nx + i] = self._natural(x, z, far(x, z), extent)
+        # The road's bed: flat across the asphalt and its shoulders, blending out into the hills.
+        flat, blend = self.width / 2 + 2.0, 14.0
+        for key, (d, y, s) in geo.nearest_on_road(grid, self.course, flat + blend, self.stretches).items():
+            t = geo.smoothstep((d - flat) / blend)
+            grid.h[key] = y * (1 - t) + grid.h[key] * t
+        # The creek is cut last, through the road's bed as well.
+        for j in range(grid.nz):
+            for i in range(grid.nx):
+                x, z = grid.position(i, j)
+                q = abs(self.river_q(x, z))
+                key = j * grid.nx + i
+                if q < 40:
+                    grid.h[key] = self._creek(q, grid.h[key])
+        for k, h in enumerate(grid.h):
+            grid.h[k] = min(max(h, 0.0), HEIGHT_RANGE)
+
+    def _road_distance_field(self):
+        """Distance to the road on a coarse grid, for shaping the hills; bilinear in between."""
+        cell = 8.0
+        g = geo.Grid(self.origin, int(self.tiles_x * TILE_CELLS * CELL / cell), int(self.tiles_z * TILE_CELLS * CELL / cell), cell)
+        reach = 120.0
+        g.h = [reach] * (g.nx * g.nz)
+        for k in range(0, len(self.course.samples), 4):
+            x, _, z = self.course.samples[k]
+            for i, j in g.around(x, z, reach):
+                px, pz = g.position(i, j)
+                d = math.hypot(px - x, pz - z)
+                if d < g.h[j * g.nx + i]:
+                    g.h[j * g.nx + i] = d
+
+        def at(x, z):
+            fx = min(max((x - g.origin[0]) / cell, 0.0), g.nx - 1.001)
+            fz = min(max((z - g.origin[1]) / cell, 0.0), g.nz - 1.001)
+            i, j = int(fx), int(fz)
+            tx, tz = fx - i, fz - j
+            a = g.h[j * g.nx + i] * (1 - tx) + g.h[j * g.nx + i + 1] * tx
+            b = g.h[(j + 1) * g.nx + i] * (1 - tx) + g.h[(j + 1) * g.nx + i + 1] * tx
+            return a * (1 - tz) + b * tz
+
+        return at
+
+    def _natural(self, x, z, road_distance, extent):
+        """The land before the road is cut in: rolling ground that rises into hills away from the
+        road and into a rim at the map's edge, so the player sees a horizon and not its end."""
+        h = (11.0 + 3.0 * math.sin(x / 53.0 + 0.7) * math.cos(z / 61.0) + 1.8 * math.sin((x - z) / 37.0)
+             + 0.8 * math.sin(x / 13.0 + z / 17.0) + 0.5 * math.cos(x / 7.0 - z / 9.0))
+        hills = min(max(road_distance - 25.0, 0.0) * 0.12, 16.0)
+        hills *= 0.75 + 0.25 * math.sin(x / 29.0) * math.sin(z / 31.0)
+        # The creek's valley: the hills fall away to low banks near the water.
+        q = abs(self.river_q(x, z))
+        valley = math.exp(-(q / 45.0) ** 2)
+        h = h + hills * (1 - 0.8 * valley)
+        h = h * (1 - valley) + (self.water + 1.4 + 0.04 * q) * valley
+        ex = min(x - self.origin[0], self.origin[0] + extent[0] - x)
+        ez = min(z - self.origin[1], self.origin[1] + extent[1] - z)
+        h += 14.0 * geo.smoothstep((40.0 - min(ex, ez)) / 40.0)
+        return h
+
+    def _creek(self, q, h):
+        river = self.spec["river"]
+        # Banks never lower than just above the water, so it never spills into a lake.
+        if q < 30:
+            h = max(h, self.water + 0.6)
+        floor_half = river["half_gap"] - (self.bank - self.floor) / river["wall"]
+        cut = self.floor + max(q - floor_half, 0.0) * river["wall"]
+        return min(h, cut)
+
+    def ground(self, x, z):
+        return self.grid.sample(x, z)
+
+    def tiles(self):
+        """(i, j, origin, heights 0..1) per tile; neighbours share their edge samples."""
+        g = self.grid
+        out = []
+        for tj in range(self.tiles_z):
+            for ti in range(self.tiles_x):
+                heights = []
+                for j in range(TILE_CELLS + 1):
+                    row = (tj * TILE_CELLS + j) * g.nx + ti * TILE_CELLS
+                    heights.extend(round(h / HEIGHT_RANGE, 5) for h in g.h[row:row + TILE_CELLS + 1])
+                origin = (g.origin[0] + ti * TILE_CELLS * CELL, 0.0, g.origin[1] + tj * TILE_CELLS * CELL)
+                out.append((ti, tj, origin, heights))
+        return out
+
+    def road_distance(self, x, z):
+        """Distance from (x, z) to the nearest road sample, the creek's gap included."""
+        best = float("inf")
+        for k in range(0, len(self.course.samples), 2):
+            p = self.course.samples[k]
+            d = (p[0] - x) ** 2 + (p[2] - z) ** 2
+            if d < best:
+                best = d
+        return math.sqrt(best)
+
+
+def draw_map(level, path, scale=2.0):
+    """A top view, north up: ground shaded by height, the road, the creek and the features."""
+    g = level.grid
+    width, height = int((g.nx - 1) * CELL / scale), int((g.nz - 1) * CELL / scale)
+    pixels = []
+    for py in range(height):
+        z = g.origin[1] + (height - 1 - py) * scale
+        row = []
+        for px in range(width):
+            x = g.origin[0] + px * scale
+            h = level.ground(x, z)
+            t = min(max(h / 30.0, 0.0), 1.0)
+            c = (int(60 + 120 * t), int(110 + 100 * t), int(50 + 60 * t))
+            if h < level.water:
+                c = (40, 90, 170)
+            row.append(c)
+        pixels.append(row)
+
+    def dot(x, z, color, radius=1):
+        px = int((x - g.origin[0]) / scale)
+        py = height - 1 - int((z - g.origin[1]) / scale)
+        for dy in range(-radius, radius + 1):
+            for dx in range(-radius, radius + 1):
+                if 0 <= px + dx < width and 0 <= py + dy < height:
+                    pixels[py + dy][px + dx] = color
+
+    for k, p in enumerate(level.course.samples):
+        s = level.course.s[k]
+        if not level.gap[0] <= s <= level.gap[1]:
+            dot(p[0], p[2], (70, 70, 75), 2)
+    for s0, _, _, _ in level.spec["toxic"]:
+        p, _, _ = level.course.at(s0)
+        dot(p[0], p[2], (120, 255, 40), 3)
+    for jump in level.spec["jumps"]:
+        p, _, _ = level.course.at(jump["s"])
+        dot(p[0], p[2], (255, 200, 40), 3)
+    for s, color in ((level.spec["spawn"], (40, 120, 255)), (level.spec["finish"], (255, 255, 255))):
+        p, _, _ = level.course.at(s)
+        dot(p[0], p[2], color, 4)
+    png.write(path, width, height, pixels)
+
+
+
+# ---- meshes only the level uses ----
+
+def terrain_mesh(heights, resolution, lod_step):
+    splat = [{"color": [0.47, 0.45, 0.41, 1], "slope": [34, 90]},
+             {"color": [0.42, 0.38, 0.3, 1], "height": [0.0, 0.19]},
+             {"color": [0.37, 0.53, 0.24, 1], "height": [0.19, 0.42]},
+             {"color": [0.45, 0.52, 0.28, 1], "height": [0.42, 0.6]},
+             {"color": [0.55, 0.55, 0.45, 1], "height": [0.6, 1.0]}]
+    size = [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL]
+    coarse = (resolution - 1) // lod_step + 1
+    lod_heights = [heights[j * resolution + i] for j in range(0, resolution, lod_step) for i in range(0, resolution, lod_step)]
+    return {"generator": "terrain", "resolution": resolution, "size": size, "heights": heights, "splat": splat,
+            "lod": {"distance": TERRAIN_LOD_DISTANCE, "generator": "terrain", "resolution": coarse, "size": size,
+                    "heights": lod_heights, "splat": splat}}
+
+
+def ribbon(points, width, segments=4, uv=6.0):
+    return {"generator": "road", "points": [vec(p) for p in points], "width": width, "segments": segments, "uvLength": uv}
+
+
+def ramp_profile(length, angle):
+    """The kicker's side outline (along, up): a wedge whose front edge meets the road and whose
+    back falls away under the road, so it reads as a block of earth and planks from the side."""
+    lip = length * math.tan(math.radians(angle))
+    return [(0.0, 0.0), (length, lip), (length, -1.2), (0.0, -1.2)], lip
+
+
+def ramp_mesh(length, angle, width, color):
+    outline, lip = ramp_profile(length, angle)
+    parts = [{"generator": "extrusion", "outline": [[r(a), r(y)] for a, y in outline], "depth": width,
+              "rotation": [0, -90, 0], "color": color}]
+    # Hazard stripes along the lip, so the edge is read from afar.
+    stripes = 8
+    for k in range(stripes):
+        x = -width / 2 + width * (k + 0.5) / stripes
+        a = length - 0.45
+        parts.append({"generator": "box", "size": [r(width / stripes), 0.03, 0.8],
+                      "offset": [r(x), r(a * math.tan(math.radians(angle)) + 0.015), r(a)],
+                      "rotation": [r(-angle, 2), 0, 0],
+                      "color": [0.95, 0.75, 0.1] if k % 2 == 0 else [0.08, 0.08, 0.08]})
+    return {"parts": parts}
+
+
+def ramp_collider(length, angle, width):
+    """The wedge as triangles, in the ramp object's space (z along the road)."""
+    outline, _ = ramp_profile(length, angle)
+    vertices = []
+    for a, y in outline:
+        vertices.append([r(-width / 2), r(y), r(a)])
+        vertices.append([r(width / 2), r(y), r(a)])
+    triangles = []
+    n = len(outline)
+    for k in range(n):
+        a0, a1 = 2 * k, 2 * ((k + 1) % n)
+        triangles += [a0, a1, a0 + 1, a1, a1 + 1, a0 + 1]
+    # The two side faces (quads 0-1-2-3 on each side).
+    triangles += [0, 2, 4, 0, 4, 6, 1, 5, 3, 1, 7, 5]
+    return {"type": "MeshCollider", "fields": {"vertices": vertices, "triangles": triangles}}
+
+
+def finish_gate_mesh(half_span):
+    parts = []
+    for side in (-1, 1):
+        parts.append({"generator": "cylinder", "radius": 0.22, "height": 6.4, "segments": 10, "offset": [side * half_span, 3.2, 0],
+                      "color": [0.85, 0.85, 0.88]})
+        parts.append({"generator": "box", "size": [0.7, 0.3, 0.7], "offset": [side * half_span, 0.15, 0], "color": [0.3, 0.3, 0.32]})
+    # The chequered banner: two rows of squares.
+    columns = 16
+    size = 2 * half_span / columns
+    for row in range(2):
+        for k in range(columns):
+            x = -half_span + size * (k + 0.5)
+            black = (k + row) % 2 == 0
+            parts.append({"generator": "box", "size": [r(size), r(size), 0.12], "offset": [r(x), r(5.9 - row * size), 0],
+                          "color": [0.07, 0.07, 0.08] if black else [0.95, 0.95, 0.95]})
+    parts.append({"generator": "box", "size": [r(2 * half_span + 0.5), 0.14, 0.2], "offset": [0, r(5.9 + size / 2 + 0.07), 0],
+                  "color": [0.85, 0.15, 0.1]})
+    return {"parts": parts}
+
+
+def bush_mesh():
+    return {"parts": [{"generator": "sphere", "radius": 0.9, "rings": 5, "segments": 8, "offset": [0, 0.55, 0], "color": [0.2, 0.42, 0.17]},
+                      {"generator": "sphere", "radius": 0.65, "rings": 5, "segments": 8, "offset": [0.7, 0.45, 0.2], "color": [0.24, 0.47, 0.19]},
+                      {"generator": "sphere", "radius": 0.6, "rings": 5, "segments": 8, "offset": [-0.55, 0.4, -0.3], "color": [0.18, 0.38, 0.15]}]}
+
+
+def reed_mesh():
+    parts = []
+    for k in range(7):
+        a = k * 2.4
+        parts.append({"generator": "cone", "radius": 0.06, "height": r(1.2 + 0.25 * (k % 3)), "segments": 4,
+                      "offset": [r(0.35 * math.cos(a)), r(0.6 + 0.12 * (k % 3)), r(0.35 * math.sin(a))], "color": [0.45, 0.5, 0.22]})
+    return {"parts": parts}
+
+
+# ---- scene pieces ----
+
+def renderer(mesh, material="materials/plain", shadows=True):
+    fields = {"mesh": mesh, "sharedMaterial": material}
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def place(name, position, yaw=0.0, pitch=0.0, scale=None, layer=None, components=(), children=None, ident=None):
+    t = {"position": vec(position)}
+    if yaw or pitch:
+        t["rotation"] = [r(pitch, 2), r(yaw, 2), 0]
+    if scale is not None:
+        t["scale"] = vec(scale) if isinstance(scale, (list, tuple)) else [r(scale)] * 3
+    obj = {"name": name}
+    if ident is not None:
+        obj["id"] = ident
+    if layer:
+        obj["layer"] = layer
+    obj["transform"] = t
+    obj["components"] = list(components)
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def facing(frm, to):
+    return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
+
+
+class Builder:
+    """Builds one level's scene and meshes."""
+
+    def __init__(self, level):
+        self.level = level
+        self.spec = level.spec
+        self.course = level.course
+        self.rng = random.Random(self.spec["seed"])
+        self.ids = hudkit.Ids()
+        self.dir = self.spec["mesh_dir"]
+        self.meshes = {}
+        # Where props must not stand: kickers, puddles, the gate (centre x, z, radius).
+        self.keep_clear = []
+
+    def mesh(self, name, data):
+        self.meshes[name] = data
+        return f"meshes/{self.dir}/{name}"
+
+    # -- ground and road --
+
+    def terrain(self):
+        tiles = []
+        for ti, tj, origin, heights in self.level.tiles():
+            mesh = self.mesh(f"terrain_{ti}_{tj}", terrain_mesh(heights, TILE_CELLS + 1, 4))
+            tiles.append({"name": f"Tile_{ti}_{tj}", "transform": {"position": vec(origin)}, "components": [
+                renderer(mesh, "materials/terrain", shadows=False),
+                {"type": "HeightfieldCollider", "fields": {"resolution": TILE_CELLS + 1,
+                                                           "size": [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL],
+                                                           "heights": heights}}]})
+        return {"name": "Terrain", "children": tiles}
+
+    def stretch_points(self, s0, s1, side=0.0):
+        """Control points of one stretch of road, shifted `side` metres to the right."""
+        c = self.course
+        inner = [k * geo.CONTROL_SPACING * geo.STEP for k in range(len(c.control))]
+        ss = [s0] + [s for s in inner if s0 + 3.0 < s < s1 - 3.0] + [s1]
+        return [c.offset(s, side) for s in ss]
+
+    def road(self):
+        children = []
+        half = self.level.width / 2
+        for label, (s0, s1) in zip("ab", self.level.stretches):
+            centre = self.stretch_points(s0, s1)
+            shoulder = self.mesh(f"shoulder_{label}", ribbon(centre, self.level.width + 3.5, uv=8.0))
+            asphalt = self.mesh(f"road_{label}", ribbon(centre, self.level.width))
+            children.append({"name": f"Shoulder_{label.upper()}", "transform": {"position": [0, SHOULDER_LIFT, 0]},
+                             "components": [renderer(shoulder, "materials/dirt", shadows=False)]})
+            children.append({"name": f"Road_{label.upper()}", "transform": {"position": [0, ROAD_LIFT, 0]},
+                             "components": [renderer(asphalt, "materials/asphalt", shadows=False)]})
+            for side_name, side in (("L", -(half - 0.35)), ("R", half - 0.35)):
+                line = self.mesh(f"line_{label}_{side_name.lower()}", ribbon(self.stretch_points(s0, s1, side), 0.18, uv=20.0))
+                children.append({"name": f"EdgeLine_{label.upper()}{side_name}", "transform": {"position": [0, LINE_LIFT, 0]},
+                                 "components": [renderer(line, "materials/road_line", shadows=False)]})
+        dash = self.mesh("dash", {"generator": "box", "size": [0.16, 0.01, 3.0], "color": [1, 1, 1]})
+        dashes = []
+        s = 4.0
+        while s < self.course.length - 2:
+            if not any(a - 2 <= s <= b + 2 for a, b in [self.level.gap]):
+                p, yaw, pitch = self.course.at(s)
+                dashes.append(place("Dash", (p[0], p[1] + LINE_LIFT, p[2]), yaw, pitch,
+                                    components=[renderer(dash, "materials/road_line", shadows=False)]))
+            s += 9.0
+        children.append({"name": "CentreDashes", "children": dashes})
+        return {"name": "Road", "children": children}
+
+    def kicker(self, name, s, length, angle, width, side, color):
+        p, yaw, pitch = self.course.at(s)
+        x, y, z = self.course.offset(s, side)
+        mesh = self.mesh(name.lower(), ramp_mesh(length, angle, width, color))
+        mid = self.course.offset(s + length / 2, side)
+        self.keep_clear.append((mid[0], mid[2], length / 2 + 3))
+        return place(name, (x, y, z), yaw, pitch, components=[renderer(mesh), ramp_collider(length, angle, width)])
+
+    def jumps(self):
+        out = []
+        for jump in self.spec["jumps"]:
+            out.append(self.kicker(jump["name"], jump["s"], jump["length"], jump["angle"], jump["width"], jump["side"],
+                                   [0.58, 0.44, 0.3]))
+        river = self.spec["river"]
+        out.append(self.kicker("CreekRamp", self.level.gap[0] - river["ramp_length"], river["ramp_length"], river["ramp_angle"],
+                               self.level.width + 0.6, 0.0, [0.6, 0.6, 0.58]))
+        return {"name": "Jumps", "children": out}
+
+    def creek(self, gm):
+        level = self.level
+        river = self.spec["river"]
+        cx, cz = level.river_centre
+        span = 2.0 * math.hypot(level.tiles_x * TILE_CELLS * CELL, level.tiles_z * TILE_CELLS * CELL)
+        across = 2 * river["half_gap"] + 2.0
+        water = self.mesh("water", {"generator": "box", "size": [r(span), 0.02, r(across)], "color": [1, 1, 1]})
+        top = level.water - 0.3
+        bottom = level.floor - 1.0
+        drowned = place("Drowned", (cx, (top + bottom) / 2, cz), level.river_yaw, layer="Water", components=[
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(span), r(top - bottom), r(2 * river["half_gap"] + 1.0)]}},
+            {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Drowned"}}])
+        surface = place("Water", (cx, level.water, cz), level.river_yaw, layer="Water",
+                        components=[renderer(water, "materials/water", shadows=False)])
+        # Reeds and stones along both banks, away from where the road meets the water.
+        reeds = self.mesh("reeds", reed_mesh())
+        decor = []
+        for k in range(60):
+            u = self.rng.uniform(-span / 4, span / 4)
+            if abs(u) < 14:
+                continue
+            side = self.rng.choice([-1, 1])
+            q = side * (river["half_gap"] + self.rng.uniform(0.6, 2.5))
+            fx, fz = level.river_forward
+            x = cx + fx * q + fz * u
+            z = cz + fz * q - fx * u
+            if not self.inside(x, z, 12):
+                continue
+            y = level.ground(x, z)
+            if y < level.water + 0.2:
+                continue
+            if k % 3 == 0:
+                decor.append(place("Stone", (x, y - 0.15, z), self.rng.uniform(0, 360), scale=self.rng.uniform(0.5, 0.9),
+                                   components=[renderer("meshes/rock")]))
+            else:
+                decor.append(place("Reeds", (x, y - 0.05, z), self.rng.uniform(0, 360), scale=self.rng.uniform(0.8, 1.3),
+                                   components=[renderer(reeds, shadows=False)]))
+        return {"name": "Creek", "children": [surface, drowned] + decor}
+
+    def inside(self, x, z, margin):
+        g = self.level.grid
+        return (g.origin[0] + margin < x < g.origin[0] + (g.nx - 1) * CELL - margin
+                and g.origin[1] + margin < z < g.origin[1] + (g.nz - 1) * CELL - margin)
+
+    def toxic(self):
+        puddle = self.mesh("toxic_puddle", {"generator": "cylinder", "radius": 0.5, "height": 0.02, "segments": 20, "color": [1, 1, 1]})
+        out = []
+        for k, (s, side, width, length) in enumerate(self.spec["toxic"]):
+            _, yaw, pitch = self.course.at(s)
+            x, y, z = self.course.offset(s, side)
+            self.keep_clear.append((x, z, length / 2 + 2))
+            out.append(place("ToxicPatch", (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width), 1.2, r(length)], "center": [0, 0.5, 0]}},
+                {"type": "ParticleSystem", "fields": {"preset": "particles/toxic_puddle"}}],
+                children=[place("Puddle", (0, 0, 0), scale=(width, 1, length),
+                                components=[renderer(puddle, "materials/toxic_pool", shadows=False)])]))
+            # Leaking drums on the verge say where the puddle came from.
+            edge = (self.level.width / 2 + 2.2) * (1 if side >= 0 else -1)
+            for n in range(3):
+                bx, by, bz = self.course.offset(s - 2 + n * 1.3, edge + self.rng.uniform(-0.4, 0.4))
+                out.append(self.barrel((bx, self.level.ground(bx, bz), bz), "materials/barrel_toxic",
+                                       tipped=(n == 1)))
+        return {"name": "ToxicPatches", "children": out}
+
+    # -- props --
+
+    def barrel(self, position, material, tipped=False):
+        if tipped:
+            x, y, z = position
+            return place("Barrel", (x, y + 0.31, z), self.rng.uniform(0, 360), 90.0, layer="StaticProp", components=[
+                renderer("meshes/barrel", material), {"type": "CapsuleCollider", "fields": {"radius": 0.31, "height": 0.9,
+                                                                                           "center": [0, 0.45, 0]}}])
+        return place("Barrel", position, self.rng.uniform(0, 360), layer="StaticProp", components=[
+            renderer("meshes/barrel", material),
+            {"type": "CapsuleCollider", "fields": {"radius": 0.31, "height": 0.9, "center": [0, 0.45, 0]}}])
+
+    def crate(self, position, size=1.0):
+        return place("Crate", position, self.rng.uniform(0, 360), scale=size, layer="StaticProp", components=[
+            renderer("meshes/crate"), {"type": "BoxCollider", "fields": {"size": [1, 1, 1], "center": [0, 0.5, 0]}}])
+
+    def clear_of_features(self, x, z, extra=0.0):
+        return all(math.hypot(x - cx, z - cz) > radius + extra for cx, cz, radius in self.keep_clear)
+
+    def roadside(self):
+        """Barrels and crates in small heaps on the verges, a heap every 40 to 60 m."""
+        out = []
+        s = 30.0
+        side = 1
+        while s < self.spec["finish"] - 20:
+            lateral = side * (self.level.width / 2 + self.rng.uniform(4.0, 6.0))
+            x, _, z = self.course.offset(s, lateral)
+            gap = self.level.gap
+            if self.clear_of_features(x, z, 3) and not gap[0] - 20 < s < gap[1] + 8:
+                for n in range(self.rng.randint(1, 3)):
+                    dx, dz = self.rng.uniform(-1.2, 1.2), self.rng.uniform(-1.2, 1.2)
+                    px, pz = x + dx, z + dz
+                    y = self.level.ground(px, pz)
+                    pick = self.rng.random()
+                    if pick < 0.45:
+                        out.append(self.crate((px, y, pz), self.rng.choice([0.8, 1.0, 1.0, 1.2])))
+                    else:
+                        out.append(self.barrel((px, y, pz), "materials/barrel_red" if pick < 0.8 else "materials/plain"))
+            s += self.rng.uniform(40, 60)
+            side = -side
+        return out
+
+    def beside(self, s, side):
+        """A point `side` metres right of the road at distance s, and the centre line's point
+        there; before the road's start, on the line of its first heading."""
+        if s >= 0:
+            return self.course.offset(s, side), self.course.at(s)[0]
+        (x0, y0, z0), yaw, _ = self.course.at(0.0)
+        a = math.radians(yaw)
+        cx, cz = x0 + math.sin(a) * s, z0 + math.cos(a) * s
+        return (cx + math.cos(a) * side, y0, cz - math.sin(a) * side), (cx, y0, cz)
+
+    def lamps(self):
+        """Street lamps where the run starts and where it ends, their arms over the road."""
+        out = []
+        finish = self.spec["finish"]
+        for s0, s1 in ((-6.0, 56.0), (finish - 20.0, finish + 40.0)):
+            s = s0
+            while s <= s1:
+                for side in (-1, 1):
+                    (x, _, z), centre = self.beside(s, side * (self.level.width / 2 + 1.6))
+                    out.append(place("Lamp", (x, self.level.ground(x, z), z), facing((x, 0, z), centre), layer="StaticProp",
+                                     components=[renderer("meshes/lamp_post"),
+                                                 {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 6.0,
+                                                                                        "center": [0, 3.0, 0]}}]))
+                s += 22.0
+        return out
+
+    def signs(self):
+        out = []
+        lead = self.spec["sign_lead"]
+        warnings = [j["s"] for j in self.spec["jumps"]] + [self.level.gap[0] - self.spec["river"]["ramp_length"]]
+        for s in warnings:
+            x, _, z = self.course.offset(s - lead, self.level.width / 2 + 3.0)
+            _, yaw, _ = self.course.at(s - lead)
+            out.append(place("Sign", (x, self.level.ground(x, z), z), yaw + 180, layer="StaticProp", components=[
+                renderer("meshes/road_sign"), {"type": "BoxCollider", "fields": {"size": [0.12, 2.6, 0.12], "center": [0, 1.3, 0]}}]))
+        return out
+
+    def nature(self):
+        """Trees thick in the hills and thinner near the road, rocks and bushes among them."""
+        level = self.level
+        g = level.grid
+        bush = self.mesh("bush", bush_mesh())
+        trees, rocks, bushes = [], [], []
+        width = (g.nx - 1) * CELL
+        depth = (g.nz - 1) * CELL
+        attempts = 0
+        while len(trees) < 700 and attempts < 20000:
+            attempts += 1
+            x = g.origin[0] + self.rng.uniform(6, width - 6)
+            z = g.origin[1] + self.rng.uniform(6, depth - 6)
+            d = level.road_distance(x, z)
+            if d < level.width / 2 + 5.5 or abs(level.river_q(x, z)) < level.spec["river"]["half_gap"] + 4:
+                continue
+            if not self.clear_of_features(x, z, 4):
+                continue
+            # Clumps: a slow pattern decides where the woods are.
+            woods = 0.5 + 0.5 * math.sin(x / 23.0 + 1.3) * math.sin(z / 19.0 - 0.4)
+            chance = (0.15 if d < 20 else 0.55 if d < 90 else 0.3) * (0.3 + woods)
+            if self.rng.random() > chance:
+                continue
+            y = level.ground(x, z)
+            pick = self.rng.random()
+            s = self.rng.uniform(0.8, 1.5)
+            if pick < 0.8:
+                trees.append(place("Pine", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s, layer="StaticProp", components=[
+                    renderer("meshes/tree"),
+                    {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 5.0, "center": [0, 2.5, 0]}}]))
+            elif pick < 0.9:
+                rocks.append(place("Rock", (x, y - 0.2, z), self.rng.uniform(0, 360), self.rng.uniform(-8, 8),
+                                   scale=(s * 1.4, s * 1.1, s * 1.4), components=[
+                                       renderer("meshes/rock"),
+                                       {"type": "SphereCollider", "fields": {"radius": 0.65, "center": [0, 0.3, 0]}}]))
+            else:
+                bushes.append(place("Bush", (x, y - 0.15, z), self.rng.uniform(0, 360), scale=s * 0.9,
+                                    components=[renderer(bush)]))
+        return [{"name": "Trees", "children": trees}, {"name": "Rocks", "children": rocks}, {"name": "Bushes", "children": bushes}]
+
+    def finish(self, gm):
+        s = self.spec["finish"]
+        p, yaw, _ = self.course.at(s)
+        half = self.level.width / 2 + 1.8
+        gate = self.mesh("finish_gate", finish_gate_mesh(half))
+        self.keep_clear.append((p[0], p[2], half + 2))
+        finish_id = self.ids()
+        objects = [
+            place("FinishGate", p, yaw, components=[
+                renderer(gate),
+                {"type": "BoxCollider", "fields": {"size": [0.5, 6.4, 0.5], "center": [r(-half), 3.2, 0]}},
+                {"type": "BoxCollider", "fields": {"size": [0.5, 6.4, 0.5], "center": [r(half), 3.2, 0]}}]),
+            place("Finish", p, yaw, ident=finish_id, components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(2 * half - 0.6), 8.0, 3.0], "center": [0, 3.0, 0]}},
+                {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Finish"}}]),
+        ]
+        # A wall of crates where the road runs out, past the finish.
+        end = self.course.length - 3.0
+        for k in range(9):
+            x, _, z = self.course.offset(end, -4.4 + k * 1.1)
+            objects.append(self.crate((x, self.level.ground(x, z), z), 1.05))
+            if k % 2 == 0:
+                objects.append(self.crate((x, self.level.ground(x, z) + 1.05, z), 0.95))
+        return finish_id, objects
+
+    def route(self):
+        points = []
+        s = self.spec["spawn"]
+        end = min(self.spec["finish"] + 40.0, self.course.length - 4.0)
+        while s < end:
+            points.append(vec(self.course.at(s)[0], 2))
+            s += 10.0
+        points.append(vec(self.course.at(end)[0], 2))
+        return {"name": "AutopilotRoute", "components": [{"type": "AutopilotRoute", "fields": {
+            "points": points, "roadWidth": self.level.width}}]}
+
+
+# ---- the run's interface ----
+
+rect = hudkit.rect
+image = hudkit.image
+
+GOLD = (1.0, 0.82, 0.3, 1)
+PALE = (0.8, 0.84, 0.92, 1)
+
+
+def label(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    t = hudkit.text(value, size, color, alignment)
+    t["fields"]["raycastTarget"] = False
+    return t
+
+
+def ui(name, anchor, position, size, *components, pivot=(0.5, 0.5), children=None, ident=None, active=True, rotation=None):
+    obj = {"name": name}
+    if ident is not None:
+        obj["id"] = ident
+    if not active:
+        obj["active"] = False
+    if rotation is not None:
+        obj["transform"] = {"rotation": [0, 0, rotation]}
+    obj["components"] = [rect(list(anchor), list(anchor), list(pivot), list(position), list(size))] + list(components)
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def fill(name, *components, inset=(0, 0), children=None, ident=None):
+    """A child that covers its parent (less an inset), such as a bar's fill or a button's face."""
+    obj = {"name": name}
+    if ident is not None:
+        obj["id"] = ident
+    obj["components"] = [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-inset[0], -inset[1]])] + list(components)
+    if children:
+        obj["children"] = children
+    return obj
+
+
+def pad(name, anchor, position, size, path, sprite, rotation=None, extra=(), ident=None):
+    """An on-screen control: a dark rounded plate and, over it, the picture that takes the touch.
+    Released, the picture is drawn white; held, it takes the press colour, so the picture itself
+    is what lights up and the plate keeps its colour."""
+    press = {"name": "Press"}
+    if rotation is not None:
+        press["transform"] = {"rotation": [0, 0, rotation]}
+    press["components"] = [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [size[0] * 0.78, size[1] * 0.78]),
+                           image((1, 1, 1, 1), sprite),
+                           {"type": "UIButton", "fields": {"m_ControlPath": path, "DownColor": [0.45, 0.75, 1.0, 1.0]}}]
+    if extra:
+        press["children"] = list(extra)
+    return ui(name, anchor, position, size, image((0.1, 0.12, 0.16, 0.6), "sprites/rounded", raycastTarget=False),
+              children=[press], ident=ident)
+
+
+def crosshair():
+    """Marks drawn over the fire button's ring: a centre dot and four ticks."""
+    marks = [ui("Dot", (0.5, 0.5), (0, 0), (22, 22), image((1.0, 0.4, 0.3, 1), "sprites/dot", raycastTarget=False))]
+    for k, (x, y, w, h) in enumerate(((0, 44, 10, 34), (0, -44, 10, 34), (44, 0, 34, 10), (-44, 0, 34, 10))):
+        marks.append(ui(f"Tick{k}", (0.5, 0.5), (x, y), (w, h), image((1, 1, 1, 0.95), raycastTarget=False)))
+    return marks
+
+
+def car_icon():
+    return [ui("Body", (0.5, 0.5), (0, 4), (56, 20), image((0.15, 0.45, 0.95, 1), "sprites/rounded", raycastTarget=False)),
+            ui("Cabin", (0.5, 0.5), (-3, 16), (30, 14), image((0.12, 0.36, 0.8, 1), "sprites/rounded", raycastTarget=False)),
+            ui("WheelF", (0.5, 0.5), (17, -8), (16, 16), image((0.08, 0.08, 0.1, 1), "sprites/dot", raycastTarget=False)),
+            ui("WheelR", (0.5, 0.5), (-17, -8), (16, 16), image((0.08, 0.08, 0.1, 1), "sprites/dot", raycastTarget=False))]
+
+
+def chequer(cells=3, rows=2, size=16):
+    out = []
+    for j in range(rows):
+        for i in range(cells):
+            color = (0.06, 0.06, 0.07, 1) if (i + j) % 2 == 0 else (0.96, 0.96, 0.96, 1)
+            out.append(ui(f"Square{j}{i}", (0.5, 0.5), ((i - (cells - 1) / 2) * size, ((rows - 1) / 2 - j) * size), (size, size),
+                          image(color, raycastTarget=False)))
+    return out
+
+
+def bullets():
+    out = []
+    for k in range(3):
+        x = (k - 1) * 20
+        out.append(ui(f"Shell{k}", (0.5, 0.5), (x, -6), (14, 34), image((0.85, 0.62, 0.2, 1), "sprites/rounded", raycastTarget=False)))
+        out.append(ui(f"Tip{k}", (0.5, 0.5), (x, 14), (14, 16), image((0.75, 0.75, 0.78, 1), "sprites/dot", raycastTarget=False)))
+    return out
+
+
+def hud(ids):
+    """Gauges at the bottom centre, steering under the left thumb, pedals, turbo and fire under
+    the right one, health and ammunition top left, the progress to the finish top centre."""
+    speed, speed_obj = hudkit.gauge_object(ids, "Speedometer", "sprites/hud_gauge_speed", [0.5, 0], [0, 190], 330, "км/ч · km/h", 1.0)
+    turbo, turbo_obj = hudkit.gauge_object(ids, "TurboGauge", "sprites/hud_gauge_turbo", [0.5, 0], [290, 150], 220, "ТУРБО · TURBO", 1.2)
+    fuel, fuel_obj = hudkit.gauge_object(ids, "FuelGauge", "sprites/hud_gauge_fuel", [0.5, 0], [-290, 150], 220, "ТОПЛИВО · FUEL", 1.2)
+    n = {"speed": speed, "turbo": turbo, "fuel": fuel}
+    for key in ("fire", "turbo_button", "ammo", "ammo_count", "progress", "progress_group", "extra_group", "timer", "parts",
+                "end_text", "hp_bar", "progress_fill"):
+        n[key] = ids()
+    children = [
+        fuel_obj, speed_obj, turbo_obj,
+        pad("SteerLeft", (0, 0), (150, 170), (220, 220), "<Keyboard>/a", "sprites/hud_arrow_left"),
+        pad("SteerRight", (0, 0), (410, 170), (220, 220), "<Keyboard>/d", "sprites/hud_arrow_right"),
+        pad("Drive", (1, 0), (-150, 250), (200, 300), "<Keyboard>/w", "sprites/hud_pedal_gas"),
+        pad("Brake", (1, 0), (-380, 190), (200, 200), "<Keyboard>/space", "sprites/hud_pedal_brake"),
+        # The reverse pedal: the arrow turned to point back down the road.
+        pad("Reverse", (1, 0), (-380, 420), (160, 130), "<Keyboard>/s", "sprites/hud_arrow_left", rotation=90),
+        pad("Turbo", (1, 0), (-150, 520), (200, 160), "<Keyboard>/shift", "sprites/hud_flame", ident=n["turbo_button"]),
+        pad("Fire", (1, 0), (-380, 610), (170, 170), "<Keyboard>/e", "sprites/gauge_ring", extra=crosshair(), ident=n["fire"]),
+        # Health: the bar a car's damage empties; the car's own code fills it.
+        ui("Health", (0, 1), (40, -40), (480, 50), image((0.05, 0.06, 0.08, 0.7), "sprites/rounded", raycastTarget=False),
+           pivot=(0, 1), children=[
+               ui("Cross", (0, 0.5), (30, 0), (34, 12), image((1, 0.3, 0.25, 1), raycastTarget=False),
+                  children=[ui("Upright", (0.5, 0.5), (0, 0), (12, 34), image((1, 0.3, 0.25, 1), raycastTarget=False))]),
+               {"name": "HpBack", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [28, 0], [-76, -16]),
+                                                 image((0.2, 0.05, 0.05, 0.9), raycastTarget=False)],
+                "children": [fill("HpBar", image((0.35, 0.85, 0.3, 1), raycastTarget=False, type="Filled", fillMethod="Horizontal",
+                                                 fillAmount=1.0), ident=n["hp_bar"])]}]),
+        # Ammunition: the weapons add their rounds to the number.
+        ui("Ammo", (0, 1), (40, -110), (220, 70), image((0.05, 0.06, 0.08, 0.6), "sprites/rounded", raycastTarget=False),
+           pivot=(0, 1), ident=n["ammo"], children=[
+               ui("Icon", (0, 0.5), (50, 0), (70, 60), children=bullets()),
+               ui("AmmoCount", (1, 0.5), (-20, 0), (120, 60), label("0", 46, alignment="MiddleRight"), pivot=(1, 0.5),
+                  ident=n["ammo_count"])]),
+        # Progress: the car rides on the end of the fill towards the chequered flag.
+        ui("ProgressBar", (0.5, 1), (0, -52), (1000, 56), ident=n["progress_group"], children=[
+            ui("StartFlag", (0, 0.5), (-22, 0), (26, 26), image((0.35, 0.75, 1.0, 1), "sprites/dot", raycastTarget=False)),
+            ui("FinishFlag", (1, 0.5), (30, 0), (48, 32), image((0, 0, 0, 0), raycastTarget=False), children=chequer()),
+            ui("Progress", (0.5, 0.5), (0, 0), (960, 22), image((0.05, 0.06, 0.08, 0.65), "sprites/rounded", raycastTarget=False),
+               {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "interactable": False,
+                                             "fillRect": {"ref": n["progress_fill"]}}},
+               ident=n["progress"], children=[
+                   {"id": n["progress_fill"], "name": "Fill",
+                    "components": [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]),
+                                   image((0.35, 0.75, 1.0, 0.95), "sprites/rounded", raycastTarget=False)],
+                    "children": [ui("CarIcon", (1, 0.5), (0, 12), (64, 44), children=car_icon())]}])]),
+        # An extra level shows its countdown and the parts caught instead.
+        ui("ExtraLevel", (0.5, 1), (0, -60), (700, 90), image((0.05, 0.06, 0.08, 0.6), "sprites/rounded", raycastTarget=False),
+           ident=n["extra_group"], active=False, children=[
+               ui("TimerLabel", (0, 0.5), (30, 0), (190, 70), label("Время\nTime", 26, PALE, "MiddleLeft"), pivot=(0, 0.5)),
+               ui("Timer", (0, 0.5), (220, 0), (130, 80), label("60", 60, GOLD), ident=n["timer"]),
+               ui("PartsLabel", (0, 0.5), (390, 0), (170, 70), label("Детали\nParts", 26, PALE, "MiddleLeft"), pivot=(0, 0.5)),
+               ui("PartsCount", (0, 0.5), (600, 0), (130, 80), label("0", 60, GOLD), ident=n["parts"])]),
+        # Why the run ended, for the seconds before the results.
+        ui("EndGameText", (0.5, 0.5), (0, 170), (1700, 200), label("", 120, (1.0, 0.78, 0.25, 1)), ident=n["end_text"]),
+    ]
+    canvas = {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10, "matchWidthOrHeight": 1.0}},
+                                            {"type": "RectTransform"}], "children": children}
+    return n, canvas
+
+
+RESULT_ROWS = [("Time", "Время", "Time"), ("Distance", "Дистанция", "Distance"), ("KillZombies", "Убито", "Kills"),
+               ("AirTime", "В полёте", "Air time")]
+
+
+def results(ids, gm):
+    """The results panel: it waits below the screen and slides up when the run ends. The lines'
+    numbers fill in one after another; the words beside them are fixed."""
+    n = {"panel": ids(), "shadow": ids(), "x2": ids(), "garage": ids()}
+    distance = 1160
+    width, height = 1560, 960
+    top = height / 2
+
+    def record_bar(name, words, y, color, ident_fill):
+        return ui(name, (0.5, 0.5), (150, y), (1000, 34), image((0.05, 0.06, 0.08, 0.8), "sprites/rounded", raycastTarget=False),
+                  {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "interactable": False,
+                                                "fillRect": {"ref": ident_fill}}},
+                  children=[{"id": ident_fill, "name": "Fill", "components": [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]),
+                                                                             image(color, "sprites/rounded", raycastTarget=False)]},
+                            ui("Label", (0, 0.5), (-30, 0), (420, 60), label(words, 34, PALE, "MiddleRight"), pivot=(1, 0.5))])
+
+    children = [
+        ui("Header", (0.5, 1), (0, 0), (width, 150), image((0.16, 0.18, 0.24, 1), "sprites/rounded", raycastTarget=False),
+           pivot=(0.5, 1)),
+        ui("FinishText", (0.5, 0.5), (0, top - 75), (1400, 120), label("", 84, GOLD)),
+        record_bar("CurRecord", "Рекорд · Best", top - 205, (0.6, 0.62, 0.68, 1), ids()),
+        record_bar("MaxRecord", "Этот заезд · This run", top - 265, (0.35, 0.75, 1.0, 1), ids()),
+        # Shown on an extra level, where the record bars are not.
+        {"name": "PartsCount", "active": False,
+         "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [160, top - 235], [300, 90]), label("0", 72, GOLD, "MiddleLeft")],
+         "children": [ui("Label", (0, 0.5), (-30, 0), (520, 70), label("Детали найдены · Parts found", 36, PALE, "MiddleRight"),
+                         pivot=(1, 0.5))]},
+        ui("ColumnResult", (0.5, 0.5), (-120, top - 340), (320, 50), label("Результат · Result", 28, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnRecord", (0.5, 0.5), (190, top - 340), (280, 50), label("Новый рекорд · New best", 28, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnReward", (0.5, 0.5), (560, top - 340), (320, 50), label("Награда · Reward", 28, (0.6, 0.64, 0.72, 1))),
+    ]
+    for k, (key, ru, en) in enumerate(RESULT_ROWS):
+        y = top - 410 - k * 72
+        children.append(ui(f"{key}Row", (0.5, 0.5), (0, y), (width - 100, 64),
+                           image((1, 1, 1, 0.04 if k % 2 == 0 else 0.0), "sprites/rounded", raycastTarget=False),
+                           children=[ui("Label", (0, 0.5), (30, 0), (460, 60), label(f"{ru} · {en}", 38, PALE, "MiddleLeft"),
+                                        pivot=(0, 0.5))]))
+        children.append(ui(f"{key}Result", (0.5, 0.5), (-120, y), (320, 64), label("", 46)))
+        children.append(ui(f"{key}ResultAdd", (0.5, 0.5), (190, y), (280, 64), label("", 40, (0.45, 0.95, 0.45, 1))))
+        children.append(ui(f"{key}Reward", (0.5, 0.5), (560, y), (320, 64), label("", 46, GOLD, "MiddleRight")))
+    total_y = top - 410 - 4 * 72 - 30
+    children += [
+        ui("Divider", (0.5, 0.5), (0, total_y + 40), (width - 140, 4), image((1, 1, 1, 0.25), raycastTarget=False)),
+        ui("TotalLabel", (0.5, 0.5), (-width / 2 + 80, total_y - 20), (700, 80),
+           label("Итого ×2 · Total ×2", 48, (1, 1, 1, 1), "MiddleLeft"), pivot=(0, 0.5)),
+        ui("Coin", (0.5, 0.5), (300, total_y - 20), (72, 72), image((1, 1, 1, 1), "sprites/coin_icon", raycastTarget=False)),
+        ui("TotalRewardMoney", (0.5, 0.5), (720, total_y - 20), (380, 90), label("", 72, GOLD, "MiddleRight"), pivot=(1, 0.5)),
+    ]
+    buttons_y = -top + 95
+
+    def panel_button(name, ident, x, color, words, calls):
+        fields = {"targetGraphic": {"ref": ident, "component": "Image"}, "normalColor": list(color),
+                  "pressedColor": [r(c * 0.75) for c in color[:3]] + [1], "disabledColor": [0.35, 0.37, 0.4, 0.8]}
+        if calls:
+            fields["onClick"] = calls
+        return {"id": ident, "name": name,
+                "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [x, buttons_y], [560, 130]),
+                               image(color, "sprites/rounded"), {"type": "Button", "fields": fields}],
+                "children": [fill("Label", label(words, 44))]}
+
+    garage = panel_button("Garage", n["garage"], -330, (0.22, 0.42, 0.85, 1), "В гараж · Garage",
+                          [{"target": {"ref": gm, "component": "GameManager"}, "method": "Garage"}])
+    # Its click is attached when the run starts; it pays out through a rewarded advertisement.
+    x2 = panel_button("X2", n["x2"], 330, (0.2, 0.62, 0.3, 1), "×2 за рекламу · ×2 for an ad", None)
+    children += [garage, x2]
+    panel = {"id": n["panel"], "name": "FinishPanel", "active": False,
+             "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, -distance], [width, height]),
+                            image((0.08, 0.09, 0.12, 0.96), "sprites/rounded"),
+                            {"type": "AnimatorControllerForUi", "fields": {
+                                "groups": [], "disabledDistance": distance, "speed": 20, "direction": "Up",
+                                "shadow": {"ref": n["shadow"], "component": "Image"}}}],
+             "children": children}
+    shadow = {"id": n["shadow"], "name": "Shadow", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                                   image((0, 0, 0, 0), raycastTarget=False)]}
+    canvas = {"name": "ResultsCanvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": 20, "matchWidthOrHeight": 1.0}},
+                                                      {"type": "RectTransform"}], "children": [shadow, panel]}
+    return n, canvas
+
+
+# ---- the scene ----
+
+def build(level):
+    b = Builder(level)
+    spec = level.spec
+    ids = b.ids
+    gm = ids()
+    # Kickers, puddles and the gate first: the props keep clear of them.
+    jumps = b.jumps()
+    toxic = b.toxic()
+    finish_id, finish_objects = b.finish(gm)
+    needles, hud_obj = hud(ids)
+    panel, results_obj = results(ids, gm)
+
+    (sx, sy, sz), yaw, _ = b.course.at(spec["spawn"])
+    spawn_id = ids()
+    rig_id = ids()
+    a = math.radians(yaw)
+    behind = (sx - math.sin(a) * 7.5, sy + 3.2, sz - math.cos(a) * 7.5)
+
+    manager = {"id": gm, "name": "GameManager", "components": [
+        {"type": "GameManager", "fields": {
+            "extraLevelPartsCountForCatch": 0,
+            "activeOnlyForExtraLevel": {"ref": needles["extra_group"]},
+            "activeNonExtraLevel": {"ref": needles["progress_group"]},
+            "ADSButtonX2": {"ref": panel["x2"]},
+            "finishPanel": {"ref": panel["panel"]},
+            "finishPos": {"ref": finish_id},
+            "endGameText": {"ref": needles["end_text"], "component": "Text"},
+            "extraLevelTimer": {"ref": needles["timer"], "component": "Text"},
+            "extraLevelPartsCount": {"ref": needles["parts"], "component": "Text"},
+            "distanceRealTime": {"ref": needles["progress"], "component": "Slider"},
+            "extraLevelTime": spec["extra_level_time"]}},
+        {"type": "PlayerSpawner", "fields": {
+            "camera": {"ref": rig_id, "component": "VirtualCamera"},
+            "spawnPos": {"ref": spawn_id},
+            "speedometrArrow": {"ref": needles["speed"], "component": "RectTransform"},
+            "turboTimerArrow": {"ref": needles["turbo"], "component": "RectTransform"},
+            "fuelArrow": {"ref": needles["fuel"], "component": "RectTransform"},
+            "fireButton": {"ref": needles["fire"]},
+            "turboButton": {"ref": needles["turbo_button"]},
+            "ammoElement": {"ref": needles["ammo"]},
+            "ammoCount": {"ref": needles["ammo_count"], "component": "Text"}}},
+        {"type": "LevelRewards", "fields": dict(spec["rewards"])}]}
+
+    sky = spec["sky"]
+    objects = [
+        manager,
+        {"name": "Environment", "components": [
+            {"type": "Environment", "fields": {"ambientColor": [0.43, 0.47, 0.55, 1], "fogColor": sky,
+                                               "fogStart": spec["fog"][0], "fogEnd": spec["fog"][1]}},
+            {"type": "PostProcessVolume", "fields": {"profile": 1}}]},
+        {"name": "Sun", "transform": {"rotation": [46, -38, 0]}, "components": [
+            {"type": "Light", "fields": {"intensity": 1.15, "shadowStrength": 0.75}}]},
+        b.terrain(),
+        b.road(),
+        jumps,
+        b.creek(gm),
+        toxic,
+        {"name": "Finish", "children": finish_objects},
+        {"name": "Props", "children": [{"name": "Roadside", "children": b.roadside()},
+                                       {"name": "Lamps", "children": b.lamps()},
+                                       {"name": "Signs", "children": b.signs()}] + b.nature()},
+        place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
+        b.route(),
+        {"name": "Listener", "components": [{"type": "AudioListener"}]},
+        {"name": "Main Camera", "transform": {"position": vec(behind)},
+         "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},
+        {"id": rig_id, "name": "CameraRig", "transform": {"position": vec(behind), "rotation": [12, r(yaw, 2), 0]},
+         "components": [{"type": "VirtualCamera", "fields": {"followOffset": [0, 3.2, -7.5], "positionDamping": [0.25, 0.35, 0.2],
+                                                             "rotationDamping": 0.12, "fieldOfView": 58}}]},
+        hud_obj,
+        results_obj,
+    ]
+    scene = {"objects": objects}
+    return scene, b.meshes
+
+
+# ---- files ----
+
+def fmt(value, indent=0):
+    """JSON with two-space indentation, short number lists kept on one line and long ones (the
+    heights) in rows, so a reshaped stretch of ground shows in a diff as the rows it touched."""
+    pad_in = " " * (indent + 2)
+    pad_out = " " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f"{pad_in}{json.dumps(k, ensure_ascii=False)}: {fmt(v, indent + 2)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad_out + "}"
+    if isinstance(value, list):
+        if not value:
+            return "[]"
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+            if len(value) <= 8:
+                return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+            row = TILE_CELLS + 1 if len(value) % (TILE_CELLS + 1) == 0 and len(value) > 400 else 24
+            rows = [", ".join(json.dumps(v) for v in value[k:k + row]) for k in range(0, len(value), row)]
+            return "[\n" + ",\n".join(pad_in + line for line in rows) + "\n" + pad_out + "]"
+        compact = [json.dumps(v, ensure_ascii=False) for v in value]
+        if all(isinstance(v, list) for v in value) and all(len(c) <= 60 for c in compact):
+            return "[\n" + ",\n".join(pad_in + c for c in compact) + "\n" + pad_out + "]"
+        return "[\n" + ",\n".join(pad_in + fmt(v, indent + 2) for v in value) + "\n" + pad_out + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def check_references(scene, meshes):
+    """Every asset a scene names exists, and every reference points at an id of the scene."""
+    problems = []
+    ids = set()
+    refs = []
+    assets = []
+
+    def walk(node):
+        if isinstance(node, dict):
+            if "id" in node and isinstance(node["id"], int):
+                ids.add(node["id"])
+            if "ref" in node:
+                refs.append(node["ref"])
+            for key, v in node.items():
+                if isinstance(v, str) and key in ("mesh", "sharedMaterial", "sprite", "preset"):
+                    assets.append(v)
+                walk(v)
+        elif isinstance(node, list):
+            for v in node:
+                walk(v)
+
+    walk(scene)
+    for ref in refs:
+        if ref not in ids:
+            problems.append(f"reference to id {ref}, which no object has")
+    for asset in sorted(set(assets)):
+        generated = asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes
+        if not generated and not (ROOT / (asset + ".json")).exists():
+            problems.append(f"no asset {asset}")
+    return problems
+
+
+def files():
+    out = {}
+    for spec in LEVELS:
+        level = Level(spec)
+        scene, meshes = build(level)
+        problems = check_references(scene, meshes)
+        if problems:
+            raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
+        out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"
+        for name, data in meshes.items():
+            compact = name.startswith("terrain_")
+            out[f"meshes/{spec['mesh_dir']}/{name}.json"] = (json.dumps(data) if compact else fmt(data)) + "\n"
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
+    parser.add_argument("--map", help="also draw a top view of the first level to this PNG file")
+    args = parser.parse_args()
+    if args.map:
+        draw_map(Level(LEVELS[0]), args.map)
+    written = files()
+    stale = [rel for rel, text in written.items() if not (ROOT / rel).exists() or (ROOT / rel).read_text() != text]
+    # Meshes a level no longer makes would linger and be loaded by nobody.
+    leftovers = []
+    for spec in LEVELS:
+        folder = ROOT / "meshes" / spec["mesh_dir"]
+        if folder.exists():
+            leftovers += [p for p in folder.glob("*.json") if f"meshes/{spec['mesh_dir']}/{p.name}" not in written]
+    if args.check:
+        for rel in stale:
+            print(f"differs: content/{rel}")
+        for p in leftovers:
+            print(f"not made by this generator: {p}")
+        return 1 if stale or leftovers else 0
+    for rel in stale:
+        path = ROOT / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(written[rel])
+        print(f"wrote content/{rel}")
+    for p in leftovers:
+        p.unlink()
+        print(f"removed {p}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
