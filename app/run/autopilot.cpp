@@ -19,6 +19,7 @@
 #include "game/level/autopilot_route.h"
 #include "game/level/game_manager.h"
 #include "game/state/static_script.h"
+#include "game/vehicle/car_controll.h"
 
 namespace app {
 namespace {
@@ -84,10 +85,21 @@ bool Autopilot::Tap(engine::RectTransform& button) {
   return true;
 }
 
+void Autopilot::FindScene() {
+  // Until something is found, look again every few frames (a scene has just loaded).
+  if (manager_ || garage_) return;
+  if (++framesSinceSearch_ < 10) return;
+  framesSinceSearch_ = 0;
+  manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+  garage_ = engine::GameObject::FindObjectOfType<GarageStandIn>();
+  routeObject_ = engine::GameObject::FindObjectOfType<game::AutopilotRoute>();
+}
+
 void Autopilot::FrameStart() {
   const double now = engine::Time::time();
+  FindScene();
   // In the garage: start the next run once the screen has settled for a second.
-  if (auto* garage = engine::GameObject::FindObjectOfType<GarageStandIn>()) {
+  if (GarageStandIn* garage = garage_.get()) {
     Release();
     if (seenGarageAt_ < 0.0) seenGarageAt_ = now;
     if (now - seenGarageAt_ > 1.0 && pressedAt_ < seenGarageAt_) {
@@ -100,11 +112,12 @@ void Autopilot::FrameStart() {
     return;
   }
   seenGarageAt_ = -1.0;
-  auto* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
+  game::GameManager* manager = manager_.get();
   if (manager != nullptr && manager->finish) {
     Release();
-    // Leave once every line is filled, as a player would after reading them.
-    if (manager->resultsComplete() && pressedAt_ < 0.0) {
+    // Leave once every line is filled and has been read for a moment, as a player would.
+    if (manager->resultsComplete() && resultsAt_ < 0.0) resultsAt_ = now;
+    if (resultsAt_ >= 0.0 && now - resultsAt_ > 1.5 && pressedAt_ < 0.0) {
       engine::GameObject* panel = manager->finishPanel.get();
       engine::Transform* garage = panel != nullptr ? panel->transform().Find("Garage") : nullptr;
       auto* rect = garage != nullptr ? garage->gameObject().GetComponent<engine::RectTransform>() : nullptr;
@@ -116,6 +129,7 @@ void Autopilot::FrameStart() {
     return;
   }
   pressedAt_ = -1.0;
+  resultsAt_ = -1.0;
   engine::GameObject* car = game::StaticScript::curCarForLevel.get();
   if (car == nullptr || manager == nullptr) {
     Release();
@@ -125,7 +139,7 @@ void Autopilot::FrameStart() {
 }
 
 void Autopilot::Drive(engine::GameObject& car) {
-  auto* route = engine::GameObject::FindObjectOfType<game::AutopilotRoute>();
+  game::AutopilotRoute* route = routeObject_.get();
   if (route == nullptr || route->points.size() < 2) {
     Hold("w", true);
     return;
@@ -172,10 +186,14 @@ void Autopilot::Drive(engine::GameObject& car) {
   Hold("s", false);
   const float bend = BendAhead(points, progress_, 25.0f + std::max(speed, 0.0f) * 1.2f);
   const bool sharp = bend > 0.9f;
+  // On a toxic patch's slippery spell the tyres barely grip: no more speed than the car can
+  // steer with, and no turbo.
+  const auto* control = car.GetComponent<game::CarControll>();
+  const bool slippery = control != nullptr && control->toxicPeriod();
   const bool tooFast = sharp && speed > 13.0f;
-  Hold("space", tooFast);
-  Hold("w", !tooFast);
-  Hold("shift", !sharp && bend < 0.15f && speed > 8.0f && std::abs(turn) < 0.08f);
+  Hold("space", tooFast && !slippery);
+  Hold("w", !tooFast && !(slippery && speed > 12.0f));
+  Hold("shift", !slippery && !sharp && bend < 0.15f && speed > 8.0f && std::abs(turn) < 0.08f);
   const float deadBand = 0.04f;
   Hold("d", turn > deadBand);
   Hold("a", turn < -deadBand);
@@ -184,7 +202,8 @@ void Autopilot::Drive(engine::GameObject& car) {
   if (std::abs(speed) < 0.8f) {
     if (stuckSince_ < 0.0) stuckSince_ = now;
     if (now - stuckSince_ > 2.0) {
-      reverseUntil_ = now + 1.6;
+      engine::Log::Info("autopilot: stuck near route point {} ({:.0f}, {:.0f}, {:.0f}); backing out", progress_, at.x, at.y, at.z);
+      reverseUntil_ = now + 2.2;
       stuckSince_ = -1.0;
     }
   } else {

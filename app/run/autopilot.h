@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
@@ -16,7 +17,14 @@ class GameObject;
 class RectTransform;
 }  // namespace engine
 
+namespace game {
+class AutopilotRoute;
+class GameManager;
+}  // namespace game
+
 namespace app {
+
+class GarageStandIn;
 
 class Autopilot final : public engine::Subsystem {
  public:
@@ -40,7 +48,15 @@ class Autopilot final : public engine::Subsystem {
   double reverseUntil_ = -1.0;
   double pressedAt_ = -1.0;
   double seenGarageAt_ = -1.0;
+  double resultsAt_ = -1.0;
   int runs_ = 0;
+  // What the scene holds, found once per scene: a search of every object each frame would cost a
+  // large level more than the rest of the bot.
+  void FindScene();
+  engine::Ref<game::GameManager> manager_;
+  engine::Ref<game::AutopilotRoute> routeObject_;
+  engine::Ref<GarageStandIn> garage_;
+  int framesSinceSearch_ = 1000;
 };
 
 }  // namespace app

@@ -44,7 +44,11 @@ void RunReport::AfterLateUpdate(float) {
   gameCodeMs_.push_back(profile.gameCodeMs);
   if (profile.physicsSteps > 0) physicsStepMs_.push_back(profile.physicsMs / profile.physicsSteps);
 
-  const auto* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
+  if (!manager_ && ++framesSinceSearch_ >= 10) {
+    framesSinceSearch_ = 0;
+    manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+  }
+  const game::GameManager* manager = manager_.get();
   if (manager == nullptr) {
     if (open_) Close();
     return;

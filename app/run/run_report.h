@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/reflect/json.h"
+
+namespace game {
+class GameManager;
+}
 
 namespace app {
 
@@ -31,6 +36,9 @@ class RunReport final : public engine::Subsystem {
   bool open_ = false;
   std::vector<double> frameMs_, physicsStepMs_, gameCodeMs_;
   std::chrono::steady_clock::time_point start_;
+  // The level's run controller, found once per level (null in the garage).
+  engine::Ref<game::GameManager> manager_;
+  int framesSinceSearch_ = 1000;
 };
 
 }  // namespace app

@@ -34,7 +34,7 @@ ROOT = HERE.parents[1] / "content"
 TILE_CELLS = 64          # cells per terrain tile side
 CELL = 2.0               # metres per cell: fine enough to hold a 9 m road flat across
 HEIGHT_RANGE = 48.0      # heightfield heights are 0..1 of this
-TERRAIN_LOD_DISTANCE = 170.0
+TERRAIN_LOD_DISTANCE = 100000.0
 
 # Lifts above the graded ground, so the layers of the road never fight for the same depth.
 SHOULDER_LIFT = 0.02
@@ -50,31 +50,34 @@ LEVEL1 = {
     "heading": -27.0,
     # Tight bends only where the road is level: a car climbing flat out has little grip to spare.
     "moves": [("straight", 60), ("arc", 110, 40), ("straight", 90), ("arc", 90, -70), ("arc", 95, 55), ("straight", 60),
-              ("arc", 120, 25), ("straight", 105), ("arc", 95, -45), ("straight", 70), ("arc", 115, 50), ("straight", 95),
-              ("arc", 130, -25), ("straight", 70)],
+              ("arc", 120, 25), ("straight", 105), ("arc", 95, -45), ("straight", 70), ("arc", 140, 45), ("straight", 95),
+              ("arc", 130, -25), ("straight", 62)],
     # (distance along the road, height in metres): the climbs on the straights, a crest just past
     # each jump's lip so the landing runs downhill, a fast descent to the creek and level banks.
     "elevation": [(0, 12), (60, 12), (136.8, 13), (180, 15.2), (222, 13.5), (336.8, 13.5), (428, 14), (480, 16.0),
-                  (492, 16.0), (540, 14.0), (600, 9), (650, 9), (720, 9.5), (760, 12.5), (890, 13.0), (923, 15.0),
-                  (970, 11.5), (1042, 11), (1112, 11)],
+                  (492, 16.0), (540, 14.0), (600, 9), (650, 9), (720, 9.5), (760, 12.5), (900, 13.0), (933, 15.0),
+                  (980, 11.5), (1052, 11), (1114, 11)],
     "road_width": 9.0,
     "spawn": 6.0,
-    "finish": 1062.0,
+    "finish": 1064.0,
     # Kickers on the road: start, length, angle, width, lateral offset.
     "jumps": [{"name": "Jump1", "s": 170.0, "length": 8.0, "angle": 12.0, "width": 6.0, "side": 0.0},
-              {"name": "Jump2", "s": 912.0, "length": 9.0, "angle": 15.0, "width": 6.0, "side": 0.0}],
+              {"name": "Jump2", "s": 922.0, "length": 9.0, "angle": 15.0, "width": 6.0, "side": 0.0}],
     # The creek: the road stops at one bank and starts again at the other; a kicker up to the
     # near bank's edge carries a car going 40 km/h or more across.
     "river": {"s": 625.0, "half_gap": 3.5, "surface_drop": 1.5, "depth": 3.0, "wall": 3.0,
               "ramp_length": 10.0, "ramp_angle": 12.0},
-    # Toxic puddles: distance, lateral offset, width, length. Offset ones can be steered round.
-    "toxic": [(270.0, -1.8, 5.5, 9.0), (455.0, 1.8, 5.5, 10.0), (745.0, 0.0, 8.5, 8.0), (1000.0, -1.5, 6.0, 10.0)],
+    # Toxic puddles: distance, lateral offset, width, length. A wheel in one loses most of its grip
+    # for seconds (about 120 m at speed), so each covers one lane and leaves the middle clear: the
+    # ones in bends lie on the inside, for the driver who cuts the corner; none lies where a jump
+    # lands, since nobody chooses where they come down.
+    "toxic": [(380.0, 2.7, 3.4, 10.0), (470.0, -2.7, 3.4, 10.0), (740.0, -2.7, 3.4, 10.0), (1030.0, -2.6, 3.4, 9.0)],
     # Warning signs this far before each jump and the creek.
     "sign_lead": 45.0,
     # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
-    # this level (about 1.1 km in 80 s with 4 s in the air) earns about 350 before the doubling,
-    # a few upgrade steps of the first car; the zombies, once placed, add to it.
-    "rewards": {"zombie": 5, "distance": 0.2, "time": 1.0, "airTime": 15},
+    # the first car (1.06 km in about 72 s, 1.5 s in the air) earns about 320 before the doubling,
+    # two or three upgrade steps of that car; the zombies, once placed, add to it.
+    "rewards": {"zombie": 5, "distance": 0.2, "time": 1.0, "airTime": 25},
     "extra_level_time": 60,
     "sky": [0.63, 0.73, 0.84, 1],
     "fog": (90.0, 380.0),
@@ -280,8 +283,9 @@ def draw_map(level, path, scale=2.0):
 
 def terrain_mesh(heights, resolution, lod_step):
     splat = [{"color": [0.47, 0.45, 0.41, 1], "slope": [34, 90]},
-             {"color": [0.42, 0.38, 0.3, 1], "height": [0.0, 0.19]},
-             {"color": [0.37, 0.53, 0.24, 1], "height": [0.19, 0.42]},
+             {"color": [0.42, 0.38, 0.3, 1], "height": [0.0, 0.17]},
+             {"color": [0.4, 0.5, 0.26, 1], "height": [0.17, 0.21]},
+             {"color": [0.37, 0.53, 0.24, 1], "height": [0.21, 0.42]},
              {"color": [0.45, 0.52, 0.28, 1], "height": [0.42, 0.6]},
              {"color": [0.55, 0.55, 0.45, 1], "height": [0.6, 1.0]}]
     size = [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL]
@@ -360,6 +364,17 @@ def bush_mesh():
     return {"parts": [{"generator": "sphere", "radius": 0.9, "rings": 5, "segments": 8, "offset": [0, 0.55, 0], "color": [0.2, 0.42, 0.17]},
                       {"generator": "sphere", "radius": 0.65, "rings": 5, "segments": 8, "offset": [0.7, 0.45, 0.2], "color": [0.24, 0.47, 0.19]},
                       {"generator": "sphere", "radius": 0.6, "rings": 5, "segments": 8, "offset": [-0.55, 0.4, -0.3], "color": [0.18, 0.38, 0.15]}]}
+
+
+def broadleaf_mesh():
+    """A round-crowned tree to break up the pines."""
+    return {"parts": [{"generator": "cylinder", "radius": 0.2, "height": 2.6, "segments": 7, "offset": [0, 1.3, 0], "color": [0.4, 0.3, 0.2]},
+                      {"generator": "sphere", "radius": 1.7, "rings": 6, "segments": 9, "offset": [0, 3.6, 0], "color": [0.27, 0.48, 0.18]},
+                      {"generator": "sphere", "radius": 1.2, "rings": 5, "segments": 8, "offset": [0.9, 3.1, 0.5], "color": [0.3, 0.52, 0.2]},
+                      {"generator": "sphere", "radius": 1.1, "rings": 5, "segments": 8, "offset": [-0.8, 4.3, -0.4], "color": [0.24, 0.44, 0.16]}],
+            "lod": {"distance": 60, "parts": [
+                {"generator": "cylinder", "radius": 0.2, "height": 2.6, "segments": 4, "offset": [0, 1.3, 0], "color": [0.4, 0.3, 0.2]},
+                {"generator": "sphere", "radius": 1.9, "rings": 4, "segments": 6, "offset": [0, 3.7, 0], "color": [0.27, 0.48, 0.18]}]}}
 
 
 def reed_mesh():
@@ -605,7 +620,7 @@ class Builder:
         """Street lamps where the run starts and where it ends, their arms over the road."""
         out = []
         finish = self.spec["finish"]
-        for s0, s1 in ((-6.0, 56.0), (finish - 20.0, finish + 40.0)):
+        for s0, s1 in ((-6.0, 56.0), (finish - 12.0, finish + 40.0)):
             s = s0
             while s <= s1:
                 for side in (-1, 1):
@@ -637,7 +652,8 @@ class Builder:
         width = (g.nx - 1) * CELL
         depth = (g.nz - 1) * CELL
         attempts = 0
-        while len(trees) < 700 and attempts < 20000:
+        broadleaf = self.mesh("broadleaf", broadleaf_mesh())
+        while len(trees) < 1500 and attempts < 60000:
             attempts += 1
             x = g.origin[0] + self.rng.uniform(6, width - 6)
             z = g.origin[1] + self.rng.uniform(6, depth - 6)
@@ -646,19 +662,24 @@ class Builder:
                 continue
             if not self.clear_of_features(x, z, 4):
                 continue
-            # Clumps: a slow pattern decides where the woods are.
-            woods = 0.5 + 0.5 * math.sin(x / 23.0 + 1.3) * math.sin(z / 19.0 - 0.4)
-            chance = (0.15 if d < 20 else 0.55 if d < 90 else 0.3) * (0.3 + woods)
+            # Woods and clearings: a slow pattern decides where the trees stand close together.
+            woods = 0.5 + 0.5 * math.sin(x / 23.0 + 1.3) * math.sin(z / 19.0 - 0.4) * math.cos(z / 47.0)
+            chance = (0.2 if d < 20 else 0.8 if d < 70 else 0.45) * (0.08 + 0.92 * woods * woods)
             if self.rng.random() > chance:
                 continue
             y = level.ground(x, z)
             pick = self.rng.random()
             s = self.rng.uniform(0.8, 1.5)
-            if pick < 0.8:
+            if pick < 0.66:
                 trees.append(place("Pine", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s, layer="StaticProp", components=[
                     renderer("meshes/tree"),
                     {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 5.0, "center": [0, 2.5, 0]}}]))
-            elif pick < 0.9:
+            elif pick < 0.86:
+                trees.append(place("Broadleaf", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s * 0.9, layer="StaticProp",
+                                   components=[renderer(broadleaf),
+                                               {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 4.0,
+                                                                                      "center": [0, 2.0, 0]}}]))
+            elif pick < 0.93:
                 rocks.append(place("Rock", (x, y - 0.2, z), self.rng.uniform(0, 360), self.rng.uniform(-8, 8),
                                    scale=(s * 1.4, s * 1.1, s * 1.4), components=[
                                        renderer("meshes/rock"),
@@ -680,8 +701,9 @@ class Builder:
                 renderer(gate),
                 {"type": "BoxCollider", "fields": {"size": [0.5, 6.4, 0.5], "center": [r(-half), 3.2, 0]}},
                 {"type": "BoxCollider", "fields": {"size": [0.5, 6.4, 0.5], "center": [r(half), 3.2, 0]}}]),
+            # Wider than the gate: a car sliding past it on the verge has still crossed the line.
             place("Finish", p, yaw, ident=finish_id, components=[
-                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(2 * half - 0.6), 8.0, 3.0], "center": [0, 3.0, 0]}},
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [36.0, 10.0, 3.0], "center": [0, 3.0, 0]}},
                 {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Finish"}}]),
         ]
         # A wall of crates where the road runs out, past the finish.
@@ -831,10 +853,10 @@ def hud(ids):
                ui("AmmoCount", (1, 0.5), (-20, 0), (120, 60), label("0", 46, alignment="MiddleRight"), pivot=(1, 0.5),
                   ident=n["ammo_count"])]),
         # Progress: the car rides on the end of the fill towards the chequered flag.
-        ui("ProgressBar", (0.5, 1), (0, -52), (1000, 56), ident=n["progress_group"], children=[
+        ui("ProgressBar", (0.5, 1), (0, -52), (780, 56), ident=n["progress_group"], children=[
             ui("StartFlag", (0, 0.5), (-22, 0), (26, 26), image((0.35, 0.75, 1.0, 1), "sprites/dot", raycastTarget=False)),
             ui("FinishFlag", (1, 0.5), (30, 0), (48, 32), image((0, 0, 0, 0), raycastTarget=False), children=chequer()),
-            ui("Progress", (0.5, 0.5), (0, 0), (960, 22), image((0.05, 0.06, 0.08, 0.65), "sprites/rounded", raycastTarget=False),
+            ui("Progress", (0.5, 0.5), (0, 0), (740, 22), image((0.05, 0.06, 0.08, 0.65), "sprites/rounded", raycastTarget=False),
                {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "interactable": False,
                                              "fillRect": {"ref": n["progress_fill"]}}},
                ident=n["progress"], children=[
@@ -888,9 +910,10 @@ def results(ids, gm):
          "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [160, top - 235], [300, 90]), label("0", 72, GOLD, "MiddleLeft")],
          "children": [ui("Label", (0, 0.5), (-30, 0), (520, 70), label("Детали найдены · Parts found", 36, PALE, "MiddleRight"),
                          pivot=(1, 0.5))]},
-        ui("ColumnResult", (0.5, 0.5), (-120, top - 340), (320, 50), label("Результат · Result", 28, (0.6, 0.64, 0.72, 1))),
-        ui("ColumnRecord", (0.5, 0.5), (190, top - 340), (280, 50), label("Новый рекорд · New best", 28, (0.6, 0.64, 0.72, 1))),
-        ui("ColumnReward", (0.5, 0.5), (560, top - 340), (320, 50), label("Награда · Reward", 28, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnResult", (0.5, 0.5), (-120, top - 335), (320, 70), label("Результат\nResult", 26, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnRecord", (0.5, 0.5), (190, top - 335), (280, 70), label("Новый рекорд\nNew best", 26, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnReward", (0.5, 0.5), (560, top - 335), (320, 70),
+           label("Награда\nReward", 26, (0.6, 0.64, 0.72, 1), "MiddleRight")),
     ]
     for k, (key, ru, en) in enumerate(RESULT_ROWS):
         y = top - 410 - k * 72
@@ -906,12 +929,12 @@ def results(ids, gm):
         ui("Divider", (0.5, 0.5), (0, total_y + 40), (width - 140, 4), image((1, 1, 1, 0.25), raycastTarget=False)),
         ui("TotalLabel", (0.5, 0.5), (-width / 2 + 80, total_y - 20), (700, 80),
            label("Итого ×2 · Total ×2", 48, (1, 1, 1, 1), "MiddleLeft"), pivot=(0, 0.5)),
-        ui("Coin", (0.5, 0.5), (300, total_y - 20), (72, 72), image((1, 1, 1, 1), "sprites/coin_icon", raycastTarget=False)),
-        ui("TotalRewardMoney", (0.5, 0.5), (720, total_y - 20), (380, 90), label("", 72, GOLD, "MiddleRight"), pivot=(1, 0.5)),
+        ui("Coin", (0.5, 0.5), (330, total_y - 20), (76, 76), image((1, 1, 1, 1), "sprites/coin_icon", raycastTarget=False)),
+        ui("TotalRewardMoney", (0.5, 0.5), (385, total_y - 20), (360, 90), label("", 72, GOLD, "MiddleLeft"), pivot=(0, 0.5)),
     ]
     buttons_y = -top + 95
 
-    def panel_button(name, ident, x, color, words, calls):
+    def panel_button(name, ident, x, color, words, calls, note=None):
         fields = {"targetGraphic": {"ref": ident, "component": "Image"}, "normalColor": list(color),
                   "pressedColor": [r(c * 0.75) for c in color[:3]] + [1], "disabledColor": [0.35, 0.37, 0.4, 0.8]}
         if calls:
@@ -919,12 +942,14 @@ def results(ids, gm):
         return {"id": ident, "name": name,
                 "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [x, buttons_y], [560, 130]),
                                image(color, "sprites/rounded"), {"type": "Button", "fields": fields}],
-                "children": [fill("Label", label(words, 44))]}
+                "children": [fill("Label", label(words, 44))] if note is None else [
+                    ui("Label", (0, 0.5), (30, 0), (150, 110), label(words, 72, alignment="MiddleLeft"), pivot=(0, 0.5)),
+                    ui("Note", (1, 0.5), (-30, 0), (340, 110), label(note, 32, alignment="MiddleRight"), pivot=(1, 0.5))]}
 
     garage = panel_button("Garage", n["garage"], -330, (0.22, 0.42, 0.85, 1), "В гараж · Garage",
                           [{"target": {"ref": gm, "component": "GameManager"}, "method": "Garage"}])
     # Its click is attached when the run starts; it pays out through a rewarded advertisement.
-    x2 = panel_button("X2", n["x2"], 330, (0.2, 0.62, 0.3, 1), "×2 за рекламу · ×2 for an ad", None)
+    x2 = panel_button("X2", n["x2"], 330, (0.2, 0.62, 0.3, 1), "×2", None, note="за рекламу\nwatch an ad")
     children += [garage, x2]
     panel = {"id": n["panel"], "name": "FinishPanel", "active": False,
              "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, -distance], [width, height]),
