@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <cmath>
+
 #include "car_drive_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/constant_force.h"
@@ -282,6 +284,14 @@ TEST(CarDrive, SlidingLeavesSkidMarksAndFlyingCountsAirTime) {
   EXPECT_FALSE(bench.control().grounded());
 }
 
+// A needle's angle as a signed turn, whichever way the transform reports it.
+float Signed(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d <= -180.0f) d += 360.0f;
+  return d;
+}
+
 TEST(CarDrive, TheNeedlesSweepTowardsTheirValuesAndAStillSpeedometerStays) {
   DriveBench bench;
   bench.Steps(1);
@@ -298,7 +308,7 @@ TEST(CarDrive, TheNeedlesSweepTowardsTheirValuesAndAStillSpeedometerStays) {
   EXPECT_NEAR(car.speedometrArrow->transform().localEulerAngles().z, 40.0f, 1e-3f) << "rpm 0 leaves it";
   // The others move 2 % of the way each step, the short way round.
   const float fuelTarget = bench.stats().fuel / bench.stats().fuelLevels.back() * -146.0f + 76.0f;
-  EXPECT_NEAR(car.fuelArrow->transform().localEulerAngles().z, fuelTarget * 0.02f, 1e-3f);
+  EXPECT_NEAR(Signed(car.fuelArrow->transform().localEulerAngles().z), fuelTarget * 0.02f, 1e-3f);
   car.SetUiArrows(200.0f);
   const float speedTarget = 200.0f / -400.0f * 166.0f + 116.0f;
   EXPECT_NEAR(car.speedometrArrow->transform().localEulerAngles().z, 40.0f + (speedTarget - 40.0f) * 0.02f, 1e-3f);
