@@ -114,15 +114,6 @@ class Course:
             self.s.append(self.s[-1] + math.dist((a[0], a[2]), (b[0], b[2])))
         self.length = self.s[-1]
 
-    def control_between(self, s0, s1):
-        """The control points from distance s0 to s1 (the ribbon of one stretch of road)."""
-        out = []
-        for k, p in enumerate(self.control):
-            s = self.s[min(k * SPLINE_STEPS, len(self.s) - 1)]
-            if s0 - 1e-6 <= s <= s1 + 1e-6:
-                out.append(p)
-        return out
-
     def at(self, s):
         """Position, yaw and pitch (degrees, engine convention: negative pitch climbs) at distance s."""
         s = min(max(s, 0.0), self.length)

@@ -22,6 +22,8 @@ import random
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
+# The helpers imported below live in the source tree; no compiled copies beside them.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "cars"))
 
@@ -34,7 +36,7 @@ ROOT = HERE.parents[1] / "content"
 TILE_CELLS = 64          # cells per terrain tile side
 CELL = 2.0               # metres per cell: fine enough to hold a 9 m road flat across
 HEIGHT_RANGE = 48.0      # heightfield heights are 0..1 of this
-TERRAIN_LOD_DISTANCE = 100000.0
+TERRAIN_LOD_DISTANCE = 170.0
 
 # Lifts above the graded ground, so the layers of the road never fight for the same depth.
 SHOULDER_LIFT = 0.02
@@ -48,7 +50,8 @@ LEVEL1 = {
     "seed": 4101,
     # Heading so that the road as a whole runs north: the terrain is a corridor, not a square.
     "heading": -27.0,
-    # Tight bends only where the road is level: a car climbing flat out has little grip to spare.
+    # Bends of 90 m radius or more, and level: a car climbing flat out, or sliding on tyres that
+    # went through a toxic puddle, has little grip to spare.
     "moves": [("straight", 60), ("arc", 110, 40), ("straight", 90), ("arc", 90, -70), ("arc", 95, 55), ("straight", 60),
               ("arc", 120, 25), ("straight", 105), ("arc", 95, -45), ("straight", 70), ("arc", 140, 45), ("straight", 95),
               ("arc", 130, -25), ("straight", 62)],
@@ -64,14 +67,14 @@ LEVEL1 = {
     "jumps": [{"name": "Jump1", "s": 170.0, "length": 8.0, "angle": 12.0, "width": 6.0, "side": 0.0},
               {"name": "Jump2", "s": 922.0, "length": 9.0, "angle": 15.0, "width": 6.0, "side": 0.0}],
     # The creek: the road stops at one bank and starts again at the other; a kicker up to the
-    # near bank's edge carries a car going 40 km/h or more across.
+    # near bank's edge carries a car going about 40 km/h or more across; slower, it drowns.
     "river": {"s": 625.0, "half_gap": 3.5, "surface_drop": 1.5, "depth": 3.0, "wall": 3.0,
               "ramp_length": 10.0, "ramp_angle": 12.0},
     # Toxic puddles: distance, lateral offset, width, length. A wheel in one loses most of its grip
     # for seconds (about 120 m at speed), so each covers one lane and leaves the middle clear: the
     # ones in bends lie on the inside, for the driver who cuts the corner; none lies where a jump
     # lands, since nobody chooses where they come down.
-    "toxic": [(380.0, 2.7, 3.4, 10.0), (470.0, -2.7, 3.4, 10.0), (740.0, -2.7, 3.4, 10.0), (1030.0, -2.6, 3.4, 9.0)],
+    "toxic": [(380.0, 3.0, 2.8, 10.0), (470.0, -3.0, 2.8, 10.0), (740.0, -3.0, 2.8, 10.0), (1030.0, -3.0, 2.8, 9.0)],
     # Warning signs this far before each jump and the creek.
     "sign_lead": 45.0,
     # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
@@ -101,7 +104,6 @@ class Level:
 
     def __init__(self, spec):
         self.spec = spec
-        self.rng = random.Random(spec["seed"])
         self.course = geo.Course((0.0, 0.0), spec["heading"], spec["moves"], spec["elevation"])
         self.width = spec["road_width"]
         river = spec["river"]
@@ -119,9 +121,6 @@ class Level:
     def river_q(self, x, z):
         """Signed distance from the creek's middle, along the road's heading where it crosses."""
         return (x - self.river_centre[0]) * self.river_forward[0] + (z - self.river_centre[1]) * self.river_forward[1]
-
-    def river_u(self, x, z):
-        return (x - self.river_centre[0]) * self.river_forward[1] - (z - self.river_centre[1]) * self.river_forward[0]
 
     def _terrain(self):
         xs = [p[0] for p in self.course.samples]
@@ -158,35 +157,47 @@ class Level:
             grid.h[k] = min(max(h, 0.0), HEIGHT_RANGE)
 
     def _road_distance_field(self):
-        """Distance to the road on a coarse grid, for shaping the hills; bilinear in between."""
+        """Distance to the road and the road's height there, on a coarse grid, for shaping the
+        land around it; bilinear in between."""
         cell = 8.0
         g = geo.Grid(self.origin, int(self.tiles_x * TILE_CELLS * CELL / cell), int(self.tiles_z * TILE_CELLS * CELL / cell), cell)
-        reach = 120.0
+        reach = 160.0
         g.h = [reach] * (g.nx * g.nz)
+        height = [None] * (g.nx * g.nz)
         for k in range(0, len(self.course.samples), 4):
-            x, _, z = self.course.samples[k]
+            x, y, z = self.course.samples[k]
             for i, j in g.around(x, z, reach):
                 px, pz = g.position(i, j)
                 d = math.hypot(px - x, pz - z)
                 if d < g.h[j * g.nx + i]:
                     g.h[j * g.nx + i] = d
+                    height[j * g.nx + i] = y
+        mean = sum(p[1] for p in self.course.samples) / len(self.course.samples)
+        height = [mean if y is None else y for y in height]
 
         def at(x, z):
             fx = min(max((x - g.origin[0]) / cell, 0.0), g.nx - 1.001)
             fz = min(max((z - g.origin[1]) / cell, 0.0), g.nz - 1.001)
             i, j = int(fx), int(fz)
             tx, tz = fx - i, fz - j
-            a = g.h[j * g.nx + i] * (1 - tx) + g.h[j * g.nx + i + 1] * tx
-            b = g.h[(j + 1) * g.nx + i] * (1 - tx) + g.h[(j + 1) * g.nx + i + 1] * tx
-            return a * (1 - tz) + b * tz
+
+            def lerp(values):
+                a = values[j * g.nx + i] * (1 - tx) + values[j * g.nx + i + 1] * tx
+                b = values[(j + 1) * g.nx + i] * (1 - tx) + values[(j + 1) * g.nx + i + 1] * tx
+                return a * (1 - tz) + b * tz
+
+            return lerp(g.h), lerp(height)
 
         return at
 
-    def _natural(self, x, z, road_distance, extent):
-        """The land before the road is cut in: rolling ground that rises into hills away from the
-        road and into a rim at the map's edge, so the player sees a horizon and not its end."""
-        h = (11.0 + 3.0 * math.sin(x / 53.0 + 0.7) * math.cos(z / 61.0) + 1.8 * math.sin((x - z) / 37.0)
-             + 0.8 * math.sin(x / 13.0 + z / 17.0) + 0.5 * math.cos(x / 7.0 - z / 9.0))
+    def _natural(self, x, z, road, extent):
+        """The land before the road is cut in: ground that lies near the road's own height beside
+        it, so a car that leaves the road rolls onto a verge and not down an embankment, and rises
+        into hills away from it and into a rim at the map's edge, so the player sees a horizon
+        and not the end of the world."""
+        road_distance, road_height = road
+        h = (road_height - 0.6 + 1.6 * math.sin(x / 53.0 + 0.7) * math.cos(z / 61.0) + 1.0 * math.sin((x - z) / 37.0)
+             + 0.5 * math.sin(x / 13.0 + z / 17.0) + 0.3 * math.cos(x / 7.0 - z / 9.0))
         hills = min(max(road_distance - 25.0, 0.0) * 0.12, 16.0)
         hills *= 0.75 + 0.25 * math.sin(x / 29.0) * math.sin(z / 31.0)
         # The creek's valley: the hills fall away to low banks near the water.
@@ -278,7 +289,6 @@ def draw_map(level, path, scale=2.0):
     png.write(path, width, height, pixels)
 
 
-
 # ---- meshes only the level uses ----
 
 def terrain_mesh(heights, resolution, lod_step):
@@ -288,12 +298,31 @@ def terrain_mesh(heights, resolution, lod_step):
              {"color": [0.37, 0.53, 0.24, 1], "height": [0.21, 0.42]},
              {"color": [0.45, 0.52, 0.28, 1], "height": [0.42, 0.6]},
              {"color": [0.55, 0.55, 0.45, 1], "height": [0.6, 1.0]}]
-    size = [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL]
+    side = TILE_CELLS * CELL
+    size = [side, HEIGHT_RANGE, side]
     coarse = (resolution - 1) // lod_step + 1
     lod_heights = [heights[j * resolution + i] for j in range(0, resolution, lod_step) for i in range(0, resolution, lod_step)]
-    return {"generator": "terrain", "resolution": resolution, "size": size, "heights": heights, "splat": splat,
-            "lod": {"distance": TERRAIN_LOD_DISTANCE, "generator": "terrain", "resolution": coarse, "size": size,
-                    "heights": lod_heights, "splat": splat}}
+    lod = {"distance": TERRAIN_LOD_DISTANCE, "generator": "terrain", "resolution": coarse, "size": size,
+           "heights": lod_heights, "splat": splat, "parts": skirts(lod_heights, coarse, side)}
+    return {"generator": "terrain", "resolution": resolution, "size": size, "heights": heights, "splat": splat, "lod": lod}
+
+
+def skirts(heights, resolution, side):
+    """Walls hanging under the far version's edges: where a near tile's finer edge dips below the
+    far tile's straighter one, the view would otherwise see through the slit between them."""
+    cell = side / (resolution - 1)
+    edges = [("south", [heights[i] for i in range(resolution)], [0, 0, 0], [0, 0, 0]),
+             ("north", [heights[(resolution - 1) * resolution + i] for i in range(resolution)], [0, 0, side], [0, 0, 0]),
+             ("west", [heights[j * resolution] for j in range(resolution)], [0, 0, 0], [0, -90, 0]),
+             ("east", [heights[j * resolution + resolution - 1] for j in range(resolution)], [side, 0, 0], [0, -90, 0])]
+    parts = []
+    for _, row, offset, rotation in edges:
+        metres = [h * HEIGHT_RANGE for h in row]
+        bottom = min(metres) - 1.5
+        outline = [[r(k * cell), r(h)] for k, h in enumerate(metres)] + [[r(side), r(bottom)], [0, r(bottom)]]
+        parts.append({"generator": "extrusion", "outline": outline, "depth": 0.05, "offset": offset, "rotation": rotation,
+                      "color": [0.36, 0.5, 0.24]})
+    return parts
 
 
 def ribbon(points, width, segments=4, uv=6.0):
@@ -472,9 +501,10 @@ class Builder:
                                  "components": [renderer(line, "materials/road_line", shadows=False)]})
         dash = self.mesh("dash", {"generator": "box", "size": [0.16, 0.01, 3.0], "color": [1, 1, 1]})
         dashes = []
+        gap = self.level.gap
         s = 4.0
         while s < self.course.length - 2:
-            if not any(a - 2 <= s <= b + 2 for a, b in [self.level.gap]):
+            if not gap[0] - 2 <= s <= gap[1] + 2:
                 p, yaw, pitch = self.course.at(s)
                 dashes.append(place("Dash", (p[0], p[1] + LINE_LIFT, p[2]), yaw, pitch,
                                     components=[renderer(dash, "materials/road_line", shadows=False)]))
@@ -483,7 +513,7 @@ class Builder:
         return {"name": "Road", "children": children}
 
     def kicker(self, name, s, length, angle, width, side, color):
-        p, yaw, pitch = self.course.at(s)
+        _, yaw, pitch = self.course.at(s)
         x, y, z = self.course.offset(s, side)
         mesh = self.mesh(name.lower(), ramp_mesh(length, angle, width, color))
         mid = self.course.offset(s + length / 2, side)
@@ -547,7 +577,7 @@ class Builder:
     def toxic(self):
         puddle = self.mesh("toxic_puddle", {"generator": "cylinder", "radius": 0.5, "height": 0.02, "segments": 20, "color": [1, 1, 1]})
         out = []
-        for k, (s, side, width, length) in enumerate(self.spec["toxic"]):
+        for s, side, width, length in self.spec["toxic"]:
             _, yaw, pitch = self.course.at(s)
             x, y, z = self.course.offset(s, side)
             self.keep_clear.append((x, z, length / 2 + 2))
@@ -1024,7 +1054,7 @@ def build(level):
         jumps,
         b.creek(gm),
         toxic,
-        {"name": "Finish", "children": finish_objects},
+        {"name": "FinishLine", "children": finish_objects},
         {"name": "Props", "children": [{"name": "Roadside", "children": b.roadside()},
                                        {"name": "Lamps", "children": b.lamps()},
                                        {"name": "Signs", "children": b.signs()}] + b.nature()},
@@ -1103,12 +1133,27 @@ def check_references(scene, meshes):
     return problems
 
 
+def check_course(level):
+    """What makes a road drivable by the first car at 40 to 70 km/h and long enough to be a level."""
+    c = level.course
+    problems = []
+    if not 1000.0 <= c.length <= 1500.0:
+        problems.append(f"the road is {c.length:.0f} m long, not 1000 to 1500")
+    if c.min_radius() < 60.0:
+        problems.append(f"a bend of {c.min_radius():.0f} m radius is too tight")
+    if c.max_grade() > 0.13:
+        problems.append(f"a grade of {c.max_grade() * 100:.0f} % is too steep")
+    if not level.spec["spawn"] < level.gap[0] < level.spec["finish"] < c.length - 20.0:
+        problems.append("the creek and the finish have to lie between the start and the road's end")
+    return problems
+
+
 def files():
     out = {}
     for spec in LEVELS:
         level = Level(spec)
         scene, meshes = build(level)
-        problems = check_references(scene, meshes)
+        problems = check_course(level) + check_references(scene, meshes)
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
         out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"
