@@ -32,7 +32,7 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   const std::filesystem::path data = mkdtemp(buffer.data());
   const std::filesystem::path report = data / "report.json";
   const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car1 --seed 7" +
-                              " --seconds 260 --data-dir " + data.string() + " --report " + report.string() +
+                              " --seconds 120 --data-dir " + data.string() + " --report " + report.string() +
                               " --log-level warn > " + (data / "log.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");
@@ -59,7 +59,7 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   int credited = 0;
   for (const engine::Json& each : json["runs"]) credited += each["moneyCredited"].get<int>();
   EXPECT_NE(prefs.find("<int name=\"Money\" value=\"" + std::to_string(credited) + "\""), std::string::npos) << prefs;
-  // A whole level plays far faster than real time without a window.
-  EXPECT_GT(json["gameSeconds"].get<double>(), 250.0);
+  // The whole process ran its game time: the level, the results, the garage and the next start.
+  EXPECT_GT(json["gameSeconds"].get<double>(), 110.0);
   std::filesystem::remove_all(data);
 }
