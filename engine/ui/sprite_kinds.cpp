@@ -73,12 +73,15 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
     const std::string kind = shape["shape"].get<std::string>();
     std::function<float(glm::vec2)> distance;
     const float s = float(size);
+    glm::vec2 lo(0.0f), hi(s);  // the shape's box in pixels
     if (kind == "circle") {
       glm::vec2 c(0.5f);
       float r = 0.4f;
       if (shape.contains("center")) TypeOf<glm::vec2>().Read(shape["center"], &c, context);
       if (shape.contains("radius")) r = json_numbers::ToFloat(shape["radius"], context);
       distance = [=](glm::vec2 q) { return std::hypot(q.x - c.x * s, q.y - c.y * s) - r * s; };
+      lo = (c - glm::vec2(r)) * s;
+      hi = (c + glm::vec2(r)) * s;
     } else if (kind == "box") {
       glm::vec2 min(0.2f), max(0.8f);
       if (shape.contains("min")) TypeOf<glm::vec2>().Read(shape["min"], &min, context);
@@ -88,18 +91,28 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
         const float dy = std::max(min.y * s - q.y, q.y - max.y * s);
         return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f);
       };
+      lo = min * s;
+      hi = max * s;
     } else if (kind == "polygon") {
       std::vector<glm::vec2> points;
       if (shape.contains("points")) TypeOf<std::vector<glm::vec2>>().Read(shape["points"], &points, context);
       if (points.size() < 3) context.Fail("a polygon needs three points or more");
       for (glm::vec2& p : points) p *= s;
+      lo = hi = points.front();
+      for (const glm::vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
       distance = [points](glm::vec2 q) { return PolygonDistance(points, q); };
     } else {
       context.Fail("there is no shape '" + kind + "' (circle, box, polygon)");
     }
-    // Painted over what is there, with the shape's coverage as its alpha.
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
+    // Painted over what is there, with the shape's coverage as its alpha; only the pixels near the
+    // shape's box can be covered, so a face of a hundred ticks is drawn in a moment.
+    const int x0 = std::clamp(int(std::floor(lo.x)) - 2, 0, size), x1 = std::clamp(int(std::ceil(hi.x)) + 2, 0, size);
+    const int y0 = std::clamp(int(std::floor(lo.y)) - 2, 0, size), y1 = std::clamp(int(std::ceil(hi.y)) + 2, 0, size);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
         const float a = float(Coverage(distance({float(x) + 0.5f, float(y) + 0.5f}))) / 255.0f * color.a;
         if (a <= 0.0f) continue;
         std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4];
