@@ -24,12 +24,13 @@ each wheel's first child is its visual wheel):
       EngineSound, WheelSound
 """
 import argparse
-import json
 import math
 import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / "content"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
+from content_writer import write_or_check  # noqa: E402
+
 
 # Upgrade steps, the same for every car: the garage's step bars have as many indicators, and
 # every table of a car holds one more entry than its upgrade has steps (level 0 is the bare car).
@@ -385,28 +386,11 @@ def files():
     return out
 
 
-def dump(data):
-    return json.dumps(data, indent=2, ensure_ascii=False) + "\n"
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
     args = parser.parse_args()
-    stale = []
-    for relative, data in files().items():
-        path = ROOT / relative
-        text = dump(data)
-        if args.check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(relative)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
-    if stale:
-        print(f"out of date: {', '.join(stale)}; run {sys.argv[0]}", file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(files(), args.check, sys.argv[0])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,30 @@
+"""Writing generated content files: one JSON form for every generator, and the --check mode that
+tests run to catch a generator edited without its output being written again."""
+import json
+import pathlib
+import sys
+
+CONTENT = pathlib.Path(__file__).resolve().parents[2] / "content"
+
+
+def dump(data):
+    return json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+
+
+def write_or_check(files, check, program):
+    """files: {path under content/: JSON data}. Writes them, or with `check` only reports the ones
+    that differ; returns the exit code."""
+    stale = []
+    for relative, data in files.items():
+        path = CONTENT / relative
+        text = dump(data)
+        if check:
+            if not path.exists() or path.read_text() != text:
+                stale.append(relative)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    if stale:
+        print(f"out of date: {', '.join(stale)}; run {program}", file=sys.stderr)
+        return 1
+    return 0
