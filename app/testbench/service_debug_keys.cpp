@@ -47,14 +47,20 @@ void ServiceDebugKeys::Report(const std::string& line) {
 void ServiceDebugKeys::Update() {
   engine::InputSystem* input = engine::InputSystem::current();
   if (input == nullptr) return;
-  static const char* kKeys[6] = {"1", "2", "3", "4", "5", "6"};
-  void (ServiceDebugKeys::*const actions[6])() = {&ServiceDebugKeys::ShowInterstitial, &ServiceDebugKeys::ShowRewarded,
-                                                  &ServiceDebugKeys::SignIn,           &ServiceDebugKeys::ChooseSavedGame,
-                                                  &ServiceDebugKeys::RateTheGame,      &ServiceDebugKeys::OpenStorePage};
-  for (int i = 0; i < 6; ++i) {
-    const bool down = input->keyboard().IsDown(kKeys[i]);
-    if (down && !keys_[i]) (this->*actions[i])();
-    keys_[i] = down;
+  static const char* const kKeys[6] = {"1", "2", "3", "4", "5", "6"};
+  for (std::size_t key = 0; key < 6; ++key) {
+    const bool down = input->keyboard().IsDown(kKeys[key]);
+    const bool pressed = down && !keys_[key];
+    keys_[key] = down;
+    if (!pressed) continue;
+    switch (key) {
+      case 0: ShowInterstitial(); break;
+      case 1: ShowRewarded(); break;
+      case 2: SignIn(); break;
+      case 3: ChooseSavedGame(); break;
+      case 4: RateTheGame(); break;
+      default: OpenStorePage(); break;
+    }
   }
 }
 
