@@ -134,6 +134,21 @@ bool SceneManager::Switch(int index, std::string& error) {
   return true;
 }
 
+void SceneManager::BuildOffstage(const std::function<void()>& build) {
+  Scene scratch("(offstage)", -1);
+  Scene* const outer = building_;
+  building_ = &scratch;
+  try {
+    build();
+  } catch (...) {
+    building_ = outer;
+    runtime_.FreeScene(scratch, false);
+    throw;
+  }
+  building_ = outer;
+  runtime_.FreeScene(scratch, false);
+}
+
 void SceneManager::UnloadAll() {
   request_.reset();
   runtime_.FreeScene(*active_, true);

@@ -57,6 +57,10 @@ class SceneManager {
   /// that a scene brings with it (its navigation mesh) hook in here.
   void AddLoadedListener(std::function<void(Scene&)> listener) { loadedListeners_.push_back(std::move(listener)); }
 
+  /// Runs `build` with a scratch scene as the place new objects go, then frees what it made
+  /// without a callback: reading a scene only to check it (the scene tool) wakes nothing in it.
+  void BuildOffstage(const std::function<void()>& build);
+
   /// Step 6 of the frame: performs the requested load, if any.
   void EndOfFrame();
   /// Frees every scene, with callbacks; when the program ends.

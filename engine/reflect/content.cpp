@@ -73,8 +73,9 @@ void Content::ValidateFile(const std::string& path, SceneRecord* record) {
   if (path == "project.json") {
     ProjectSettings::Load(directory_.root() / path, path);
   } else if (path.rfind("scenes/", 0) == 0) {
-    std::vector<GameObject*> roots = ReadScene(stem("scenes"), record);
-    for (GameObject* root : roots) Object::DestroyImmediate(root);
+    // Read where nothing wakes: a scene's behaviours must not act while it is only checked.
+    const std::string scene = stem("scenes");
+    SceneManager::Get().BuildOffstage([&] { ReadScene(scene, record); });
   } else if (path.rfind("templates/", 0) == 0) {
     templates_->Get(stem("templates"));
   } else {
