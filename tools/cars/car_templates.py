@@ -29,7 +29,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
-from content_writer import write_or_check  # noqa: E402
+from content_writer import write_or_check, Ids, renderer  # noqa: E402
 
 
 # Upgrade steps, the same for every car: the garage's step bars have as many indicators, and
@@ -98,22 +98,6 @@ def r(v, n=4):
 
 def vec(v):
     return [r(c) for c in v]
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        self.next += 1
-        return self.next - 1
-
-
-def renderer(mesh, material, shadows=True):
-    fields = {"mesh": mesh, "sharedMaterial": material}
-    if not shadows:
-        fields["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": fields}
 
 
 # ---- meshes ----

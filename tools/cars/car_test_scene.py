@@ -15,22 +15,13 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
-from content_writer import write_or_check  # noqa: E402
+from content_writer import write_or_check, Ids  # noqa: E402
 
 CAR = "Car1"
 
 
 def r(v, n=4):
     return round(v, n)
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        self.next += 1
-        return self.next - 1
 
 
 # ---- sprites: gauge faces and button icons ----

@@ -28,3 +28,21 @@ def write_or_check(files, check, program):
         print(f"out of date: {', '.join(stale)}; run {program}", file=sys.stderr)
         return 1
     return 0
+
+
+class Ids:
+    """Object ids of one scene or template file, counting from 1."""
+
+    def __init__(self):
+        self.next = 1
+
+    def __call__(self):
+        self.next += 1
+        return self.next - 1
+
+
+def renderer(mesh, material, shadows=True):
+    fields = {"mesh": mesh, "sharedMaterial": material}
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}

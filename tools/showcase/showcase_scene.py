@@ -18,6 +18,9 @@ import pathlib
 import random
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
+from content_writer import Ids, renderer  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parents[2] / "content"
 RESOLUTION = 97           # 2 m cells over 192 m
 SIZE = (192.0, 24.0, 192.0)
@@ -79,22 +82,6 @@ def height_at(heights, x, z):
 
 def r(v, n=3):
     return round(v, n)
-
-
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def __call__(self):
-        self.next += 1
-        return self.next - 1
-
-
-def renderer(mesh, material, shadows=True):
-    fields = {"mesh": mesh, "sharedMaterial": material}
-    if not shadows:
-        fields["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": fields}
 
 
 def prop(name, mesh, material, position, rotation=None, scale=None, collider=None):
