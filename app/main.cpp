@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     setup.dataDir = app.dataDirectory();
     setup.remoteConfigFile = project.GetString("remoteConfigSource").value_or("remote_config.json");
     setup.headless = app.options().headless;
-    services = std::make_unique<sdk::LocalServices>(setup, project, app.runtime().dispatcher(), engine::Random::global());
+    services = std::make_unique<sdk::LocalServices>(setup, project, app.runtime().dispatcher(), app.runtime().random());
     if (playLevel) {
       if (level.empty()) level = project.GetString("startLevel").value_or("Level-1");
       std::string car = option("car");

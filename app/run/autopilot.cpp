@@ -58,7 +58,7 @@ float BendAhead(const std::vector<glm::vec3>& points, int from, float length) {
 }  // namespace
 
 void Autopilot::Hold(const char* key, bool down) {
-  engine::InputSystem* input = engine::InputSystem::current();
+  engine::InputSystem* input = engine::InputSystem::Get();
   if (input == nullptr) return;
   for (int k = 0; k < 6; ++k) {
     if (std::string_view(kPaths[k]).substr(11) != key) continue;
@@ -80,8 +80,8 @@ bool Autopilot::Tap(engine::RectTransform& button) {
   const float scale = canvas != nullptr ? canvas->ScaleFor(screen) : 1.0f;
   const glm::vec2 centre = button.WorldRect().center() * scale;
   const glm::vec2 at{centre.x, screen.y - centre.y};
-  engine::EventSystem::Get().PointerDown(kAutopilotPointer, at);
-  engine::EventSystem::Get().PointerUp(kAutopilotPointer, at);
+  engine::EventSystem::Get()->PointerDown(kAutopilotPointer, at);
+  engine::EventSystem::Get()->PointerUp(kAutopilotPointer, at);
   return true;
 }
 

@@ -39,7 +39,7 @@ RunReport::RunReport() : start_(std::chrono::steady_clock::now()) {}
 // Late in the frame, before a scene switch at its end: a press of the garage button is seen with
 // the level still there; a run whose level is gone is closed with what it last showed.
 void RunReport::AfterLateUpdate(float) {
-  const engine::FrameProfile& profile = engine::Runtime::Get().lastFrameProfile();
+  const engine::FrameProfile& profile = engine::Runtime::Get()->lastFrameProfile();
   frameMs_.push_back(profile.frameMs);
   gameCodeMs_.push_back(profile.gameCodeMs);
   if (profile.physicsSteps > 0) physicsStepMs_.push_back(profile.physicsMs / profile.physicsSteps);
@@ -56,7 +56,7 @@ void RunReport::AfterLateUpdate(float) {
   if (!open_) {
     open_ = true;
     current_ = engine::Json::object();
-    current_["level"] = engine::SceneManager::Get().activeSceneName();
+    current_["level"] = engine::SceneManager::Get()->activeSceneName();
   }
   const auto* spawner = manager->playerSpawner.get();
   if (spawner != nullptr && spawner->curCar) current_["car"] = game::SaveKeys::CarName(spawner->curCar->name());
@@ -70,7 +70,7 @@ void RunReport::AfterLateUpdate(float) {
   current_["moneyCredited"] = manager->creditedMoney();
   current_["resultsComplete"] = manager->resultsComplete();
   current_["recordsWritten"] = manager->recordsWritten();
-  current_["gameSecondsAtEnd"] = engine::Runtime::Get().time().time;
+  current_["gameSecondsAtEnd"] = engine::Runtime::Get()->time().time;
 }
 
 void RunReport::Close() {
@@ -85,7 +85,7 @@ engine::Json RunReport::ToJson() const {
   if (open_) runs.push_back(current_);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   return {{"runs", runs},
-          {"gameSeconds", engine::Runtime::Get().time().time},
+          {"gameSeconds", engine::Runtime::Get()->time().time},
           {"wallSeconds", wall},
           {"frames", frameMs_.size()},
           {"frameMs", Summary(frameMs_)},

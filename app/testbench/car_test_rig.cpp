@@ -42,10 +42,10 @@ void CarTestRig::Awake() {
         {game::SaveKeys::kFuel, fuelLevel},         {game::SaveKeys::kTransmission, transmissionLevel},
         {game::SaveKeys::kWheelBreakTorqueLevel, brakeLevel}, {game::SaveKeys::kTurbo, turboLevel}};
     for (const auto& [suffix, level] : levels) showroom.SetInt(game::SaveKeys::CarKey(name, suffix), level);
-    engine::PreferenceStore* player = engine::PlayerPrefs::current();
-    engine::PlayerPrefs::SetCurrent(&showroom);
-    stats->GetSaveParametrs();
-    engine::PlayerPrefs::SetCurrent(player);
+    {
+      engine::Service<engine::PreferenceStore>::Scope tryingOut(showroom);
+      stats->GetSaveParametrs();
+    }
     fullTank_ = stats->fuel;
   }
   if (auto* control = target->GetComponent<game::CarControll>()) {

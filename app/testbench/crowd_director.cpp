@@ -55,7 +55,7 @@ void CrowdDirector::Update() {
       animator->SetState(distance < reach ? 5 : speed > 2.2f ? 2 : speed > 0.25f ? 1 : 0);
     });
   }
-  if (engine::InputSystem* input = engine::InputSystem::current()) {
+  if (engine::InputSystem* input = engine::InputSystem::Get()) {
     const bool down = input->keyboard().IsDown(ragdollKey);
     if (down && !keyWasDown_) RagdollNearest();
     keyWasDown_ = down;

@@ -36,7 +36,7 @@ HudControls::HudControls(const HudControls& other)
 HudControls::~HudControls() = default;
 
 void HudControls::SetMusicVolume(float level) {
-  engine::AudioDevice* device = engine::AudioDevice::current();
+  engine::AudioDevice* device = engine::AudioDevice::Get();
   if (device == nullptr) return;
   // A slider's 0..1 heard as loudness: 0 is silence (−80 dB), 1 is full level.
   const float clamped = std::clamp(level, 0.0f, 1.0f);
@@ -44,16 +44,16 @@ void HudControls::SetMusicVolume(float level) {
 }
 
 void HudControls::PressKey() {
-  if (engine::InputSystem* input = engine::InputSystem::current()) input->onScreen().Press(onScreenPath);
+  if (engine::InputSystem* input = engine::InputSystem::Get()) input->onScreen().Press(onScreenPath);
 }
 
 void HudControls::ReleaseKey() {
-  if (engine::InputSystem* input = engine::InputSystem::current()) input->onScreen().Release(onScreenPath);
+  if (engine::InputSystem* input = engine::InputSystem::Get()) input->onScreen().Release(onScreenPath);
 }
 
 void HudControls::Start() {
-  if (actionAsset.empty() || engine::AssetRegistry::current() == nullptr) return;
-  const auto& content = engine::AssetRegistry::current()->content();
+  if (actionAsset.empty() || engine::AssetRegistry::Get() == nullptr) return;
+  const auto& content = engine::AssetRegistry::Get()->content();
   std::filesystem::path file;
   std::string error;
   if (!content.Resolve("", actionAsset, "", file, error)) {

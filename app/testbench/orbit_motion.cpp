@@ -36,7 +36,7 @@ void OrbitMotion::Update() {
 
 void OrbitMotion::Place() {
   glm::vec3 offset(std::cos(angle_) * radius, height, std::sin(angle_) * radius);
-  engine::PhysicsWorld* world = engine::PhysicsWorld::current();
+  engine::PhysicsWorld* world = engine::PhysicsWorld::Get();
   if (followGround && world != nullptr) {
     engine::RaycastHit hit;
     engine::PhysicsQueryFilter solid;

@@ -9,6 +9,8 @@ using engine::Behaviour;
 
 VORNHAUL_COMPONENT(QualityPicker, Behaviour) { VORNHAUL_METHOD(SetLevel); }
 
-void QualityPicker::SetLevel(int level) { engine::QualitySettings::Get().SetLevel(level); }
+void QualityPicker::SetLevel(int level) {
+  if (engine::QualitySettings* quality = engine::QualitySettings::Get()) quality->SetLevel(level);
+}
 
 }  // namespace app

@@ -29,7 +29,7 @@ VORNHAUL_COMPONENT(ServiceDebugKeys, engine::Behaviour) {
 
 namespace {
 sdk::AdSettings Settings() {
-  engine::Content* content = engine::Content::current();
+  engine::Content* content = engine::Content::Get();
   return content != nullptr ? sdk::AdSettings::FromProject(content->project()) : sdk::AdSettings{};
 }
 }  // namespace
@@ -45,7 +45,7 @@ void ServiceDebugKeys::Report(const std::string& line) {
 }
 
 void ServiceDebugKeys::Update() {
-  engine::InputSystem* input = engine::InputSystem::current();
+  engine::InputSystem* input = engine::InputSystem::Get();
   if (input == nullptr) return;
   static const char* const kKeys[6] = {"1", "2", "3", "4", "5", "6"};
   for (std::size_t key = 0; key < 6; ++key) {
@@ -153,7 +153,7 @@ void ServiceDebugKeys::RateTheGame() {
 
 void ServiceDebugKeys::OpenStorePage() {
   sdk::UrlOpener* opener = sdk::UrlOpener::Get();
-  engine::Content* content = engine::Content::current();
+  engine::Content* content = engine::Content::Get();
   if (opener == nullptr || content == nullptr) return Report("no browser");
   const std::string page = content->project().GetString("storePage").value_or("");
   Report(opener->OpenUrl(page) ? "opened the store page" : "the store page address was refused");

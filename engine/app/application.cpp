@@ -25,6 +25,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
+#include "engine/ui/event_system.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/load_error.h"
 #include "engine/prefs/preference_store.h"
@@ -95,15 +96,16 @@ Application::~Application() {
   navigation_.reset();
   input_.reset();
   audio_.reset();
-  if (Localization::Get() == localization_.get()) Localization::SetCurrent(nullptr);
+  localizationScope_.reset();
   localization_.reset();
-  if (quality_ && &QualitySettings::Get() == quality_.get()) QualitySettings::SetInstance(nullptr);
+  qualityScope_.reset();
   quality_.reset();
   physics_.reset();
   content_.reset();
   if (prefs_ && prefs_->dirty()) prefs_->Save();
-  if (PlayerPrefs::current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
+  prefsScope_.reset();
   window_.reset();
+  events_.reset();
   SDL_Quit();
 }
 
@@ -116,10 +118,10 @@ bool Application::Start(int& exitCode) {
   Log::Info("data directory: {}", dataDir.string());
   dataDir_ = dataDir;
   prefs_->Load();
-  PlayerPrefs::SetCurrent(prefs_.get());
+  prefsScope_.emplace(*prefs_);
 
   std::uint64_t seed = options_.seed ? *options_.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
-  Random::global().InitState(seed);
+  runtime_->random().InitState(seed);
   Log::Info("random seed: {} (repeat this run with --seed {})", seed, seed);
 
   const std::filesystem::path contentDir =
@@ -145,7 +147,7 @@ bool Application::Start(int& exitCode) {
     exitCode = 1;
     return false;
   }
-  QualitySettings::SetInstance(quality_.get());
+  qualityScope_.emplace(*quality_);
   try {
     localization_ = std::make_unique<Localization>(Localization::Load(content_->directory()));
   } catch (const LoadError& e) {
@@ -153,7 +155,7 @@ bool Application::Start(int& exitCode) {
     exitCode = 1;
     return false;
   }
-  Localization::SetCurrent(localization_.get());
+  localizationScope_.emplace(*localization_);
   // Headless runs open no sound device; elsewhere a machine without one mixes silently.
   audio_ = std::make_unique<AudioDevice>(options_.headless ? AudioOutput::None : AudioOutput::Speakers);
   physics_ = std::make_unique<PhysicsWorld>();
@@ -181,6 +183,8 @@ bool Application::Start(int& exitCode) {
     }
   }
 
+  // Pointers reach the interface through it: the window's mouse and touches, the autopilot's taps.
+  events_ = std::make_unique<EventSystem>();
   if (!options_.headless) {
     window_ = std::make_unique<Window>();
     std::string error;

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "engine/core/service.h"
 
 namespace engine {
 
 class Content;
+class EventSystem;
 class PhysicsWorld;
 class QualitySettings;
 class AudioDevice;
@@ -76,7 +79,12 @@ class Application {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<NavigationSystem> navigation_;
+  std::unique_ptr<EventSystem> events_;
   std::unique_ptr<Window> window_;
+  // The services the program owns and installs for its run; the world objects install themselves.
+  std::optional<Service<PreferenceStore>::Scope> prefsScope_;
+  std::optional<Service<QualitySettings>::Scope> qualityScope_;
+  std::optional<Service<Localization>::Scope> localizationScope_;
   std::uint64_t lastCounter_ = 0;
   std::vector<Hook> onStarted_;
   std::string startSceneOverride_;

@@ -25,7 +25,7 @@ std::string Shorten(std::string text) {
 
 std::vector<GameObject*> DebugPanel::Objects() const {
   std::vector<GameObject*> out;
-  for (Scene* scene : Runtime::Get().scenes().loadedScenes())
+  for (Scene* scene : Runtime::Get()->scenes().loadedScenes())
     for (GameObject* root : scene->rootObjects()) root->Walk([&](GameObject& g) {
         out.push_back(&g);
         return true;
@@ -44,7 +44,7 @@ void DebugPanel::SelectNext(int step) {
 
 std::vector<std::string> DebugPanel::Lines(const RenderStats& stats, const PhysicsWorld* physics, float frameMs) const {
   std::vector<std::string> lines;
-  Runtime& runtime = Runtime::Get();
+  Runtime& runtime = *Runtime::Get();
   lines.push_back(fmt::format("scene {}  frame {}  {:.2f} ms ({:.0f} fps)", runtime.scenes().activeSceneName(),
                               runtime.time().frameCount, frameMs, frameMs > 0 ? 1000.0f / frameMs : 0.0f));
   lines.push_back(fmt::format("draw calls {}  triangles {}  meshes {} shown, {} culled  effect quads {}", stats.drawCalls,

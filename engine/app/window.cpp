@@ -103,15 +103,15 @@ void Window::FrameStart() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
-      case SDL_QUIT: Runtime::Get().RequestQuit(); break;
+      case SDL_QUIT: Runtime::Get()->RequestQuit(); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
-        if (InputSystem* input = InputSystem::current(); input != nullptr && event.key.repeat == 0) {
+        if (InputSystem* input = InputSystem::Get(); input != nullptr && event.key.repeat == 0) {
           const std::string name = KeyNames::Of(event.key.keysym.sym);
           if (!name.empty()) input->keyboard().SetKey(name, down);
         }
-        if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get().RequestQuit();
+        if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get()->RequestQuit();
         if (down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) panel_.visible = !panel_.visible;
         if (down && event.key.keysym.sym == SDLK_F4) panel_.SelectNext((event.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
         if (down && event.key.keysym.sym == SDLK_F11 && !offscreen_ && event.key.repeat == 0) {
@@ -137,11 +137,11 @@ void Window::FrameStart() {
         SDL_GetWindowSize(window_, &windowW, &windowH);
         const float sx = float(width_) / float(std::max(windowW, 1));
         const float sy = float(height_) / float(std::max(windowH, 1));
-        InputSystem* input = InputSystem::current();
+        InputSystem* input = InputSystem::Get();
         if (event.type == SDL_MOUSEMOTION) {
           // Actions read the mouse with y up, as the cameras expect.
           if (input != nullptr) input->mouse().AddDelta({float(event.motion.xrel), -float(event.motion.yrel)});
-          EventSystem::Get().PointerMove(0, {float(event.motion.x) * sx, float(event.motion.y) * sy});
+          EventSystem::Get()->PointerMove(0, {float(event.motion.x) * sx, float(event.motion.y) * sy});
           break;
         }
         if (input != nullptr) {
@@ -154,15 +154,15 @@ void Window::FrameStart() {
         if (event.button.button == SDL_BUTTON_LEFT) {
           const glm::vec2 at{float(event.button.x) * sx, float(event.button.y) * sy};
           if (event.type == SDL_MOUSEBUTTONDOWN) {
-            EventSystem::Get().PointerDown(0, at);
+            EventSystem::Get()->PointerDown(0, at);
           } else {
-            EventSystem::Get().PointerUp(0, at);
+            EventSystem::Get()->PointerUp(0, at);
           }
         }
         break;
       }
       case SDL_MOUSEWHEEL:
-        if (InputSystem* input = InputSystem::current()) input->mouse().AddScroll(float(event.wheel.y) * 120.0f);
+        if (InputSystem* input = InputSystem::Get()) input->mouse().AddScroll(float(event.wheel.y) * 120.0f);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -170,9 +170,9 @@ void Window::FrameStart() {
         // Touch ids start above the mouse's 0; positions come as fractions of the window.
         const int id = int(event.tfinger.fingerId % 1000000) + 1;
         const glm::vec2 at{event.tfinger.x * float(width_), event.tfinger.y * float(height_)};
-        if (event.type == SDL_FINGERDOWN) EventSystem::Get().PointerDown(id, at);
-        if (event.type == SDL_FINGERMOTION) EventSystem::Get().PointerMove(id, at);
-        if (event.type == SDL_FINGERUP) EventSystem::Get().PointerUp(id, at);
+        if (event.type == SDL_FINGERDOWN) EventSystem::Get()->PointerDown(id, at);
+        if (event.type == SDL_FINGERMOTION) EventSystem::Get()->PointerMove(id, at);
+        if (event.type == SDL_FINGERUP) EventSystem::Get()->PointerUp(id, at);
         break;
       }
       case SDL_WINDOWEVENT:
@@ -195,7 +195,7 @@ void Window::Render() {
   if (lastCounter_ != 0) frameMs_ = float(double(now - lastCounter_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   // The overlay shows the navigation mesh the agents walk on.
-  const NavigationSystem* navigation = NavigationSystem::current();
+  const NavigationSystem* navigation = NavigationSystem::Get();
   if (panel_.visible && navigation != nullptr && navigation->navMeshVersion() != shownNavMesh_) {
     const NavMesh* mesh = navigation->navMesh();
     scene_.SetDebugTriangles(mesh != nullptr ? mesh->Triangles() : std::vector<glm::vec3>{});

@@ -39,8 +39,7 @@ bool gSaidNoLoopback = false;
 
 }  // namespace
 
-AudioDevice::AudioDevice(AudioOutput output) : output_(output), outer_(current_) {
-  current_ = this;
+AudioDevice::AudioDevice(AudioOutput output) : output_(output) {
   if (output_ == AudioOutput::Speakers) {
     if (ALCdevice* device = alcOpenDevice(nullptr)) {
       if (ALCcontext* context = alcCreateContext(device, nullptr)) {
@@ -89,7 +88,6 @@ AudioDevice::~AudioDevice() {
     alcDestroyContext(Ctx(context_));
   }
   if (device_ != nullptr) alcCloseDevice(Dev(device_));
-  if (current_ == this) current_ = outer_;
 }
 
 bool AudioDevice::OpenLoopback() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/service.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class AudioSource;
 
 enum class AudioOutput { Speakers, Loopback, None };
 
-class AudioDevice : public Subsystem {
+class AudioDevice : public Subsystem, public Service<AudioDevice> {
  public:
   static constexpr int kLoopbackRate = 44100;
 
@@ -32,9 +33,6 @@ class AudioDevice : public Subsystem {
   ~AudioDevice() override;
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
-
-  /// The device that sources and listeners talk to; the newest one alive.
-  static AudioDevice* current() { return current_; }
 
   /// What was asked for, and whether OpenAL mixes at all (false for None, or when nothing opened).
   AudioOutput output() const { return output_; }
@@ -81,8 +79,8 @@ class AudioDevice : public Subsystem {
   std::vector<AudioListener*> listeners_;  // the last enabled one hears
   // Holding the clip keeps its address from being reused by another clip while the buffer lives.
   std::map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, unsigned>> buffers_;
-  AudioDevice* outer_ = nullptr;
-  static inline AudioDevice* current_ = nullptr;
+  // AudioDevice::Get(), the device that sources and listeners talk to, is the newest one alive.
+  Scope installed_{*this};
 };
 
 }  // namespace engine

@@ -8,15 +8,15 @@ namespace engine {
 VORNHAUL_COMPONENT(AudioListener, Behaviour) {}
 
 AudioListener::~AudioListener() {
-  if (AudioDevice* device = AudioDevice::current()) device->SetListener(this, false);
+  if (AudioDevice* device = AudioDevice::Get()) device->SetListener(this, false);
 }
 
 void AudioListener::OnEnable() {
-  if (AudioDevice* device = AudioDevice::current()) device->SetListener(this, true);
+  if (AudioDevice* device = AudioDevice::Get()) device->SetListener(this, true);
 }
 
 void AudioListener::OnDisable() {
-  if (AudioDevice* device = AudioDevice::current()) device->SetListener(this, false);
+  if (AudioDevice* device = AudioDevice::Get()) device->SetListener(this, false);
 }
 
 }  // namespace engine

@@ -35,17 +35,17 @@ AudioSource::AudioSource(const AudioSource& other)
       outputGroup(other.outputGroup) {}
 
 AudioSource::~AudioSource() {
-  if (AudioDevice* device = AudioDevice::current()) device->Detach(*this);
+  if (AudioDevice* device = AudioDevice::Get()) device->Detach(*this);
 }
 
 void AudioSource::OnEnable() {
-  if (AudioDevice* device = AudioDevice::current()) device->Attach(*this);
+  if (AudioDevice* device = AudioDevice::Get()) device->Attach(*this);
   if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  if (AudioDevice* device = AudioDevice::current()) device->Detach(*this);
+  if (AudioDevice* device = AudioDevice::Get()) device->Detach(*this);
 }
 
 void AudioSource::Play() {
@@ -53,37 +53,37 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   clockTime_ = 0.0;
-  if (AudioDevice* device = AudioDevice::current()) device->Start(*this);
+  if (AudioDevice* device = AudioDevice::Get()) device->Start(*this);
 }
 
 void AudioSource::Stop() {
   playing_ = false;
   paused_ = false;
   clockTime_ = 0.0;
-  if (AudioDevice* device = AudioDevice::current()) device->Halt(*this, false);
+  if (AudioDevice* device = AudioDevice::Get()) device->Halt(*this, false);
 }
 
 void AudioSource::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
-  if (AudioDevice* device = AudioDevice::current()) device->Halt(*this, true);
+  if (AudioDevice* device = AudioDevice::Get()) device->Halt(*this, true);
 }
 
 void AudioSource::UnPause() {
   if (!playing_ || !paused_) return;
   paused_ = false;
-  if (AudioDevice* device = AudioDevice::current()) device->Resume(*this);
+  if (AudioDevice* device = AudioDevice::Get()) device->Resume(*this);
 }
 
 bool AudioSource::isPlaying() const {
-  if (const AudioDevice* device = AudioDevice::current(); device != nullptr && handle_ != 0) {
+  if (const AudioDevice* device = AudioDevice::Get(); device != nullptr && handle_ != 0) {
     return device->IsPlaying(*this);
   }
   return playing_ && !paused_;
 }
 
 float AudioSource::time() const {
-  if (const AudioDevice* device = AudioDevice::current(); device != nullptr && handle_ != 0) {
+  if (const AudioDevice* device = AudioDevice::Get(); device != nullptr && handle_ != 0) {
     return device->PlayHead(*this);
   }
   return float(clockTime_);

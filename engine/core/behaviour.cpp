@@ -8,15 +8,15 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!attached()) return;  // being loaded or cloned: its object decides when callbacks run
-  if (Runtime* runtime = Runtime::current()) runtime->lifecycle().RefreshBehaviour(*this);
+  if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshBehaviour(*this);
 }
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return Runtime::Get().routines().Start(*this, std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return Runtime::Get()->routines().Start(*this, std::move(routine)); }
 
-void Behaviour::StartRoutine(RoutineHandle handle) { Runtime::Get().routines().Restart(handle); }
+void Behaviour::StartRoutine(RoutineHandle handle) { Runtime::Get()->routines().Restart(handle); }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { Runtime::Get().routines().Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) { Runtime::Get()->routines().Stop(handle); }
 
-void Behaviour::StopAllRoutines() { Runtime::Get().routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() { Runtime::Get()->routines().StopAll(*this); }
 
 }  // namespace engine

@@ -12,17 +12,17 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.g
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
-  Runtime& runtime = Runtime::Get();
+  Runtime& runtime = *Runtime::Get();
   return runtime.CreateObject(std::move(name), runtime.scenes().creationScene(), nullptr);
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-  Runtime& runtime = Runtime::Get();
+  Runtime& runtime = *Runtime::Get();
   return runtime.CreateObject(std::move(name), runtime.scenes().creationScene(), parent);
 }
 
 GameObject* GameObject::CreateTemplate(std::string name) {
-  Runtime& runtime = Runtime::Get();
+  Runtime& runtime = *Runtime::Get();
   return runtime.CreateObject(std::move(name), runtime.scenes().templateScene(), nullptr);
 }
 
@@ -37,7 +37,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (Runtime* runtime = Runtime::current()) runtime->lifecycle().RefreshActive(*this);
+  if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshActive(*this);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Component::CloneFn clone) {
@@ -46,7 +46,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Com
   raw->clone_ = clone;
   components_.push_back(std::move(component));
   if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
-    if (Runtime* runtime = Runtime::current()) runtime->lifecycle().RefreshBehaviour(*behaviour);
+    if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshBehaviour(*behaviour);
   }
   return raw;
 }
@@ -57,7 +57,7 @@ Component* GameObject::GetComponentAt(std::size_t index) const {
 }
 
 void GameObject::ForEachLoadedRoot(const std::function<bool(GameObject&)>& f) {
-  for (Scene* scene : Runtime::Get().scenes().loadedScenes()) {
+  for (Scene* scene : Runtime::Get()->scenes().loadedScenes()) {
     for (GameObject* root : scene->rootObjects())
       if (!f(*root)) return;
   }

@@ -1,5 +1,9 @@
 // The table behind every handle: each live engine object (game object or component) has a slot
 // with a generation. Freeing an object bumps its slot's generation, so every handle to it reads null.
+// One table serves the whole process, not one per runtime: runtimes made one after the other (or
+// one inside another) in a test share it safely, because a runtime frees all of its objects when it
+// goes and generations only ever grow, so a handle that outlives its runtime reads null even after
+// a later runtime reuses the slot. Main thread only.
 #pragma once
 
 #include <cstdint>

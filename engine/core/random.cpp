@@ -52,9 +52,4 @@ float Random::Range(float min, float max) {
   return min + (max - min) * t;
 }
 
-Random& Random::global() {
-  static Random instance;
-  return instance;
-}
-
 }  // namespace engine

@@ -1,12 +1,15 @@
 // Random: the one source of randomness of the game and the engine, seedable so that a run with a
-// given seed replays exactly. PCG32 with unbiased ranges; identical on every compiler.
+// given seed replays exactly. PCG32 with unbiased ranges; identical on every compiler. The game's
+// own generator, the one `--seed` seeds, belongs to the running world: Random::Get().
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/service.h"
+
 namespace engine {
 
-class Random {
+class Random : public Service<Random> {
  public:
   explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL) { InitState(seed); }
   void InitState(std::uint64_t seed);
@@ -20,9 +23,6 @@ class Random {
   float Range(float min, float max);
   /// A float in [0, 1).
   float value();
-
-  /// The process-wide generator that `--seed` seeds.
-  static Random& global();
 
  private:
   std::uint32_t Bounded(std::uint32_t bound);

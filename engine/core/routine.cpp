@@ -1,11 +1,20 @@
 #include "engine/core/routine.h"
 
+#include <cassert>
 #include <exception>
 
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
 
 namespace engine {
+
+namespace {
+RoutineScheduler& Scheduler() {
+  RoutineScheduler* scheduler = RoutineScheduler::Get();
+  assert(scheduler != nullptr && "routines run inside a frame loop");
+  return *scheduler;
+}
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -30,16 +39,16 @@ Routine::~Routine() {
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
-  RoutineScheduler::current().WaitSeconds(h.promise().slot, seconds);
+  Scheduler().WaitSeconds(h.promise().slot, seconds);
 }
 
-void WaitFixedStep::await_suspend(Routine::Handle h) const { RoutineScheduler::current().WaitFixedStep(h.promise().slot); }
+void WaitFixedStep::await_suspend(Routine::Handle h) const { Scheduler().WaitFixedStep(h.promise().slot); }
 
-void NextFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::current().WaitNextFrame(h.promise().slot); }
+void NextFrame::await_suspend(Routine::Handle h) const { Scheduler().WaitNextFrame(h.promise().slot); }
 
 namespace detail {
 void WaitForPredicate(std::uint32_t slot, bool (*test)(void*), void* context) {
-  RoutineScheduler::current().WaitPredicate(slot, test, context);
+  Scheduler().WaitPredicate(slot, test, context);
 }
 }  // namespace detail
 

@@ -9,19 +9,11 @@
 
 namespace engine {
 
-RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time), slots_(1), outer_(current_) {
-  current_ = this;
-}
+RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time), slots_(1) {}
 
 RoutineScheduler::~RoutineScheduler() {
   for (std::uint32_t i = 1; i < slots_.size(); ++i)
     if (slots_[i].handle) slots_[i].handle.destroy();
-  current_ = outer_;
-}
-
-RoutineScheduler& RoutineScheduler::current() {
-  assert(current_ != nullptr && "routines run inside a frame loop");
-  return *current_;
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {

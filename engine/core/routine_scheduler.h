@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/service.h"
 
 namespace engine {
 
 class Behaviour;
 struct TimeState;
 
-class RoutineScheduler {
+class RoutineScheduler : public Service<RoutineScheduler> {
  public:
   explicit RoutineScheduler(const TimeState& time);
   ~RoutineScheduler();
@@ -40,7 +41,6 @@ class RoutineScheduler {
   void AfterUpdate();
 
   // Called by the awaiters, through the scheduler of the running frame loop.
-  static RoutineScheduler& current();
   void WaitSeconds(std::uint32_t slot, float seconds);
   void WaitFixedStep(std::uint32_t slot);
   void WaitNextFrame(std::uint32_t slot);
@@ -80,8 +80,8 @@ class RoutineScheduler {
   std::vector<Entry> fixedWaits_;
   std::vector<Entry> frameWaits_;
   std::vector<Entry> scratch_;
-  RoutineScheduler* outer_;
-  static inline RoutineScheduler* current_ = nullptr;
+  // Last: awaitables reach the scheduler of the running world through it.
+  Scope installed_{*this};
 };
 
 }  // namespace engine

@@ -15,11 +15,9 @@
 namespace engine {
 
 Runtime::Runtime(float fixedDeltaTime)
-    : routines_(time_), lifecycle_(routines_), scenes_(*this), outer_(current_) {
+    : routines_(time_), lifecycle_(routines_), scenes_(*this) {
   time_.fixedDeltaTime = fixedDeltaTime;
   time_.maximumDeltaTime = fixedDeltaTime * kMaxStepsPerFrame;
-  current_ = this;
-  Time::Bind(&time_);
 }
 
 Runtime::~Runtime() {
@@ -34,13 +32,6 @@ Runtime::~Runtime() {
     go->transform_.DetachFromParent();
     DeleteTree(*go);
   }
-  current_ = outer_;
-  Time::Bind(outer_ != nullptr ? &outer_->time_ : nullptr);
-}
-
-Runtime& Runtime::Get() {
-  assert(current_ != nullptr && "no engine runtime exists");
-  return *current_;
 }
 
 void Runtime::AddSubsystem(Subsystem* subsystem) { subsystems_.push_back(subsystem); }

@@ -1,6 +1,7 @@
 // Runtime: the engine's world and frame loop. It owns every game object, the scenes, the clock,
 // the routines and the main-thread dispatcher, and runs one frame in the engine's fixed order.
-// One exists at a time; the program and each test make their own.
+// The program and each test make their own; constructing one installs it (and its clock, routines
+// and scenes) as the current one until it is destroyed, when the previous one is current again.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/main_thread_dispatcher.h"
 #include "engine/core/object_registry.h"
+#include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/service.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -37,7 +40,7 @@ struct FrameProfile {
   int physicsSteps = 0;
 };
 
-class Runtime {
+class Runtime : public Service<Runtime> {
  public:
   static constexpr int kMaxStepsPerFrame = 5;
 
@@ -45,9 +48,6 @@ class Runtime {
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
-
-  static Runtime& Get();
-  static Runtime* current() { return current_; }
 
   /// One whole frame that advances the clock by `unscaledDeltaSeconds` (clamped to
   /// maximumDeltaTime): events, dispatch, physics steps, Update, LateUpdate, render, end of frame.
@@ -63,6 +63,8 @@ class Runtime {
   SceneManager& scenes() { return scenes_; }
   RoutineScheduler& routines() { return routines_; }
   MainThreadDispatcher& dispatcher() { return dispatcher_; }
+  /// The game's random numbers (Random::Get() while this runtime is installed); `--seed` seeds it.
+  Random& random() { return random_; }
   Lifecycle& lifecycle() { return lifecycle_; }
 
   const FrameProfile& lastFrameProfile() const { return profile_; }
@@ -108,8 +110,12 @@ class Runtime {
   std::vector<Delayed> delayed_;
   std::vector<ObjectId> pendingFree_;
   bool quitRequested_ = false;
-  Runtime* outer_;
-  static inline Runtime* current_ = nullptr;
+  // Last, so the runtime is installed only once whole and stays installed through its destructor.
+  Random random_;
+  Service<TimeState>::Scope timeScope_{time_};
+  Service<Random>::Scope randomScope_{random_};
+  Service<SceneManager>::Scope scenesScope_{scenes_};
+  Scope installed_{*this};
 };
 
 }  // namespace engine

@@ -17,8 +17,6 @@ SceneManager::SceneManager(Runtime& runtime)
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Get() { return Runtime::Get().scenes(); }
-
 int SceneManager::Register(std::string name, SceneBuilder builder) {
   entries_.push_back({std::move(name), std::move(builder)});
   return static_cast<int>(entries_.size()) - 1;

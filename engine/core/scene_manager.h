@@ -12,6 +12,7 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/scene.h"
+#include "engine/core/service.h"
 
 namespace engine {
 
@@ -21,12 +22,11 @@ class Runtime;
 /// with a message when the scene cannot be built; the load then stops and nothing of it remains.
 using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
 
-class SceneManager {
+/// The running world's scene manager is SceneManager::Get() (its runtime installs it).
+class SceneManager : public Service<SceneManager> {
  public:
   explicit SceneManager(Runtime& runtime);
   ~SceneManager();
-
-  static SceneManager& Get();
 
   /// Appends a scene to the build order and returns its index.
   int Register(std::string name, SceneBuilder builder);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/core/service.h"
+
 namespace engine {
 
 struct TimeState {
@@ -37,11 +39,9 @@ class Time {
   static int targetFrameRate() { return s().targetFrameRate; }
   static void SetTargetFrameRate(int fps) { s().targetFrameRate = fps; }
 
-  static void Bind(TimeState* state) { state_ = state; }
-
  private:
-  static TimeState& s() { return *state_; }
-  static inline TimeState* state_ = nullptr;
+  /// The running world's clock (the runtime installs it).
+  static TimeState& s() { return *Service<TimeState>::Get(); }
 };
 
 }  // namespace engine

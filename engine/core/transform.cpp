@@ -69,7 +69,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   MarkDirty();
-  if (Runtime* runtime = Runtime::current()) runtime->lifecycle().RefreshActive(gameObject());
+  if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshActive(gameObject());
 }
 
 Transform* Transform::Find(std::string_view path) const {

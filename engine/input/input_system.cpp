@@ -7,9 +7,9 @@
 
 namespace engine {
 
-InputSystem::InputSystem() : outer_(current_) { current_ = this; }
+InputSystem::InputSystem() = default;
 
-InputSystem::~InputSystem() { current_ = outer_; }
+InputSystem::~InputSystem() = default;
 
 glm::vec2 InputSystem::Read(const ControlPath& path) const {
   if (path.device == ControlPath::Device::kKeyboard)

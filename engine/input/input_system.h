@@ -1,10 +1,12 @@
 // InputSystem: the input step of the frame. It owns the physical keyboard and mouse that the
 // platform layer feeds and the on-screen controls, and at each frame start updates every live
-// action asset from them and sends the performed notifications. One exists at a time.
+// action asset from them and sends the performed notifications. InputSystem::Get() is the
+// newest one alive, or null (tools, or before the platform made it).
 #pragma once
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/service.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/control_path.h"
 #include "engine/input/keyboard_device.h"
@@ -13,15 +15,12 @@
 
 namespace engine {
 
-class InputSystem : public Subsystem {
+class InputSystem : public Subsystem, public Service<InputSystem> {
  public:
   InputSystem();
   ~InputSystem() override;
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
-
-  /// The one that exists now, or null (tools, or before the platform made it).
-  static InputSystem* current() { return current_; }
 
   KeyboardDevice& keyboard() { return keyboard_; }
   MouseDevice& mouse() { return mouse_; }
@@ -37,8 +36,7 @@ class InputSystem : public Subsystem {
   KeyboardDevice keyboard_;
   MouseDevice mouse_;
   OnScreenControls onScreen_;
-  InputSystem* outer_;
-  static inline InputSystem* current_ = nullptr;
+  Scope installed_{*this};
 };
 
 }  // namespace engine

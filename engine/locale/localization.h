@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/locale/language.h"
 #include "engine/reflect/content_directory.h"
 
 namespace engine {
 
-class Localization {
+class Localization : public Service<Localization> {
  public:
   /// Where the terms live under content/, and the preference that remembers the player's choice.
   static constexpr std::string_view kTermsPath = "locale/terms.csv";
@@ -48,9 +49,8 @@ class Localization {
   /// Upper case by Unicode rules ("Время вышло" -> "ВРЕМЯ ВЫШЛО") for titles and buttons drawn in capitals.
   static std::string ToUpper(std::string_view text);
 
-  /// The instance game code reaches; the caller owns it and clears it (nullptr) before destroying it.
-  static Localization* Get() { return instance_; }
-  static void SetCurrent(Localization* localization) { instance_ = localization; }
+  // Game code reaches the game's terms through Localization::Get(); the owner installs them with a
+  // Service<Localization>::Scope.
 
  private:
   Localization() = default;
@@ -66,8 +66,6 @@ class Localization {
   std::vector<std::string> order_;
   int english_ = 0;
   int current_ = 0;
-
-  static inline Localization* instance_ = nullptr;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::OnEnable() {
-  if (NavigationSystem* system = NavigationSystem::current()) system->Register(*this);
+  if (NavigationSystem* system = NavigationSystem::Get()) system->Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {

@@ -60,16 +60,13 @@ struct NavigationSystem::Impl {
   }
 };
 
-NavigationSystem::NavigationSystem(int maxAgents) : impl_(std::make_unique<Impl>()), maxAgents_(std::max(maxAgents, 1)) {
-  if (current_ == nullptr) current_ = this;
-}
+NavigationSystem::NavigationSystem(int maxAgents) : impl_(std::make_unique<Impl>()), maxAgents_(std::max(maxAgents, 1)) {}
 
 NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* agent : impl_->agents) {
     agent->system_ = nullptr;
     agent->crowdIndex_ = -1;
   }
-  if (current_ == this) current_ = nullptr;
 }
 
 int NavigationSystem::agentCount() const { return int(impl_->agents.size()); }

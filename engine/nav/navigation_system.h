@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/core/ref.h"
+#include "engine/core/service.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/transform.h"
 
@@ -32,7 +33,7 @@ struct NavigationHordeRules {
   int maxRequestsPerFrame = 16;
 };
 
-class NavigationSystem final : public Subsystem {
+class NavigationSystem final : public Subsystem, public Service<NavigationSystem> {
  public:
   /// The longest step the crowd is given; a long frame would let agents jump through walls.
   static constexpr float kMaxDeltaTime = 0.1f;
@@ -41,9 +42,6 @@ class NavigationSystem final : public Subsystem {
   ~NavigationSystem() override;
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
-
-  /// The system of the running game, or null.
-  static NavigationSystem* current() { return current_; }
 
   /// Replaces the mesh (null: none); enabled agents join the new crowd where they stand.
   void SetNavMesh(std::unique_ptr<NavMesh> mesh);
@@ -83,7 +81,8 @@ class NavigationSystem final : public Subsystem {
   int maxAgents_;
   std::uint64_t pathRequests_ = 0;
   std::uint64_t meshVersion_ = 0;
-  static inline NavigationSystem* current_ = nullptr;
+  // NavigationSystem::Get() is the innermost system alive, or null. Last, so it is whole while installed.
+  Scope installed_{*this};
 };
 
 }  // namespace engine

@@ -25,20 +25,20 @@ Collider::Collider(const Collider& other)
     : Behaviour(other), isTrigger(other.isTrigger), center(other.center), serial_(NextSerial()) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (PhysicsWorld* world = PhysicsWorld::current(); world != nullptr && entry_ != nullptr) return world->BodyOf(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get(); world != nullptr && entry_ != nullptr) return world->BodyOf(*this);
   return GetComponentInParent<Rigidbody>();
 }
 
 void Collider::MarkChanged() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->MarkChanged(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->MarkChanged(*this);
 }
 
 void Collider::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->Register(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->Register(*this);
 }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->Unregister(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->Unregister(*this);
 }
 
 }  // namespace engine

@@ -13,11 +13,11 @@ VORNHAUL_COMPONENT(Joint, Behaviour) {
 }
 
 void Joint::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->Register(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->Register(*this);
 }
 
 void Joint::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->Unregister(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->Unregister(*this);
 }
 
 }  // namespace engine

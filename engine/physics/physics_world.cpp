@@ -477,14 +477,12 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.setGravity(ToBt(gravity_));
-  if (current_ == nullptr) current_ = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& c : impl_->colliders) c->collider->entry_ = nullptr;
   for (auto& b : impl_->bodies) b->body->entry_ = nullptr;
   for (auto& j : impl_->joints) j->joint->entry_ = nullptr;
-  if (current_ == this) current_ = nullptr;
 }
 
 void PhysicsWorld::SetLayerMasks(const std::array<std::uint32_t, 32>& masks) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/core/subsystem.h"
 #include "engine/physics/raycast_hit.h"
 
@@ -37,7 +38,7 @@ struct PhysicsQueryFilter {
   const Rigidbody* ignoreBody = nullptr;
 };
 
-class PhysicsWorld final : public Subsystem {
+class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
  public:
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
   using QueryFilter = PhysicsQueryFilter;
@@ -46,9 +47,6 @@ class PhysicsWorld final : public Subsystem {
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-  /// The world of the running game, or null (the headless tests of other parts run without one).
-  static PhysicsWorld* current() { return current_; }
 
   /// Bit b of masks[a] set: layers a and b collide. All collide until this is called.
   void SetLayerMasks(const std::array<std::uint32_t, 32>& masks);
@@ -100,7 +98,9 @@ class PhysicsWorld final : public Subsystem {
   std::unique_ptr<Impl> impl_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   float lastStepMs_ = 0.0f;
-  static inline PhysicsWorld* current_ = nullptr;
+  // PhysicsWorld::Get() is the innermost world alive, or null (the headless tests of other parts run
+  // without one). Last, so the world is whole while installed.
+  Scope installed_{*this};
 };
 
 }  // namespace engine

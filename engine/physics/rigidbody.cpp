@@ -28,11 +28,11 @@ btRigidBody* Built(void* entry) {
 }  // namespace
 
 void Rigidbody::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->Register(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->Unregister(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->Unregister(*this);
 }
 
 glm::vec3 Rigidbody::velocity() const {
@@ -62,7 +62,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 void Rigidbody::SetKinematic(bool kinematic) {
   if (isKinematic == kinematic) return;
   isKinematic = kinematic;
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->MarkChanged(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->MarkChanged(*this);
 }
 
 void Rigidbody::Apply(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode) {
@@ -135,7 +135,7 @@ void Rigidbody::MovePosition(const glm::vec3& position) { transform().SetPositio
 void Rigidbody::MoveRotation(const glm::quat& rotation) { transform().SetRotation(rotation); }
 
 void Rigidbody::WakeUp() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->WakeUp(*this);
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->WakeUp(*this);
 }
 
 }  // namespace engine

@@ -51,7 +51,7 @@ constexpr float kBumpStopSpeed = 0.5f;  // m/s
 // (a world driven by hand) every wheel prepares its group again, which costs only casts.
 std::uint64_t CurrentStep() {
   static std::uint64_t unstepped = 0;
-  if (Runtime* runtime = Runtime::current()) return runtime->time().fixedStepCount;
+  if (Runtime* runtime = Runtime::Get()) return runtime->time().fixedStepCount;
   return ++unstepped | (std::uint64_t(1) << 63);
 }
 
@@ -103,7 +103,7 @@ WheelCollider::~WheelCollider() {
   // Freed without OnDisable (a tool's DestroyImmediate): nothing may keep pointing here.
   LeaveGroup();
   if (state_.registered)
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->Unregister(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Get()) world->Unregister(*this);
 }
 
 float WheelCollider::rpm() const { return std::fabs(state_.omega) * 60.0f / glm::two_pi<float>(); }
@@ -125,7 +125,7 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
 }
 
 void WheelCollider::OnEnable() {
-  if (PhysicsWorld* world = PhysicsWorld::current()) {
+  if (PhysicsWorld* world = PhysicsWorld::Get()) {
     world->Register(*this);
     state_.registered = true;
   }
@@ -133,7 +133,7 @@ void WheelCollider::OnEnable() {
 
 void WheelCollider::OnDisable() {
   if (state_.registered)
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->Unregister(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Get()) world->Unregister(*this);
   state_.registered = false;
   state_.grounded = false;
   LeaveGroup();
@@ -194,7 +194,7 @@ void WheelCollider::Simulate(float dt) {
   if (state_.grounded) {
     const float share = body->mass / float(std::max(group.grounded, 1));
     const float sprungMass = body->mass / float(group.wheels.size());
-    const glm::vec3 gravity = PhysicsWorld::current() != nullptr ? PhysicsWorld::current()->gravity() : glm::vec3(0, -9.81f, 0);
+    const glm::vec3 gravity = PhysicsWorld::Get() != nullptr ? PhysicsWorld::Get()->gravity() : glm::vec3(0, -9.81f, 0);
     ApplySuspension(*body, dt, sprungMass, share, glm::length(gravity));
     if (group.resting) {
       ApplyRest(*body, dt, share, gravity);
@@ -219,7 +219,7 @@ void WheelCollider::CastGround(Rigidbody& body) {
   filter.includeTriggers = false;
   filter.ignoreBody = &body;
   RaycastHit hit;
-  PhysicsWorld* world = PhysicsWorld::current();
+  PhysicsWorld* world = PhysicsWorld::Get();
   // Started a radius above the mount, so ground that has come past full compression is still found.
   s.grounded = world != nullptr && world->SphereCast(mount + s.up * r, r, -s.up, hit, travel + r, filter);
   s.groundBody = nullptr;

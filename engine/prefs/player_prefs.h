@@ -1,5 +1,6 @@
 // What game code calls to keep progress and settings: PlayerPrefs::GetInt("Money") and friends forward
-// to the preference store the app made current at start. Without a store, reads give the defaults and
+// to the preference store installed for the run (PreferenceStore::Get(), the app's store from start to
+// exit). Without a store, reads give the defaults and
 // writes are dropped with an error in the log. Game thread only, like the store.
 #pragma once
 
@@ -24,14 +25,9 @@ class PlayerPrefs {
   /// False when there is no store or it could not save.
   static bool Save();
 
-  /// The store stays owned by the caller, which clears it (nullptr) before destroying the store.
-  static void SetCurrent(PreferenceStore* store);
-  static PreferenceStore* current() { return current_; }
-
  private:
-  static void DropWrite(std::string_view call, std::string_view key);
+  static PreferenceStore* Writable(std::string_view call, std::string_view key);
 
-  static inline PreferenceStore* current_ = nullptr;
   static inline int droppedWrites_ = 0;
 };
 

@@ -11,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/prefs/preference_document.h"
 #include "engine/prefs/preference_files.h"
 
 namespace engine {
 
-class PreferenceStore {
+/// Code reaches the run's store through PreferenceStore::Get() (or the PlayerPrefs facade); its owner
+/// installs it with a Service<PreferenceStore>::Scope.
+class PreferenceStore : public Service<PreferenceStore> {
  public:
   static constexpr std::string_view kFileName = "com.Tobrik.Vornhaul.v2.playerprefs.xml";
 

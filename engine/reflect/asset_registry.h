@@ -12,13 +12,14 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/reflect/content_directory.h"
 
 namespace engine {
 
 class ReadContext;
 
-class AssetRegistry {
+class AssetRegistry : public Service<AssetRegistry> {
  public:
   /// Loads the asset in `file`; throws LoadError (shownName names the file).
   using Loader = std::function<std::shared_ptr<void>(const std::filesystem::path& file, const std::string& shownName,
@@ -50,8 +51,8 @@ class AssetRegistry {
   void LoadFile(const std::string& path);
   const ContentDirectory& content() const { return content_; }
 
-  static AssetRegistry* current() { return current_; }
-  static void SetCurrent(AssetRegistry* registry) { current_ = registry; }
+  /// The registry of the open content (installed by Content), or null.
+  using Service<AssetRegistry>::Get;
 
   /// Reads a file that holds the fields of a registered struct.
   static std::shared_ptr<void> LoadReflectedFile(const std::filesystem::path& file, const std::string& shownName,
@@ -60,7 +61,6 @@ class AssetRegistry {
  private:
   ContentDirectory content_;
   std::map<std::string, std::shared_ptr<void>, std::less<>> loaded_;
-  static inline AssetRegistry* current_ = nullptr;
 };
 
 template <class T> void AssetRegistry::RegisterReflectedKind(std::string folder, std::string typeName) {

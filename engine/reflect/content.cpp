@@ -16,19 +16,12 @@
 namespace engine {
 
 Content::Content(std::filesystem::path root)
-    : directory_(std::move(root)), project_(ProjectSettings::Load(directory_.root() / "project.json", "project.json")) {
-  assets_ = std::make_unique<AssetRegistry>(directory_);
-  templates_ = std::make_unique<TemplateLibrary>(directory_, assets_.get(), &project_);
-  AssetRegistry::SetCurrent(assets_.get());
-  TemplateLibrary::SetCurrent(templates_.get());
-  current_ = this;
-}
+    : directory_(std::move(root)),
+      project_(ProjectSettings::Load(directory_.root() / "project.json", "project.json")),
+      assets_(std::make_unique<AssetRegistry>(directory_)),
+      templates_(std::make_unique<TemplateLibrary>(directory_, assets_.get(), &project_)) {}
 
-Content::~Content() {
-  if (AssetRegistry::current() == assets_.get()) AssetRegistry::SetCurrent(nullptr);
-  if (TemplateLibrary::current() == templates_.get()) TemplateLibrary::SetCurrent(nullptr);
-  if (current_ == this) current_ = nullptr;
-}
+Content::~Content() = default;
 
 std::filesystem::path Content::DefaultRoot() {
   if (const char* fromEnvironment = std::getenv("VORNHAUL_CONTENT_DIR"); fromEnvironment != nullptr && *fromEnvironment)
@@ -75,7 +68,7 @@ void Content::ValidateFile(const std::string& path, SceneRecord* record) {
   } else if (path.rfind("scenes/", 0) == 0) {
     // Read where nothing wakes: a scene's behaviours must not act while it is only checked.
     const std::string scene = stem("scenes");
-    SceneManager::Get().BuildOffstage([&] { ReadScene(scene, record); });
+    SceneManager::Get()->BuildOffstage([&] { ReadScene(scene, record); });
   } else if (path.rfind("templates/", 0) == 0) {
     templates_->Get(stem("templates"));
   } else {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/content_directory.h"
 #include "engine/reflect/project_settings.h"
@@ -19,16 +20,14 @@ class GameObject;
 class SceneManager;
 class SceneRecord;
 
-class Content {
+class Content : public Service<Content> {
  public:
-  /// Reads content/project.json; throws LoadError. Becomes the current library and registry.
+  /// Reads content/project.json; throws LoadError. Installs itself, its registry and its library
+  /// (Content::Get(), AssetRegistry::Get(), TemplateLibrary::Get()) until it is destroyed.
   explicit Content(std::filesystem::path root);
   ~Content();
   Content(const Content&) = delete;
   Content& operator=(const Content&) = delete;
-
-  /// The content opened last and still open, or null.
-  static Content* current() { return current_; }
 
   /// $VORNHAUL_CONTENT_DIR, else the content/ folder of the source tree the program was built from.
   static std::filesystem::path DefaultRoot();
@@ -52,7 +51,9 @@ class Content {
   ProjectSettings project_;
   std::unique_ptr<AssetRegistry> assets_;
   std::unique_ptr<TemplateLibrary> templates_;
-  static inline Content* current_ = nullptr;
+  Service<AssetRegistry>::Scope assetsScope_{*assets_};
+  Service<TemplateLibrary>::Scope templatesScope_{*templates_};
+  Scope installed_{*this};
 };
 
 }  // namespace engine

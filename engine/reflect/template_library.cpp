@@ -13,8 +13,7 @@ TemplateLibrary::TemplateLibrary(ContentDirectory content, AssetRegistry* assets
     : content_(std::move(content)), assets_(assets), project_(project) {}
 
 TemplateLibrary::~TemplateLibrary() {
-  if (current_ == this) current_ = nullptr;
-  if (Runtime::current() == nullptr) return;  // the runtime freed them with its scenes
+  if (Runtime::Get() == nullptr) return;  // the runtime freed them with its scenes
   for (auto& [path, entry] : loaded_)
     if (GameObject* root = entry->root.get()) Object::DestroyImmediate(root);
 }

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/ref.h"
+#include "engine/core/service.h"
 #include "engine/reflect/content_directory.h"
 #include "engine/reflect/scene_record.h"
 
@@ -22,7 +23,7 @@ class ProjectSettings;
 class ReadContext;
 class Transform;
 
-class TemplateLibrary {
+class TemplateLibrary : public Service<TemplateLibrary> {
  public:
   TemplateLibrary(ContentDirectory content, AssetRegistry* assets, const ProjectSettings* project);
   ~TemplateLibrary();
@@ -40,9 +41,8 @@ class TemplateLibrary {
   const SceneRecord* RecordOf(const std::string& path) const;
   const ContentDirectory& content() const { return content_; }
 
-  /// The library the game uses (set by the app), or null.
-  static TemplateLibrary* current() { return current_; }
-  static void SetCurrent(TemplateLibrary* library) { current_ = library; }
+  /// The library of the open content (installed by Content), or null.
+  using Service<TemplateLibrary>::Get;
 
  private:
   struct Entry {
@@ -54,7 +54,6 @@ class TemplateLibrary {
   const ProjectSettings* project_;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> loaded_;
   std::set<std::string, std::less<>> loading_;
-  static inline TemplateLibrary* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -12,12 +12,12 @@ VORNHAUL_COMPONENT(Environment, Behaviour) {
   VORNHAUL_FIELD(fogEnd);
 }
 
-Environment* Environment::current() { return current_; }
+Environment* Environment::Enabled() { return enabled_; }
 
-void Environment::OnEnable() { current_ = this; }
+void Environment::OnEnable() { enabled_ = this; }
 
 void Environment::OnDisable() {
-  if (current_ == this) current_ = nullptr;
+  if (enabled_ == this) enabled_ = nullptr;
 }
 
 }  // namespace engine

@@ -16,14 +16,14 @@ class Environment : public Behaviour {
   float fogEnd = 300.0f;
 
   /// The enabled one, or null (the renderer then uses the defaults above).
-  static Environment* current();
+  static Environment* Enabled();
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static inline Environment* current_ = nullptr;
+  static inline Environment* enabled_ = nullptr;
 };
 
 }  // namespace engine

@@ -65,7 +65,7 @@ class ParticleSystem : public Behaviour, public EffectSource {
   float CurrentSize(const Particle& particle) const;
   Color CurrentColor(const Particle& particle) const;
 
-  /// Makes this system's randomness repeat from `seed`; by default it is seeded from Random::global().
+  /// Makes this system's randomness repeat from `seed`; by default it is seeded from the world's Random::Get().
   void SetRandomSeed(std::uint64_t seed) { random_.InitState(seed); }
 
   /// The most particles alive at once over all systems; the quality levels set it. Emission that
@@ -96,7 +96,7 @@ class ParticleSystem : public Behaviour, public EffectSource {
 
   AssetRef<ParticlePreset> preset_;
   std::vector<Particle> particles_;
-  Random random_{Random::global().NextUInt()};
+  Random random_{Random::Get()->NextUInt()};
   float cycleTime_ = 0.0f;
   float rateCarry_ = 0.0f;  // fractions of a particle owed by the rate, carried between frames
   bool playing_ = false;

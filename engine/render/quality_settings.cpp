@@ -83,8 +83,6 @@ QualityLevelSettings ReadLevel(const ProjectSettings::QualityLevel& level, int i
   return s;
 }
 
-QualitySettings* instance = nullptr;
-
 }  // namespace
 
 QualityLevelSettings QualitySettings::DefaultsFor(std::string_view name, int index) {
@@ -116,13 +114,6 @@ QualitySettings::QualitySettings(const ProjectSettings& project, const std::stri
   current_ = std::clamp(project.defaultQualityLevel(), 0, int(levels_.size()) - 1);
 }
 
-QualitySettings& QualitySettings::Get() {
-  if (instance != nullptr) return *instance;
-  static QualitySettings builtIn;
-  return builtIn;
-}
-
-void QualitySettings::SetInstance(QualitySettings* settings) { instance = settings; }
 
 int QualitySettings::IndexOf(std::string_view name) const {
   for (const QualityLevelSettings& s : levels_)

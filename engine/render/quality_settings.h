@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/render/quality_level_settings.h"
 
 namespace engine {
 
 class ProjectSettings;
 
-class QualitySettings {
+class QualitySettings : public Service<QualitySettings> {
  public:
   using Listener = std::function<void(const QualityLevelSettings&)>;
 
@@ -26,9 +27,7 @@ class QualitySettings {
   /// Throws LoadError naming the level and the value when one is of the wrong kind or range.
   explicit QualitySettings(const ProjectSettings& project, const std::string& shownName = "project.json");
 
-  /// The game's instance, which the application sets; the engine's own levels until it does.
-  static QualitySettings& Get();
-  static void SetInstance(QualitySettings* settings);
+  // The game's levels are QualitySettings::Get(), installed by the application, or null before it.
 
   const std::vector<QualityLevelSettings>& levels() const { return levels_; }
   int currentIndex() const { return current_; }

@@ -385,7 +385,7 @@ void SceneRenderer::Render(int width, int height) {
   if (!impl_ || width <= 0 || height <= 0) return;
   Impl& s = *impl_;
   Camera* camera = Camera::main();
-  const Environment* environment = Environment::current();
+  const Environment* environment = Environment::Enabled();
   const Environment defaults;
   const Environment& env = environment != nullptr ? *environment : defaults;
   // The driver's limit caps what a quality level asks for (8 samples are not everywhere).

@@ -49,11 +49,6 @@ PointerHandler* HandlerFor(Graphic* graphic, Component*& owner) {
 
 }  // namespace
 
-EventSystem& EventSystem::Get() {
-  static EventSystem system;
-  return system;
-}
-
 Graphic* EventSystem::Hit(const glm::vec2& screen) {
   std::vector<Canvas*> canvases = Canvas::All();
   // Highest sorting order first: the first canvas with a hit wins.

@@ -3,6 +3,7 @@
 // target in the hierarchy; moves while held go to the same handler, and the release ends it, with
 // a click when it ends over the element it began on. Several pointers at once (touches) are
 // tracked separately. Disabled canvases, inactive objects and disabled graphics are never hit.
+// The program makes one for its run (EventSystem::Get(); tests make their own).
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -10,13 +11,14 @@
 #include <map>
 
 #include "engine/core/ref.h"
+#include "engine/core/service.h"
 
 namespace engine {
 
 class Component;
 class Graphic;
 
-class EventSystem {
+class EventSystem : public Service<EventSystem> {
  public:
   /// Screen pixels, y down from the top-left corner as windows report them.
   void PointerDown(int pointerId, const glm::vec2& screen);
@@ -28,14 +30,13 @@ class EventSystem {
   /// True while the pointer is held over an interface element, so the game can ignore it.
   bool IsPointerOverInterface(int pointerId) const { return presses_.count(pointerId) != 0; }
 
-  static EventSystem& Get();
-
  private:
   struct Press {
     Ref<Component> handler;
     Ref<Graphic> target;
   };
   std::map<int, Press> presses_;
+  Scope installed_{*this};
 };
 
 }  // namespace engine

@@ -228,7 +228,7 @@ void GameManager::Finish(GameEndState gameEndState) {
 
 engine::Routine GameManager::EndGame(GameEndState gameEndState) {
   co_await engine::WaitSeconds(static_cast<float>(finishDelay));
-  const std::string scene = engine::SceneManager::Get().activeSceneName();
+  const std::string scene = engine::SceneManager::Get()->activeSceneName();
   engine::GameObject* car = Car();
   const PlayerSpawner* spawner = playerSpawner.get();
   const LevelRewards* rates = levelRewards.get();
@@ -392,7 +392,7 @@ void GameManager::Garage() {
   leaving_ = true;
   StaticScript::AddMoney(totalMoney);
   creditedMoney_ = static_cast<int>(std::min<std::int64_t>(std::int64_t(totalMoney) * 2, 2147483647));
-  engine::SceneManager::Get().LoadScene("Garage");
+  engine::SceneManager::Get()->LoadScene("Garage");
 }
 
 void GameManager::GarageADS() {

@@ -12,7 +12,7 @@
 namespace game {
 
 std::string LevelLauncher::Prepare(const std::string& level, const std::string& car) {
-  engine::TemplateLibrary* templates = engine::TemplateLibrary::current();
+  engine::TemplateLibrary* templates = engine::TemplateLibrary::Get();
   engine::GameObject* carTemplate = nullptr;
   try {
     if (templates != nullptr) carTemplate = &templates->Get(car);
@@ -40,7 +40,7 @@ bool LevelLauncher::Launch(const std::string& level, const std::string& car) {
   if (scene.empty()) return false;
   if (sdk::Analytics* analytics = sdk::Analytics::Get())
     analytics->LogEvent(sdk::Analytics::kEventLevelStart, {{sdk::Analytics::kParameterLevelName, level}, {"CarName", car}});
-  engine::SceneManager::Get().LoadSceneAsync(scene);
+  engine::SceneManager::Get()->LoadSceneAsync(scene);
   return true;
 }
 

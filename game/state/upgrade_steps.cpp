@@ -77,7 +77,7 @@ std::shared_ptr<UpgradeSteps> UpgradeSteps::Read(const std::string& text, const 
 }
 
 std::shared_ptr<const UpgradeSteps> UpgradeSteps::Current() {
-  engine::AssetRegistry* registry = engine::AssetRegistry::current();
+  engine::AssetRegistry* registry = engine::AssetRegistry::Get();
   if (registry == nullptr) return nullptr;
   return registry->Get<UpgradeSteps>(kAssetPath);
 }

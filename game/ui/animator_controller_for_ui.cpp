@@ -61,13 +61,13 @@ void AnimatorControllerForUi::OpenClosed(bool open) {
 
 void AnimatorControllerForUi::FixedUpdate() {
   if (!sliding_) return;
-  const engine::TimeState& time = engine::Runtime::Get().time();
+  const engine::TimeState& time = engine::Runtime::Get()->time();
   if (movedInAStep_ && movedInStep_ == time.fixedStepCount) return;
   Step();
 }
 
 void AnimatorControllerForUi::Step() {
-  const engine::TimeState& time = engine::Runtime::Get().time();
+  const engine::TimeState& time = engine::Runtime::Get()->time();
   movedInAStep_ = time.inFixedStep;
   movedInStep_ = time.fixedStepCount;
   if (position_ == target_) {

@@ -15,7 +15,7 @@ namespace {
 // free camera, and each builds its own copy from the same document. Main thread only, as every
 // user of a wrapper is.
 const engine::Json& GameAssetJson() {
-  const engine::AssetRegistry* registry = engine::AssetRegistry::current();
+  const engine::AssetRegistry* registry = engine::AssetRegistry::Get();
   if (registry == nullptr)
     throw engine::LoadError(CarController::kAssetFile, "", "", "no content is open to read the control actions from");
   std::filesystem::path file;

@@ -26,7 +26,7 @@ class CarController {
   static constexpr const char* kAssetPath = "input/CarController";
   static constexpr const char* kAssetFile = "input/CarController.json";
 
-  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::current()).
+  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::Get()).
   /// Throws engine::LoadError when there is no open content, the file is broken, or a map or
   /// action this class names is missing.
   CarController();

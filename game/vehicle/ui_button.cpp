@@ -69,7 +69,7 @@ void UIButton::Refresh() {
 }
 
 void UIButton::SendToControl(float value) const {
-  engine::InputSystem* input = engine::InputSystem::current();
+  engine::InputSystem* input = engine::InputSystem::Get();
   if (input == nullptr) return;  // the scene tool: no input step, nothing to press
   if (!input->onScreen().Send(m_ControlPath, value) && value > 0.0f)
     engine::Log::Error("on-screen button '{}': '{}' is no control the input system has", name(), m_ControlPath);

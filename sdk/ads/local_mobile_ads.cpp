@@ -11,9 +11,7 @@ LocalMobileAds::LocalMobileAds(AdSettings settings, engine::Random& random)
   context_->random = &random;
 }
 
-LocalMobileAds::~LocalMobileAds() {
-  if (MobileAds::Get() == this) MobileAds::SetCurrent(nullptr);
-}
+LocalMobileAds::~LocalMobileAds() = default;
 
 void LocalMobileAds::Initialize(std::function<void(bool ready)> onComplete) {
   if (!onComplete) return;

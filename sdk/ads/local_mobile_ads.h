@@ -1,7 +1,7 @@
 // LocalMobileAds: the advert service that works offline on this machine. It serves the game's own
 // house adverts: loads fill by the settings' fill rate after their latency, shown adverts are
 // in-game pages. The program makes one at start from AdSettings and the game's seeded random
-// numbers, and sets it current (MobileAds::SetCurrent).
+// numbers, and installs it (MobileAds::Get()).
 #pragma once
 
 #include <memory>

@@ -1,18 +1,21 @@
 // MobileAds: the advertising service as the game sees it: initialise once, then make interstitial
 // and rewarded adverts for ad unit ids. The program makes one (the local stand-in, or a recording
-// one in tests) and sets it current; the game's advert controller reaches it through Get().
+// one in tests) and installs it; the game's advert controller reaches it through Get().
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/service.h"
 #include "sdk/ads/interstitial_ad.h"
 #include "sdk/ads/rewarded_ad.h"
 
 namespace sdk {
 
-class MobileAds {
+/// Game code reaches the program's service through MobileAds::Get() (null when none is installed); the
+/// program installs it with a Service<MobileAds>::Scope for its run, tests their recorder.
+class MobileAds : public engine::Service<MobileAds> {
  public:
   virtual ~MobileAds() = default;
 
@@ -21,13 +24,6 @@ class MobileAds {
   virtual void Initialize(std::function<void(bool ready)> onComplete) = 0;
   virtual std::unique_ptr<InterstitialAd> CreateInterstitialAd(std::string adUnitId) = 0;
   virtual std::unique_ptr<RewardedAd> CreateRewardedAd(std::string adUnitId) = 0;
-
-  /// The service game code reaches; the program owns it and clears it (nullptr) before deleting it.
-  static MobileAds* Get() { return current_; }
-  static void SetCurrent(MobileAds* ads) { current_ = ads; }
-
- private:
-  static inline MobileAds* current_ = nullptr;
 };
 
 }  // namespace sdk

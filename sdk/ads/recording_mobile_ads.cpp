@@ -16,9 +16,7 @@ T* Latest(const std::vector<FullScreenAd*>& live) {
 
 RecordingMobileAds::RecordingMobileAds() : log_(std::make_shared<RecordingAdLog>()) {}
 
-RecordingMobileAds::~RecordingMobileAds() {
-  if (MobileAds::Get() == this) MobileAds::SetCurrent(nullptr);
-}
+RecordingMobileAds::~RecordingMobileAds() = default;
 
 void RecordingMobileAds::Initialize(std::function<void(bool ready)> onComplete) {
   log_->calls.push_back("Initialize");

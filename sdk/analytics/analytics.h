@@ -7,11 +7,14 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/service.h"
 #include "sdk/analytics/analytics_parameter.h"
 
 namespace sdk {
 
-class Analytics {
+/// Game code reaches the program's service through Analytics::Get() (null when none is installed); the
+/// program installs it with a Service<Analytics>::Scope for its run, tests their recorder.
+class Analytics : public engine::Service<Analytics> {
  public:
   // The service's standard events and parameters, which its reports know how to read.
   static constexpr std::string_view kEventEarnVirtualCurrency = "earn_virtual_currency";
@@ -21,10 +24,6 @@ class Analytics {
   static constexpr std::string_view kParameterVirtualCurrencyName = "virtual_currency_name";
   static constexpr std::string_view kParameterValue = "value";
   static constexpr std::string_view kParameterLevelName = "level_name";
-
-  /// The service the program started, or null (a test that starts none, a stripped-down tool).
-  static Analytics* Get() { return current_; }
-  static void SetCurrent(Analytics* service) { current_ = service; }
 
   virtual ~Analytics() = default;
 
@@ -42,7 +41,6 @@ class Analytics {
 
  private:
   virtual void Record(std::string_view name, std::span<const AnalyticsParameter> parameters) = 0;
-  static inline Analytics* current_ = nullptr;
 };
 
 }  // namespace sdk

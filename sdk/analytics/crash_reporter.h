@@ -2,7 +2,10 @@
 // SIGILL) or an uncaught exception writes <data dir>/crashes/crash-<time>-<pid>.txt with the cause and a
 // backtrace, and the process then dies of it exactly as it would have without us. While off, the
 // handlers that were there before are back. One reporter per process: the app makes it on the main
-// thread, whose stack overflows it can report; the switch itself may be flipped from any thread.
+// thread, whose stack overflows it can report, and installs it for its run (CrashReporter::Get()).
+// The switch may be flipped from any thread (the remote configuration's dependency check completes
+// on its worker): Get() is an atomic read, the switch takes a lock, and the program keeps the
+// reporter alive until every worker that may reach it has been joined.
 #pragma once
 
 #include <atomic>
@@ -11,9 +14,11 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/service.h"
+
 namespace sdk {
 
-class CrashReporter {
+class CrashReporter : public engine::Service<CrashReporter> {
  public:
   static constexpr std::string_view kDirectoryName = "crashes";
 

@@ -7,12 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/service.h"
 #include "sdk/games/games_client_configuration.h"
 #include "sdk/games/saved_game_client.h"
 
 namespace sdk {
 
-class GameServices {
+/// Game code reaches the program's service through GameServices::Get() (null when none is installed); the
+/// program installs it with a Service<GameServices>::Scope for its run, tests their recorder.
+class GameServices : public engine::Service<GameServices> {
  public:
   virtual ~GameServices() = default;
 
@@ -30,15 +33,6 @@ class GameServices {
   /// data: show it if needed, never log it.
   virtual std::string userEmail() const = 0;
   virtual SavedGameClient& savedGames() = 0;
-
-  /// Makes this the platform Get() returns.
-  void Activate() { current_ = this; }
-  static GameServices* Get() { return current_; }
-  /// The program clears it (nullptr) before deleting the platform.
-  static void SetCurrent(GameServices* services) { current_ = services; }
-
- private:
-  static inline GameServices* current_ = nullptr;
 };
 
 }  // namespace sdk

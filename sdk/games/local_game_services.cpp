@@ -16,7 +16,6 @@ LocalGameServices::LocalGameServices(GamesSettings settings, const std::filesyst
 
 LocalGameServices::~LocalGameServices() {
   if (ServicePage* page = prompt_.get()) page->Close();
-  if (GameServices::Get() == this) GameServices::SetCurrent(nullptr);
 }
 
 void LocalGameServices::Initialize(const GamesClientConfiguration& configuration) {

@@ -6,9 +6,7 @@ namespace sdk {
 
 RecordingGameServices::RecordingGameServices() : savedGames_(*this, journal_) {}
 
-RecordingGameServices::~RecordingGameServices() {
-  if (GameServices::Get() == this) GameServices::SetCurrent(nullptr);
-}
+RecordingGameServices::~RecordingGameServices() = default;
 
 void RecordingGameServices::Initialize(const GamesClientConfiguration& configuration) {
   configuration_ = configuration;

@@ -12,7 +12,7 @@ namespace {
 constexpr double kSlack = 1e-6;
 
 void Schedule(std::weak_ptr<int> alive, std::shared_ptr<std::function<bool()>> tick) {
-  engine::Runtime::Get().dispatcher().Post([alive, tick] {
+  engine::Runtime::Get()->dispatcher().Post([alive, tick] {
     if (alive.expired()) return;
     // The tick may destroy the service that owns it; nothing of the service is touched after it.
     if ((*tick)()) Schedule(alive, tick);
@@ -27,7 +27,7 @@ ServiceDispatch::~ServiceDispatch() = default;
 
 void ServiceDispatch::Post(std::function<void()> callback) {
   std::weak_ptr<int> alive = alive_;
-  engine::Runtime::Get().dispatcher().Post([alive, callback = std::move(callback)] {
+  engine::Runtime::Get()->dispatcher().Post([alive, callback = std::move(callback)] {
     if (!alive.expired()) callback();
   });
 }
@@ -54,6 +54,6 @@ std::function<void()> ServiceDispatch::Guarded(std::function<void()> callback) c
 
 void ServiceDispatch::CancelAll() { alive_ = std::make_shared<int>(0); }
 
-double ServiceDispatch::Now() { return engine::Runtime::Get().time().unscaledTime; }
+double ServiceDispatch::Now() { return engine::Runtime::Get()->time().unscaledTime; }
 
 }  // namespace sdk

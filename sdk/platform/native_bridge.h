@@ -7,9 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/service.h"
+
 namespace sdk {
 
-class NativeBridge {
+/// Game code reaches the program's service through NativeBridge::Get() (null when none is installed); the
+/// program installs it with a Service<NativeBridge>::Scope for its run, tests their recorder.
+class NativeBridge : public engine::Service<NativeBridge> {
  public:
   static constexpr std::string_view kPrefsLinkClass = "com.my.PrefsLink";
 
@@ -20,13 +24,8 @@ class NativeBridge {
   /// "/" and the file's name.
   std::string PrefsFile() const;
 
-  /// The bridge the program made, or null.
-  static NativeBridge* Get() { return current_; }
-  static void SetCurrent(NativeBridge* bridge) { current_ = bridge; }
-
  private:
   std::string prefsDirectory_;
-  static inline NativeBridge* current_ = nullptr;
 };
 
 }  // namespace sdk

@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/service.h"
+
 namespace sdk {
 
-class UrlOpener {
+/// Game code reaches the program's service through UrlOpener::Get() (null when none is installed); the
+/// program installs it with a Service<UrlOpener>::Scope for its run, tests their recorder.
+class UrlOpener : public engine::Service<UrlOpener> {
  public:
   static constexpr std::size_t kMostUrlBytes = 4096;
-
-  /// The service the program started, or null (a test that starts none, a stripped-down tool).
-  static UrlOpener* Get() { return current_; }
-  static void SetCurrent(UrlOpener* service) { current_ = service; }
 
   virtual ~UrlOpener() = default;
 
@@ -29,7 +29,6 @@ class UrlOpener {
  private:
   /// Called with addresses that passed IsOpenable only.
   virtual bool Open(const std::string& url) = 0;
-  static inline UrlOpener* current_ = nullptr;
 };
 
 }  // namespace sdk

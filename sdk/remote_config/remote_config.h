@@ -13,11 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/service.h"
 #include "sdk/remote_config/remote_config_value.h"
 
 namespace sdk {
 
-class RemoteConfig {
+/// Game code reaches the program's service through RemoteConfig::Get() (null when none is installed); the
+/// program installs it with a Service<RemoteConfig>::Scope for its run, tests their recorder.
+class RemoteConfig : public engine::Service<RemoteConfig> {
  public:
   using Values = std::map<std::string, RemoteConfigValue, std::less<>>;
 
@@ -36,10 +39,6 @@ class RemoteConfig {
   };
   using FetchCompletion = std::function<void(const FetchResult&)>;
 
-  /// The service the program started, or null (a test that starts none, a stripped-down tool).
-  static RemoteConfig* Get() { return current_; }
-  static void SetCurrent(RemoteConfig* service) { current_ = service; }
-
   virtual ~RemoteConfig() = default;
 
   /// Replaces the defaults: the values a key reads when the active set does not hold it.
@@ -56,9 +55,6 @@ class RemoteConfig {
   virtual bool Activate() = 0;
   /// The active value, else the default, else 0 from the static source.
   virtual RemoteConfigValue GetValue(std::string_view key) const = 0;
-
- private:
-  static inline RemoteConfig* current_ = nullptr;
 };
 
 }  // namespace sdk

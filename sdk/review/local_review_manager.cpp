@@ -9,9 +9,7 @@ namespace sdk {
 
 LocalReviewManager::LocalReviewManager(ReviewSettings settings) : settings_(settings) {}
 
-LocalReviewManager::~LocalReviewManager() {
-  if (ReviewManager::Get() == this) ReviewManager::SetCurrent(nullptr);
-}
+LocalReviewManager::~LocalReviewManager() = default;
 
 void LocalReviewManager::RequestReviewFlow(std::function<void(ReviewErrorCode, ReviewInfo)> callback) {
   ReviewErrorCode code = ReviewErrorCode::NoError;

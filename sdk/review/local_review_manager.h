@@ -1,7 +1,7 @@
 // LocalReviewManager: the review service that works offline on this machine. Tickets are handed out
 // after the settings' delay on the engine clock; launching the flow shows the in-game rating dialog
-// (RatingPage), or, in headless runs, completes by itself. The program makes one at start and sets
-// it current (ReviewManager::SetCurrent).
+// (RatingPage), or, in headless runs, completes by itself. The program makes one at start and
+// installs it (ReviewManager::Get()).
 #pragma once
 
 #include <cstdint>

@@ -4,9 +4,7 @@
 
 namespace sdk {
 
-RecordingReviewManager::~RecordingReviewManager() {
-  if (ReviewManager::Get() == this) ReviewManager::SetCurrent(nullptr);
-}
+RecordingReviewManager::~RecordingReviewManager() = default;
 
 void RecordingReviewManager::RequestReviewFlow(std::function<void(ReviewErrorCode, ReviewInfo)> callback) {
   calls_.push_back("RequestReviewFlow");

@@ -5,24 +5,20 @@
 
 #include <functional>
 
+#include "engine/core/service.h"
 #include "sdk/review/review_info.h"
 
 namespace sdk {
 
-class ReviewManager {
+/// Game code reaches the program's service through ReviewManager::Get() (null when none is installed); the
+/// program installs it with a Service<ReviewManager>::Scope for its run, tests their recorder.
+class ReviewManager : public engine::Service<ReviewManager> {
  public:
   virtual ~ReviewManager() = default;
 
   virtual void RequestReviewFlow(std::function<void(ReviewErrorCode, ReviewInfo)> callback) = 0;
   /// Each ticket launches one flow; a used or unknown one completes with InvalidRequest.
   virtual void LaunchReviewFlow(const ReviewInfo& ticket, std::function<void(ReviewErrorCode)> callback) = 0;
-
-  /// The service game code reaches; the program owns it and clears it (nullptr) before deleting it.
-  static ReviewManager* Get() { return current_; }
-  static void SetCurrent(ReviewManager* manager) { current_ = manager; }
-
- private:
-  static inline ReviewManager* current_ = nullptr;
 };
 
 }  // namespace sdk

@@ -22,6 +22,18 @@
 
 namespace sdk {
 
+struct LocalServices::Installed {
+  engine::Service<CrashReporter>::Scope crash;
+  engine::Service<Analytics>::Scope analytics;
+  engine::Service<RemoteConfig>::Scope remoteConfig;
+  engine::Service<Social>::Scope social;
+  engine::Service<UrlOpener>::Scope urlOpener;
+  engine::Service<NativeBridge>::Scope bridge;
+  engine::Service<MobileAds>::Scope ads;
+  engine::Service<GameServices>::Scope games;
+  engine::Service<ReviewManager>::Scope review;
+};
+
 LocalServices::LocalServices(const LocalServicesSetup& setup, const engine::ProjectSettings& project,
                              engine::MainThreadDispatcher& dispatcher, engine::Random& random) {
   PageBuilder::SetHeadless(setup.headless);
@@ -43,24 +55,18 @@ LocalServices::LocalServices(const LocalServicesSetup& setup, const engine::Proj
   games_ = std::make_unique<LocalGameServices>(GamesSettings::FromProject(project), setup.dataDir);
   review_ = std::make_unique<LocalReviewManager>(ReviewSettings::FromProject(project));
 
-  Analytics::SetCurrent(analytics_.get());
-  RemoteConfig::SetCurrent(remoteConfig_.get());
-  Social::SetCurrent(social_.get());
-  UrlOpener::SetCurrent(urlOpener_.get());
-  NativeBridge::SetCurrent(bridge_.get());
-  MobileAds::SetCurrent(ads_.get());
-  games_->Activate();
-  ReviewManager::SetCurrent(review_.get());
+  installed_.reset(new Installed{engine::Service<CrashReporter>::Scope(*crash_), engine::Service<Analytics>::Scope(*analytics_),
+                                  engine::Service<RemoteConfig>::Scope(*remoteConfig_), engine::Service<Social>::Scope(*social_),
+                                  engine::Service<UrlOpener>::Scope(*urlOpener_), engine::Service<NativeBridge>::Scope(*bridge_),
+                                  engine::Service<MobileAds>::Scope(*ads_), engine::Service<GameServices>::Scope(*games_),
+                                  engine::Service<ReviewManager>::Scope(*review_)});
   engine::Log::Info("services: local stand-ins (remote configuration from {})", source.string());
 }
 
 LocalServices::~LocalServices() {
-  // Nobody may reach a service while it is being taken apart.
-  if (Analytics::Get() == analytics_.get()) Analytics::SetCurrent(nullptr);
-  if (RemoteConfig::Get() == remoteConfig_.get()) RemoteConfig::SetCurrent(nullptr);
-  if (Social::Get() == social_.get()) Social::SetCurrent(nullptr);
-  if (UrlOpener::Get() == urlOpener_.get()) UrlOpener::SetCurrent(nullptr);
-  if (NativeBridge::Get() == bridge_.get()) NativeBridge::SetCurrent(nullptr);
+  // Nobody may reach a service while it is being taken apart; the crash reporter goes last, after
+  // the remote configuration has joined the worker that may switch it.
+  installed_.reset();
   review_.reset();
   games_.reset();
   ads_.reset();

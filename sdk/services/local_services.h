@@ -1,7 +1,7 @@
 // LocalServices: every outside service the game talks to, as the local stand-ins that work on
-// this machine, made together at start-up and each set current (Analytics::Get(),
+// this machine, made together at start-up and each installed (Analytics::Get(),
 // MobileAds::Get(), ...) for game code to find. Headless runs open no address and complete their
-// pages by themselves. Destroyed, it clears every current service before its parts go.
+// pages by themselves. Destroyed, it ends every installation before its parts go.
 #pragma once
 
 #include <filesystem>
@@ -63,6 +63,9 @@ class LocalServices {
   std::unique_ptr<LocalMobileAds> ads_;
   std::unique_ptr<LocalGameServices> games_;
   std::unique_ptr<LocalReviewManager> review_;
+  // Their installations (Analytics::Get(), ...), ended first so nobody reaches a part being taken apart.
+  struct Installed;
+  std::unique_ptr<Installed> installed_;
 };
 
 }  // namespace sdk

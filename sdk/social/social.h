@@ -5,15 +5,15 @@
 
 #include <functional>
 
+#include "engine/core/service.h"
+
 namespace sdk {
 
-class Social {
+/// Game code reaches the program's service through Social::Get() (null when none is installed); the
+/// program installs it with a Service<Social>::Scope for its run, tests their recorder.
+class Social : public engine::Service<Social> {
  public:
   using InitCompletion = std::function<void()>;
-
-  /// The service the program started, or null (a test that starts none, a stripped-down tool).
-  static Social* Get() { return current_; }
-  static void SetCurrent(Social* service) { current_ = service; }
 
   virtual ~Social() = default;
 
@@ -22,9 +22,6 @@ class Social {
   virtual bool IsInitialized() const = 0;
   /// Reports one activation of the app. Before initialisation the SDK cannot, and drops it.
   virtual void ActivateApp() = 0;
-
- private:
-  static inline Social* current_ = nullptr;
 };
 
 }  // namespace sdk

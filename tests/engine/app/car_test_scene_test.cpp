@@ -22,6 +22,7 @@ TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
   runtime.time().fixedDeltaTime = 0.02f;
   engine::InputSystem input;
   engine::PhysicsWorld physics;
+  engine::EventSystem events;
   runtime.AddSubsystem(&input);
   runtime.AddSubsystem(&physics);
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "car-test-scene";
@@ -30,7 +31,7 @@ TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
   engine::PreferenceStore store(dir);
   store.Load();
   store.SetInt("Money", 500);
-  engine::PlayerPrefs::SetCurrent(&store);
+  engine::Service<engine::PreferenceStore>::Scope installed(store);
   engine::Content content(engine::Content::DefaultRoot());
   content.RegisterScenes(runtime.scenes());
   std::string error;
@@ -49,16 +50,15 @@ TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
 
   const engine::UiRect drive = engine::GameObject::Find("Drive")->GetComponent<engine::RectTransform>()->WorldRect();
   const glm::vec2 at{drive.center().x, 1080.0f - drive.center().y};
-  engine::EventSystem::Get().PointerDown(3, at);
+  engine::EventSystem::Get()->PointerDown(3, at);
   runtime.RunFrames(150, 0.02);
-  engine::EventSystem::Get().PointerUp(3, at);
+  engine::EventSystem::Get()->PointerUp(3, at);
   const glm::vec3 moved = car->transform().position() - start;
   EXPECT_GT(moved.z, 12.0f) << "up the road";
   EXPECT_LT(std::abs(moved.x), 1.5f) << "and straight";
 
   EXPECT_EQ(store.entries().size(), 1u) << "the track tried the car out on the rig's own levels";
   EXPECT_FALSE(store.HasKey("Car1Turbo"));
-  engine::PlayerPrefs::SetCurrent(nullptr);
   runtime.RemoveSubsystem(&physics);
   runtime.RemoveSubsystem(&input);
 }

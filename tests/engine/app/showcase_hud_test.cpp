@@ -37,7 +37,7 @@ TEST(ShowcaseHud, TheOnScreenButtonDrivesTheBoundActionAndTheSliderTheMusicLevel
   engine::Text* readout = engine::GameObject::Find("FireReadout")->GetComponent<engine::Text>();
   EXPECT_EQ(readout->text, "Drive/Fire: 0.00");
 
-  engine::EventSystem& events = engine::EventSystem::Get();
+  engine::EventSystem events;
   const glm::vec2 fire = ScreenCentre("Fire");
   events.PointerDown(1, fire);
   runtime.RunFrames(1, 1.0 / 60.0);

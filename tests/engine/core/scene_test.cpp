@@ -81,7 +81,7 @@ TEST(Scenes, AsyncLoadReportsProgressThenSwitches) {
   auto op = scenes.LoadSceneAsync("Level-1");
   op->OnCompleted([&](engine::AsyncOperation& o) {
     completed = true;
-    EXPECT_EQ(SceneManager::Get().activeSceneName(), "Level-1");
+    EXPECT_EQ(SceneManager::Get()->activeSceneName(), "Level-1");
     EXPECT_FALSE(o.failed());
   });
   EXPECT_FLOAT_EQ(op->progress(), 0.0f);

@@ -26,14 +26,14 @@ class LocalizationTest : public ::testing::Test {
  protected:
   LocalizationTest() {
     store_.Load();
-    PlayerPrefs::SetCurrent(&store_);
+    installed_.emplace(store_);
   }
-  ~LocalizationTest() override { PlayerPrefs::SetCurrent(nullptr); }
 
   static Localization Make(std::string_view systemLocale = "") { return Localization::Parse(kTerms, "t.csv", systemLocale); }
 
   TempDataDir dir_;
   PreferenceStore store_{dir_.path()};
+  std::optional<Service<PreferenceStore>::Scope> installed_;
 };
 
 TEST_F(LocalizationTest, TranslateFallsBackToEnglishThenToTheTerm) {
@@ -85,14 +85,12 @@ TEST_F(LocalizationTest, TheChosenLanguageIsSavedAndComesBackAfterARestart) {
     EXPECT_EQ(store_.GetString("Language"), "Russian");
     ASSERT_TRUE(store_.Save());
   }
-  PlayerPrefs::SetCurrent(nullptr);
   PreferenceStore restarted(dir_.path());
   restarted.Load();
-  PlayerPrefs::SetCurrent(&restarted);
+  Service<PreferenceStore>::Scope afterRestart(restarted);
   const Localization localization = Make("pt_BR.UTF-8");
   EXPECT_EQ(localization.currentLanguage().name(), "Russian") << "the saved choice beats the system locale";
   EXPECT_EQ(localization.Translate("Time's up"), "Время вышло");
-  PlayerPrefs::SetCurrent(&store_);
 }
 
 TEST_F(LocalizationTest, WithoutAUsableSavedLanguageTheSystemLocaleDecidesElseEnglish) {
@@ -136,11 +134,12 @@ TEST_F(LocalizationTest, ToUpperFollowsUnicode) {
   EXPECT_EQ(Localization::ToUpper(""), "");
 }
 
-TEST_F(LocalizationTest, TheCurrentInstanceIsWhatGameCodeReaches) {
+TEST_F(LocalizationTest, TheInstalledInstanceIsWhatGameCodeReaches) {
   Localization localization = Make();
-  Localization::SetCurrent(&localization);
-  EXPECT_EQ(Localization::Get(), &localization);
-  Localization::SetCurrent(nullptr);
+  {
+    Service<Localization>::Scope installed(localization);
+    EXPECT_EQ(Localization::Get(), &localization);
+  }
   EXPECT_EQ(Localization::Get(), nullptr);
 }
 

@@ -15,15 +15,14 @@ using ::testing::HasSubstr;
 class PlayerPrefsTest : public ::testing::Test {
  protected:
   PlayerPrefsTest() { store_.Load(); }
-  ~PlayerPrefsTest() override { PlayerPrefs::SetCurrent(nullptr); }
 
   TempDataDir dir_;
   PreferenceStore store_{dir_.path()};
 };
 
 TEST_F(PlayerPrefsTest, ForwardsToTheCurrentStore) {
-  PlayerPrefs::SetCurrent(&store_);
-  EXPECT_EQ(PlayerPrefs::current(), &store_);
+  Service<PreferenceStore>::Scope installed(store_);
+  EXPECT_EQ(PreferenceStore::Get(), &store_);
   PlayerPrefs::SetInt("Money", 1500);
   PlayerPrefs::SetFloat("Music", 0.5f);
   PlayerPrefs::SetString("LastCar", "Car2");
@@ -39,7 +38,6 @@ TEST_F(PlayerPrefsTest, ForwardsToTheCurrentStore) {
 }
 
 TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDroppedWithOneError) {
-  PlayerPrefs::SetCurrent(nullptr);
   LogCapture log;
   EXPECT_FALSE(PlayerPrefs::HasKey("Money"));
   EXPECT_EQ(PlayerPrefs::GetInt("Money", 7), 7);
@@ -55,9 +53,10 @@ TEST_F(PlayerPrefsTest, WithoutAStoreReadsGiveDefaultsAndWritesAreDroppedWithOne
   EXPECT_EQ(log.text(), "PlayerPrefs::SetInt(\"Money\") was dropped: there is no preference store yet (later writes "
                         "are dropped quietly until there is one)\n");
 
-  PlayerPrefs::SetCurrent(&store_);
+  Service<PreferenceStore>::Scope installed(store_);
+  PlayerPrefs::SetInt("Money", 9);
   EXPECT_THAT(log.text(), HasSubstr("7 preference writes"));
-  EXPECT_FALSE(store_.HasKey("Money"));
+  EXPECT_EQ(store_.GetInt("Money"), 9) << "the dropped writes stay lost; the new one lands";
 }
 
 }  // namespace

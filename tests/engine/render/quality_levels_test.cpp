@@ -120,10 +120,11 @@ TEST(QualityLevels, SwitchingByNameOrIndexTellsTheListenersAndRefusesWhatIsNotTh
   EXPECT_TRUE(log.Contains("no quality level named 'Epic'"));
   EXPECT_EQ(quality.IndexOf("Ultra"), 3);
 
-  // The game's instance is whatever the application installed, the engine's levels before that.
-  EXPECT_NE(&QualitySettings::Get(), &quality);
-  QualitySettings::SetInstance(&quality);
-  EXPECT_EQ(&QualitySettings::Get(), &quality);
-  QualitySettings::SetInstance(nullptr);
-  EXPECT_EQ(QualitySettings::Get().levels().size(), 4u);
+  // The game's instance is whatever the application installed, for as long as it is installed.
+  EXPECT_EQ(QualitySettings::Get(), nullptr);
+  {
+    engine::Service<QualitySettings>::Scope installed(quality);
+    EXPECT_EQ(QualitySettings::Get(), &quality);
+  }
+  EXPECT_EQ(QualitySettings::Get(), nullptr);
 }

@@ -49,8 +49,8 @@ class RunBench {
     runtime_.AddSubsystem(&input_);
     runtime_.AddSubsystem(&physics_);
     store_.DeleteAll();
-    engine::PlayerPrefs::SetCurrent(&store_);
-    sdk::Analytics::SetCurrent(&analytics_);
+    prefsScope_.emplace(store_);
+    analyticsScope_.emplace(analytics_);
     game::StaticScript::curCar = &content_.templates().Get("Car1");
     game::StaticScript::extraLevel = false;
     game::StaticScript::curLevelName = "Level-1";
@@ -62,8 +62,8 @@ class RunBench {
     runtime_.scenes().Register("Garage", [](engine::Scene&, std::string&) { return true; });
   }
   ~RunBench() {
-    sdk::Analytics::SetCurrent(nullptr);
-    engine::PlayerPrefs::SetCurrent(nullptr);
+    analyticsScope_.reset();
+    prefsScope_.reset();
     runtime_.RemoveSubsystem(&physics_);
     runtime_.RemoveSubsystem(&input_);
   }
@@ -166,6 +166,8 @@ class RunBench {
   engine::Content content_;
   engine::PreferenceStore store_;
   sdk::RecordingAnalytics analytics_;
+  std::optional<engine::Service<engine::PreferenceStore>::Scope> prefsScope_;
+  std::optional<engine::Service<sdk::Analytics>::Scope> analyticsScope_;
   game::GameManager* manager_ = nullptr;
   game::LevelRewards* rewards_ = nullptr;
   game::PlayerSpawner* spawner_ = nullptr;

@@ -1,5 +1,5 @@
 // What every test of the game's state starts from: an engine world, an empty preference store of
-// its own made current, a recording analytics service, and the shared state of a garage (no level
+// its own installed, a recording analytics service, and the shared state of a garage (no level
 // being played). Everything is put back afterwards, so no test sees another's store or events.
 #pragma once
 
@@ -18,14 +18,14 @@ class StateTest : public ::testing::Test {
  protected:
   StateTest() {
     store_.Load();
-    engine::PlayerPrefs::SetCurrent(&store_);
-    sdk::Analytics::SetCurrent(&analytics_);
+    prefsScope_.emplace(store_);
+    analyticsScope_.emplace(analytics_);
     StaticScript::curLevelName.clear();
   }
   ~StateTest() override {
     StaticScript::curLevelName.clear();
-    sdk::Analytics::SetCurrent(nullptr);
-    engine::PlayerPrefs::SetCurrent(nullptr);
+    analyticsScope_.reset();
+    prefsScope_.reset();
   }
 
   static constexpr double kStep = 0.02;  // one frame, one physics step
@@ -33,6 +33,8 @@ class StateTest : public ::testing::Test {
   engine::TempDataDir dir_;
   engine::PreferenceStore store_{dir_.path()};
   sdk::RecordingAnalytics analytics_;
+  std::optional<engine::Service<engine::PreferenceStore>::Scope> prefsScope_;
+  std::optional<engine::Service<sdk::Analytics>::Scope> analyticsScope_;
   engine::Runtime runtime_{static_cast<float>(kStep)};
 };
 

@@ -84,7 +84,7 @@ TEST_F(MoneyTest, CheckMoneyTellsWhetherTheBalanceCoversAnAmountAndTouchesNothin
 }
 
 TEST_F(MoneyTest, WithoutAnalyticsTheMoneyStillMoves) {
-  sdk::Analytics::SetCurrent(nullptr);
+  engine::Service<sdk::Analytics>::Scope none(nullptr);
   StaticScript::AddMoney(100);
   StaticScript::SpendMoney(30);
   EXPECT_EQ(store_.GetInt("Money"), 170);

@@ -408,7 +408,7 @@ TEST(CarControllerAsset, AMissingMapOrActionFailsLoudlyAndNamesIt) {
 }
 
 TEST(CarControllerAsset, WithoutOpenContentTheGameAssetIsALoadErrorNamingIt) {
-  ASSERT_EQ(engine::AssetRegistry::current(), nullptr);
+  ASSERT_EQ(engine::AssetRegistry::Get(), nullptr);
   try {
     game::CarController inputs;
     ADD_FAILURE() << "no error";

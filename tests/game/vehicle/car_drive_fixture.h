@@ -34,7 +34,7 @@ class DriveBench {
     runtime_.AddSubsystem(&input_);
     runtime_.AddSubsystem(&physics_);
     store_.DeleteAll();
-    engine::PlayerPrefs::SetCurrent(&store_);
+    prefsScope_.emplace(store_);
     engine::GameObject* ground = engine::GameObject::Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});
     // Wide enough that no test drives off its edge, turbo and all.
@@ -46,7 +46,7 @@ class DriveBench {
     control_->driveEnabled = driving;
   }
   ~DriveBench() {
-    engine::PlayerPrefs::SetCurrent(nullptr);
+    prefsScope_.reset();
     runtime_.RemoveSubsystem(&physics_);
     runtime_.RemoveSubsystem(&input_);
   }
@@ -73,6 +73,7 @@ class DriveBench {
   engine::PhysicsWorld physics_;
   engine::Content content_;
   engine::PreferenceStore store_;
+  std::optional<engine::Service<engine::PreferenceStore>::Scope> prefsScope_;
   engine::GameObject* car_ = nullptr;
   game::CarsStats* stats_ = nullptr;
   game::CarControll* control_ = nullptr;

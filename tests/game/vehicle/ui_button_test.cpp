@@ -228,7 +228,7 @@ TEST_F(UIButtonTest, SceneDataSetsThePathThePicturesAndTheTint) {
                                {"DownImage", "sprites/dot"},
                                {"UpImage", "sprites/rounded"}};
   engine::ReadContext context("scenes/Level-1.json");
-  context.assets = engine::AssetRegistry::current();
+  context.assets = engine::AssetRegistry::Get();
   engine::TypeRegistry::Find<game::UIButton>()->ReadFields(fields, button, context);
   context.RunDeferred();
   EXPECT_EQ(button->controlPathInternal(), "<Keyboard>/w");

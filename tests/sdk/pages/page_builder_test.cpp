@@ -116,10 +116,9 @@ TEST_F(PageBuilderTest, TextsAreTranslatedWhenTheGameHasThem) {
   EXPECT_EQ(PageBuilder::Tr("Cancel"), "Cancel");
   engine::Localization texts = engine::Localization::Parse("Key,English [en],Russian [ru]\nCancel,Cancel,Отмена\n",
                                                            "terms.csv", "ru_RU.UTF-8");
-  engine::Localization::SetCurrent(&texts);
+  engine::Service<engine::Localization>::Scope installed(texts);
   EXPECT_EQ(PageBuilder::Tr("Cancel"), "Отмена");
   EXPECT_EQ(PageBuilder::Tr("Not a term"), "Not a term");
-  engine::Localization::SetCurrent(nullptr);
 }
 
 TEST(PageSpritesTest, PicturesAreWhiteShapesWithSoftEdges) {
