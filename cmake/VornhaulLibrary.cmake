@@ -6,14 +6,21 @@
 # fails to build instead of slipping in.
 function(vornhaul_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  add_library(${name} STATIC ${sources})
   set(root ${CMAKE_BINARY_DIR}/include/${name})
   get_filename_component(parent ${root}/${dir} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   if(NOT EXISTS ${root}/${dir})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
   endif()
-  target_include_directories(${name} PUBLIC ${root})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${root})
+  else()
+    # A folder laid out before its first source (or holding headers only) is still a library with
+    # its place in the order; it builds nothing until it has sources.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+  endif()
 endfunction()
 
 # vornhaul_link_components(TARGET LIBS...) links libraries whose types register themselves for scene

@@ -15,6 +15,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/state/game_end_state.h"
+#include "game/state/run_end_sink.h"
 
 namespace engine {
 class Slider;
@@ -26,7 +27,7 @@ namespace game {
 class LevelRewards;
 class PlayerSpawner;
 
-class GameManager : public engine::Behaviour {
+class GameManager : public RunEndSink {
  public:
   engine::Ref<PlayerSpawner> playerSpawner;
   engine::Ref<LevelRewards> levelRewards;
@@ -59,7 +60,7 @@ class GameManager : public engine::Behaviour {
   /// Starts the run; the car spawner calls it once, with the car in place.
   void StartGame();
   /// Ends the run; only the first call of a run counts.
-  void Finish(GameEndState gameEndState);
+  void Finish(GameEndState gameEndState) override;
   /// Shows what belongs to a normal or to an extra level.
   void ExtraLevelActivate();
   void AddParts();

@@ -14,6 +14,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/particle_system.h"
 #include "game/state/car_atachement_anim.h"
+#include "game/state/car_health_start.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 
@@ -89,7 +90,7 @@ void CarsStats::SetSaveParametrs() {
       if (!engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::SetInt(key, 0);
     }
   }
-  // The car's CarWeapons::StartGame is called here once the car's health component exists.
+  StartHealth();
 }
 
 int CarsStats::ReadLevel(std::string_view car, std::string_view suffix, int lowest, int highest, const char* why) const {
@@ -158,8 +159,12 @@ void CarsStats::GetSaveParametrs() {
 
   ShowFirst(weaponObj, level(SaveKeys::kWeapons));
 
-  // The car's CarWeapons::StartGame is called here: it takes the armour strength and, in a level,
-  // hands hP to the health bar.
+  // The health takes the armour strength and, in a level, hands hP to the health bar.
+  StartHealth();
+}
+
+void CarsStats::StartHealth() {
+  if (CarHealthStart* health = GetComponent<CarHealthStart>()) health->StartGame();
 }
 
 // A car driven on a level above its class is weaker: 0.9 at one level above it, 1/12 less for each

@@ -79,6 +79,8 @@ class CarsStats : public engine::Behaviour {
   void Take(const std::vector<T>& table, const char* tableName, std::string_view car, std::string_view suffix,
             int level, T& field) const;
   void ScaleHealthByLevelClass();
+  /// The car's health component (CarHealthStart), when it has one, starts from the applied values.
+  void StartHealth();
 };
 
 }  // namespace game

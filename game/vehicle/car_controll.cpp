@@ -13,8 +13,8 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/level/game_manager.h"
 #include "game/state/cars_stats.h"
+#include "game/state/run_end_sink.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/wheel_trails.h"
 
@@ -306,7 +306,7 @@ float CarControll::GetSpeed() const {
 
 void CarControll::FinishRun() {
   engine::Log::Info("car '{}' ran out of fuel", name());
-  if (gameManager != nullptr) gameManager->Finish(GameEndState::FuelLow);
+  if (RunEndSink* sink = gameManager.get()) sink->Finish(GameEndState::FuelLow);
 }
 
 }  // namespace game

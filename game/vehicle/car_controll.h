@@ -25,7 +25,7 @@ namespace game {
 
 class CarController;
 class CarsStats;
-class GameManager;
+class RunEndSink;
 class WheelTrails;
 
 class CarControll : public engine::Behaviour {
@@ -43,7 +43,7 @@ class CarControll : public engine::Behaviour {
   engine::Ref<engine::RectTransform> turboTimerArrow;
   engine::Ref<engine::RectTransform> fuelArrow;
   /// The level's run controller, given by the car spawner; none in the garage.
-  GameManager* gameManager = nullptr;
+  engine::Ref<RunEndSink> gameManager;
   engine::Ref<engine::AudioSource> engineSound;
   engine::Ref<engine::AudioSource> wheelSound;
   float engineStandartPitch = 1.0f;

@@ -24,7 +24,7 @@ TEST(PlayerSpawner, PutsAWiredCopyOfTheChosenCarAtTheStart) {
   EXPECT_GT(glm::dot(car.transform().forward(), bench.spawnPos().transform().forward()), 0.9999f);
   auto* control = car.GetComponent<game::CarControll>();
   EXPECT_TRUE(control->driveEnabled);
-  EXPECT_EQ(control->gameManager, &bench.manager());
+  EXPECT_EQ(control->gameManager.get(), &bench.manager());
   EXPECT_EQ(control->speedometrArrow.get(), bench.spawner().speedometrArrow.get());
   EXPECT_TRUE(control->engineSound->enabled());
   EXPECT_FALSE(car.GetComponent<engine::Rigidbody>()->isKinematic);

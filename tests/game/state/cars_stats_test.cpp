@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/state/car_health_start.h"
 #include "game/state/save_keys.h"
 #include "state_test.h"
 #include "test_car.h"
@@ -247,6 +248,23 @@ TEST_F(CarsStatsTest, HealthShrinksOnLevelsAboveTheCarsClass) {
     car_.stats->GetSaveParametrs();
     EXPECT_EQ(car_.stats->hP, c.hP) << "applying again starts from the table, not from the scaled health";
   }
+}
+
+// The car's health starts from what CarsStats has applied, after both of its operations.
+class CountingHealth : public CarHealthStart {
+ public:
+  void StartGame() override { hpSeen.push_back(GetComponent<CarsStats>()->hP); }
+  std::vector<int> hpSeen;
+};
+
+TEST_F(CarsStatsTest, TheHealthStartsAfterTheKeysAreMadeAndAfterTheLevelsAreApplied) {
+  CountingHealth* health = car_.root->AddComponent<CountingHealth>();
+  car_.stats->SetSaveParametrs();
+  ASSERT_EQ(health->hpSeen.size(), 1u);
+  Store("Car1", Levels::All(2));
+  car_.stats->GetSaveParametrs();
+  ASSERT_EQ(health->hpSeen.size(), 2u);
+  EXPECT_EQ(health->hpSeen[1], car_.stats->hPLevels[2]) << "the applied health, not the template's";
 }
 
 }  // namespace
