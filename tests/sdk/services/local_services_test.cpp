@@ -3,13 +3,17 @@
 // a headless run opening no browser.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/reflect/content.h"
 #include "sdk/ads/local_mobile_ads.h"
 #include "sdk/analytics/analytics.h"
+#include "sdk/analytics/crash_reporter.h"
 #include "sdk/analytics/local_analytics.h"
 #include "sdk/games/game_services.h"
 #include "sdk/platform/native_bridge.h"
@@ -34,6 +38,7 @@ TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
     setup.headless = true;
     sdk::LocalServices services(setup, content.project(), runtime.dispatcher(), random);
     EXPECT_EQ(sdk::Analytics::Get(), static_cast<sdk::Analytics*>(&services.analytics()));
+    EXPECT_EQ(sdk::CrashReporter::Get(), &services.crashReporter());
     EXPECT_NE(sdk::RemoteConfig::Get(), nullptr);
     EXPECT_NE(sdk::Social::Get(), nullptr);
     EXPECT_NE(sdk::MobileAds::Get(), nullptr);
@@ -55,5 +60,30 @@ TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
   EXPECT_EQ(sdk::ReviewManager::Get(), nullptr);
   EXPECT_EQ(sdk::UrlOpener::Get(), nullptr);
   EXPECT_EQ(sdk::NativeBridge::Get(), nullptr);
+  EXPECT_EQ(sdk::CrashReporter::Get(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl"));
+}
+
+// Start-up switches crash reports on from the dependency check's continuation, which runs on the
+// remote configuration's worker thread.
+TEST(LocalServices, TheDependencyCheckSwitchesCrashReportsOnFromItsWorker) {
+  engine::Runtime runtime;
+  engine::Content content(engine::Content::DefaultRoot());
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "local-services-crash";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::Random random(7);
+  sdk::LocalServicesSetup setup;
+  setup.dataDir = dir;
+  setup.remoteConfigFile = "remote_config.json";
+  setup.headless = true;
+  sdk::LocalServices services(setup, content.project(), runtime.dispatcher(), random);
+  std::promise<std::thread::id> switched;
+  sdk::RemoteConfig::Get()->CheckAndFixDependenciesAsync([&switched](int status) {
+    if (status == sdk::RemoteConfig::kDependenciesAvailable) sdk::CrashReporter::Get()->SetCrashReportsEnabled(true);
+    switched.set_value(std::this_thread::get_id());
+  });
+  EXPECT_NE(switched.get_future().get(), std::this_thread::get_id()) << "the continuation ran on the worker";
+  EXPECT_TRUE(services.crashReporter().crashReportsEnabled());
+  services.crashReporter().SetCrashReportsEnabled(false);
 }
