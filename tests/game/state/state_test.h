@@ -20,10 +20,10 @@ class StateTest : public ::testing::Test {
     store_.Load();
     engine::PlayerPrefs::SetCurrent(&store_);
     sdk::Analytics::SetCurrent(&analytics_);
-    StaticScript::curLevelName.clear();
+    StaticScript::Reset();
   }
   ~StateTest() override {
-    StaticScript::curLevelName.clear();
+    StaticScript::Reset();
     sdk::Analytics::SetCurrent(nullptr);
     engine::PlayerPrefs::SetCurrent(nullptr);
   }
