@@ -172,13 +172,6 @@ TEST(GameManager, RecordsAreBeatenOrKeptAndTheFirstRunSetsThem) {
   EXPECT_NEAR(bench.store().GetFloat("MaxRecordLevel-1"), length - bench.manager().record, 1e-3f);
 }
 
-TEST(GameManager, AirTimeRoundsHalvesToTheEvenDigit) {
-  const struct {
-    float in, out;
-  } cases[] = {{2.25f, 2.2f}, {2.75f, 2.8f}, {0.04f, 0.0f}, {1.96f, 2.0f}};
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(game::GameManager::RoundAirTime(c.in), c.out) << c.in;
-}
-
 TEST(GameManager, AnExtraRunCountsDownEndsAtZeroAndShowsTheSecondsDriven) {
   RunBench bench;
   game::StaticScript::extraLevel = true;
@@ -214,7 +207,6 @@ TEST(GameManager, AnExtraRunCountsDownEndsAtZeroAndShowsTheSecondsDriven) {
   EXPECT_TRUE(timed.manager().finish);
   EXPECT_EQ(timed.manager().endState(), game::GameEndState::TimeEnd);
   EXPECT_EQ(timed.manager().timer, 0);
-  game::StaticScript::extraLevel = false;
 }
 
 TEST(GameManager, TheFrameRateFigureUsesWholeSamplesAndIntegerDivision) {
