@@ -226,7 +226,8 @@ engine::Routine GameManager::EndGame(GameEndState gameEndState) {
 
   TakeFigures();
   const float progress = SettleProgress(scene);
-  const RunResults::Money money = RunResults::Count({timer, distance, killZombies, airTime}, RatesOf(levelRewards.get()));
+  const RunResults::Money money =
+      RunResults::Count({timer, distance, killZombies, airTime}, RatesOf(levelRewards.get()));
   totalMoney = money.total;
   StaticScript::lastClaimedMoney = totalMoney;
   moneyReady_ = true;
@@ -261,7 +262,8 @@ engine::Routine GameManager::EndGame(GameEndState gameEndState) {
 
   // Each record is read and settled at its own line, so a run left early keeps the ones before.
   const std::string timeKey = SaveKeys::LevelKey(SaveKeys::kTime, scene);
-  SettleRecord(timeKey, "TimeResultAdd", RunResults::TimeRecord(engine::PlayerPrefs::GetFloat(timeKey), timer), float(timer));
+  SettleRecord(timeKey, "TimeResultAdd", RunResults::TimeRecord(engine::PlayerPrefs::GetFloat(timeKey), timer),
+               float(timer));
   co_await engine::WaitSeconds(kLinePause);
   const std::string distanceKey = SaveKeys::LevelKey(SaveKeys::kDistance, scene);
   SettleRecord(distanceKey, "DistanceResultAdd",
@@ -272,7 +274,8 @@ engine::Routine GameManager::EndGame(GameEndState gameEndState) {
                RunResults::KillsRecord(engine::PlayerPrefs::GetInt(killsKey), killZombies), killZombies);
   co_await engine::WaitSeconds(kLinePause);
   const std::string airKey = SaveKeys::LevelKey(SaveKeys::kAirTime, scene);
-  SettleRecord(airKey, "AirTimeResultAdd", RunResults::AirTimeRecord(engine::PlayerPrefs::GetFloat(airKey), airTime), airTime);
+  SettleRecord(airKey, "AirTimeResultAdd", RunResults::AirTimeRecord(engine::PlayerPrefs::GetFloat(airKey), airTime),
+               airTime);
   resultsComplete_ = true;
 }
 
@@ -361,7 +364,8 @@ void GameManager::ShowGain(const char* line, const RunResults::Record& record) c
   if (record.beaten) text->text = record.gain;
 }
 
-void GameManager::SettleRecord(const std::string& key, const char* line, const RunResults::Record& record, float value) {
+void GameManager::SettleRecord(const std::string& key, const char* line, const RunResults::Record& record,
+                               float value) {
   if (record.store) {
     engine::PlayerPrefs::SetFloat(key, value);
     recordsWritten_.push_back(key);

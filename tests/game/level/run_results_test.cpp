@@ -28,10 +28,12 @@ const MoneyCase kMoneyCases[] = {
     {"fractions that are lost in every line add up in the total", {1, 1.0f, 1, 1.0f}, {0.5f, 0.5f, 0.5f, 0.5f},
      {0, 0, 0, 0, 2}},
     {"no rates, no money", {45, 800.0f, 12, 3.5f}, {}, {0, 0, 0, 0, 0}},
-    {"an extra run pays for the seconds it drove", {45, 0.0f, 0, 0.0f}, {2.0f, 0.0f, 0.0f, 0.0f}, {90, 0, 0, 0, 90}},
-    {"a broken rate stops at the end of the range instead of wrapping", {100, 0.0f, 0, 0.0f}, {1.0e9f, 0.0f, 0.0f, 0.0f},
-     {2000000000, 0, 0, 0, 2000000000}},
-    {"a rate that is not a number pays nothing", {1, 0.0f, 0, 0.0f}, {std::nanf(""), 0.0f, 0.0f, 0.0f}, {0, 0, 0, 0, 0}},
+    {"an extra run pays for the seconds it drove", {45, 0.0f, 0, 0.0f}, {2.0f, 0.0f, 0.0f, 0.0f},
+     {90, 0, 0, 0, 90}},
+    {"a broken rate stops at the end of the range instead of wrapping", {100, 0.0f, 0, 0.0f},
+     {1.0e9f, 0.0f, 0.0f, 0.0f}, {2000000000, 0, 0, 0, 2000000000}},
+    {"a rate that is not a number pays nothing", {1, 0.0f, 0, 0.0f}, {std::nanf(""), 0.0f, 0.0f, 0.0f},
+     {0, 0, 0, 0, 0}},
 };
 
 TEST(RunResults, TheMoneyLinesAreTruncatedAloneAndTheTotalOnceAfterAdding) {
