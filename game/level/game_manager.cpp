@@ -2,9 +2,11 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/level/level_rewards.h"
 #include "game/level/player_spawner.h"
+#include "game/level/run_results.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 #include "game/ui/animator_controller_for_ui.h"
@@ -66,17 +69,9 @@ constexpr float kLinePause = 0.05f;
 constexpr int kRecordSteps = 50;
 constexpr int kFpsSamples = 100;
 
-std::string FloatText(float value) {
-  // The shortest text that reads back to the same float: 2.2, 45, 0.35.
-  std::array<char, 32> buffer{};
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
-
-int Truncate(float value) {
-  // Toward zero, and a figure too large for an int (a broken rate) stays within it.
-  if (!(std::abs(value) < 2.0e9f)) return value > 0.0f ? 2000000000 : (value < 0.0f ? -2000000000 : 0);
-  return static_cast<int>(value);
+RunResults::Rates RatesOf(const LevelRewards* rewards) {
+  if (rewards == nullptr) return {};
+  return {rewards->time, rewards->distance, rewards->zombie, rewards->airTime};
 }
 
 }  // namespace
@@ -96,11 +91,6 @@ std::string GameManager::Headline(GameEndState state) {
   const engine::Localization* texts = engine::Localization::Get();
   const char* term = HeadlineTerm(state);
   return engine::Localization::ToUpper(texts != nullptr ? texts->Translate(term) : std::string(term));
-}
-
-float GameManager::RoundAirTime(float seconds) {
-  // To one decimal, an exact half to the even digit (2.25 -> 2.2, 2.75 -> 2.8).
-  return static_cast<float>(std::nearbyint(double(seconds) * 10.0) / 10.0);
 }
 
 engine::GameObject* GameManager::Car() const {
@@ -226,13 +216,70 @@ void GameManager::Finish(GameEndState gameEndState) {
   StartRoutine(EndGame(gameEndState));
 }
 
+// Every wait may outlast what the routine was looking at (the car, the panel's widgets, the
+// spawner, the rates), so each step looks its targets up again; only values cross a wait.
 engine::Routine GameManager::EndGame(GameEndState gameEndState) {
   co_await engine::WaitSeconds(static_cast<float>(finishDelay));
   const std::string scene = engine::SceneManager::Get()->activeSceneName();
-  engine::GameObject* car = Car();
-  const PlayerSpawner* spawner = playerSpawner.get();
-  const LevelRewards* rates = levelRewards.get();
+  OpenResults(gameEndState, scene);
+  co_await engine::WaitSeconds(0.3f);
 
+  TakeFigures();
+  const float progress = SettleProgress(scene);
+  const RunResults::Money money =
+      RunResults::Count({timer, distance, killZombies, airTime}, RatesOf(levelRewards.get()));
+  totalMoney = money.total;
+  StaticScript::lastClaimedMoney = totalMoney;
+  moneyReady_ = true;
+  SetPanelButtons(true);
+  LogAttempt(scene);
+
+  const float recordStep = progress / float(kRecordSteps);
+  if (!StaticScript::extraLevel) {
+    for (int step = 0; step < kRecordSteps; ++step) {
+      co_await engine::WaitFixedStep{};
+      if (engine::Slider* bar = PanelSlider("MaxRecord")) bar->SetValueWithoutNotify(bar->value() + recordStep);
+    }
+  }
+  co_await engine::WaitSeconds(kLinePause);
+
+  // The four reward lines show undoubled amounts; only the total shows what the garage credits.
+  const std::pair<const char*, std::string> lines[] = {
+      {"TimeResult", std::to_string(timer) + " Сек"},
+      {"DistanceResult", std::to_string(RunResults::Truncate(distance)) + " М"},
+      {"KillZombiesResult", std::to_string(killZombies) + " Убито"},
+      {"AirTimeResult", RunResults::FloatText(airTime) + " Сек"},
+      {"TimeReward", "$" + std::to_string(money.time)},
+      {"DistanceReward", "$" + std::to_string(money.distance)},
+      {"KillZombiesReward", "$" + std::to_string(money.zombie)},
+      {"AirTimeReward", "$" + std::to_string(money.airTime)},
+      {"TotalRewardMoney", "$" + std::to_string(StaticScript::Credited(totalMoney))},
+  };
+  for (const auto& [name, value] : lines) {
+    if (engine::Text* text = PanelText(name)) text->text = value;
+    co_await engine::WaitSeconds(kLinePause);
+  }
+
+  // Each record is read and settled at its own line, so a run left early keeps the ones before.
+  const std::string timeKey = SaveKeys::LevelKey(SaveKeys::kTime, scene);
+  SettleRecord(timeKey, "TimeResultAdd", RunResults::TimeRecord(engine::PlayerPrefs::GetFloat(timeKey), timer),
+               float(timer));
+  co_await engine::WaitSeconds(kLinePause);
+  const std::string distanceKey = SaveKeys::LevelKey(SaveKeys::kDistance, scene);
+  SettleRecord(distanceKey, "DistanceResultAdd",
+               RunResults::DistanceRecord(engine::PlayerPrefs::GetFloat(distanceKey), distance), distance);
+  co_await engine::WaitSeconds(kLinePause);
+  const std::string killsKey = SaveKeys::LevelKey(SaveKeys::kKillZombies, scene);
+  SettleRecord(killsKey, "KillZombiesResultAdd",
+               RunResults::KillsRecord(engine::PlayerPrefs::GetInt(killsKey), killZombies), killZombies);
+  co_await engine::WaitSeconds(kLinePause);
+  const std::string airKey = SaveKeys::LevelKey(SaveKeys::kAirTime, scene);
+  SettleRecord(airKey, "AirTimeResultAdd", RunResults::AirTimeRecord(engine::PlayerPrefs::GetFloat(airKey), airTime),
+               airTime);
+  resultsComplete_ = true;
+}
+
+void GameManager::OpenResults(GameEndState gameEndState, const std::string& scene) {
   if (engine::Text* headline = PanelText("FinishText")) headline->text = Headline(gameEndState);
   if (gameEndState == GameEndState::Finish) {
     const std::string completed = SaveKeys::FinishedLevelKey(scene);
@@ -242,144 +289,96 @@ engine::Routine GameManager::EndGame(GameEndState gameEndState) {
       analytics->LogEvent(sdk::Analytics::kEventLevelEnd, {sdk::Analytics::kParameterLevelName, scene});
   }
   if (engine::Text* text = endGameText.get()) text->text.clear();
-  if (car != nullptr)
+  if (engine::GameObject* car = Car())
     if (auto* body = car->GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
   if (engine::GameObject* panel = finishPanel.get())
     if (auto* slide = panel->GetComponent<AnimatorControllerForUi>()) slide->OpenClosed(true);
-  co_await engine::WaitSeconds(0.3f);
+}
 
-  car = Car();
-  if (car != nullptr)
-    if (auto* control = car->GetComponent<CarControll>()) airTime = RoundAirTime(control->airTime);
-  killZombies = StaticScript::killedZombies;
-  engine::Slider* maxRecord = PanelSlider("MaxRecord");
-  engine::Slider* curRecord = PanelSlider("CurRecord");
+float GameManager::LevelLength() const {
+  const PlayerSpawner* spawner = playerSpawner.get();
   const glm::vec3 spawnAt =
       spawner != nullptr && spawner->spawnPos ? spawner->spawnPos->transform().position() : glm::vec3(0.0f);
-  const float levelLength = DistanceToFinish(spawnAt);
+  return DistanceToFinish(spawnAt);
+}
+
+void GameManager::TakeFigures() {
+  engine::GameObject* car = Car();
+  if (car != nullptr)
+    if (auto* control = car->GetComponent<CarControll>()) airTime = RunResults::RoundAirTime(control->airTime);
+  killZombies = StaticScript::killedZombies;
+  engine::Slider* maxRecord = PanelSlider("MaxRecord");
   if (StaticScript::extraLevel) {
     timer = extraLevelTime - timer;
     if (maxRecord != nullptr) maxRecord->gameObject().SetActive(false);
-    if (curRecord != nullptr) curRecord->gameObject().SetActive(false);
+    if (engine::Slider* curRecord = PanelSlider("CurRecord")) curRecord->gameObject().SetActive(false);
     if (engine::Text* parts = PanelText("PartsCount")) parts->gameObject().SetActive(true);
   } else {
-    record = car != nullptr ? DistanceToFinish(car->transform().position()) : levelLength;
-    if (maxRecord != nullptr) maxRecord->maxValue = levelLength;
+    record = car != nullptr ? DistanceToFinish(car->transform().position()) : LevelLength();
+    if (maxRecord != nullptr) maxRecord->maxValue = LevelLength();
   }
   if (engine::Text* parts = PanelText("PartsCount")) parts->text = std::to_string(totalParts);
-  const std::string maxRecordKey = SaveKeys::LevelKey(SaveKeys::kMaxRecord, scene);
-  const float stored = engine::PlayerPrefs::GetFloat(maxRecordKey);
+}
+
+float GameManager::SettleProgress(const std::string& scene) {
+  const float levelLength = LevelLength();
+  const engine::Slider* maxRecord = PanelSlider("MaxRecord");
   const float progress = (maxRecord != nullptr ? maxRecord->maxValue : levelLength) - record;
-  if (curRecord != nullptr) {
+  const std::string key = SaveKeys::LevelKey(SaveKeys::kMaxRecord, scene);
+  const std::optional<float> stored =
+      engine::PlayerPrefs::HasKey(key) ? std::optional<float>(engine::PlayerPrefs::GetFloat(key)) : std::nullopt;
+  const RunResults::Progress best = RunResults::ProgressRecord(StaticScript::extraLevel, stored, progress);
+  if (engine::Slider* curRecord = PanelSlider("CurRecord")) {
     curRecord->maxValue = levelLength;
-    curRecord->SetValueWithoutNotify(engine::PlayerPrefs::HasKey(maxRecordKey) ? stored : progress);
+    curRecord->SetValueWithoutNotify(best.shown);
   }
-  // An extra run measures nothing toward the finish, so it leaves the best progress alone.
-  if (!StaticScript::extraLevel && stored < progress) {
-    engine::PlayerPrefs::SetFloat(maxRecordKey, progress);
-    recordsWritten_.push_back(maxRecordKey);
+  if (best.store) {
+    engine::PlayerPrefs::SetFloat(key, progress);
+    recordsWritten_.push_back(key);
   }
-  const float rateTime = rates != nullptr ? rates->time : 0.0f;
-  const float rateDistance = rates != nullptr ? rates->distance : 0.0f;
-  const float rateZombie = rates != nullptr ? rates->zombie : 0.0f;
-  const float rateAir = rates != nullptr ? rates->airTime : 0.0f;
-  totalMoney = Truncate(float(timer) * rateTime + distance * rateDistance + float(killZombies) * rateZombie + airTime * rateAir);
-  StaticScript::lastClaimedMoney = totalMoney;
-  moneyReady_ = true;
-  SetPanelButtons(true);
+  return progress;
+}
 
-  if (sdk::Analytics* analytics = sdk::Analytics::Get()) {
-    const std::string carName = car != nullptr ? SaveKeys::CarName(car->name()) : std::string();
-    analytics->LogEvent("AttemptLevel", {{sdk::Analytics::kParameterLevelName, scene},
-                                         {"CarName", carName},
-                                         {"Timer", timer},
-                                         {"Distance", Truncate(distance)},
-                                         {"KillZombies", killZombies},
-                                         {"AirTime", double(airTime)},
-                                         {"TotalMoney", totalMoney},
-                                         {"ExtraLevel", StaticScript::extraLevel ? "True" : "False"},
-                                         {"ExtraLevelParts", totalParts},
-                                         {"avgFps", double(avgFps)}});
-  }
+void GameManager::LogAttempt(const std::string& scene) const {
+  sdk::Analytics* analytics = sdk::Analytics::Get();
+  if (analytics == nullptr) return;
+  const engine::GameObject* car = Car();
+  const std::string carName = car != nullptr ? SaveKeys::CarName(car->name()) : std::string();
+  analytics->LogEvent("AttemptLevel", {{sdk::Analytics::kParameterLevelName, scene},
+                                       {"CarName", carName},
+                                       {"Timer", timer},
+                                       {"Distance", RunResults::Truncate(distance)},
+                                       {"KillZombies", killZombies},
+                                       {"AirTime", double(airTime)},
+                                       {"TotalMoney", totalMoney},
+                                       {"ExtraLevel", StaticScript::extraLevel ? "True" : "False"},
+                                       {"ExtraLevelParts", totalParts},
+                                       {"avgFps", double(avgFps)}});
+}
 
-  const float recordStep = progress / float(kRecordSteps);
-  if (!StaticScript::extraLevel) {
-    for (int step = 0; step < kRecordSteps; ++step) {
-      co_await engine::WaitFixedStep{};
-      if (maxRecord != nullptr) maxRecord->SetValueWithoutNotify(maxRecord->value() + recordStep);
-    }
-  }
-  co_await engine::WaitSeconds(kLinePause);
+// A record beaten shows by how much; the run's figure is stored when the record says so.
+void GameManager::ShowGain(const char* line, const RunResults::Record& record) const {
+  engine::Text* text = PanelText(line);
+  if (text == nullptr) return;
+  text->gameObject().SetActive(record.beaten);
+  if (record.beaten) text->text = record.gain;
+}
 
-  auto line = [this](const char* name, const std::string& value) {
-    if (engine::Text* text = PanelText(name)) text->text = value;
-  };
-  line("TimeResult", std::to_string(timer) + " Сек");
-  co_await engine::WaitSeconds(kLinePause);
-  line("DistanceResult", std::to_string(Truncate(distance)) + " М");
-  co_await engine::WaitSeconds(kLinePause);
-  line("KillZombiesResult", std::to_string(killZombies) + " Убито");
-  co_await engine::WaitSeconds(kLinePause);
-  line("AirTimeResult", FloatText(airTime) + " Сек");
-  co_await engine::WaitSeconds(kLinePause);
-  line("TimeReward", "$" + std::to_string(Truncate(rateTime * float(timer))));
-  co_await engine::WaitSeconds(kLinePause);
-  line("DistanceReward", "$" + std::to_string(Truncate(distance * rateDistance)));
-  co_await engine::WaitSeconds(kLinePause);
-  line("KillZombiesReward", "$" + std::to_string(Truncate(rateZombie * float(killZombies))));
-  co_await engine::WaitSeconds(kLinePause);
-  line("AirTimeReward", "$" + std::to_string(Truncate(airTime * rateAir)));
-  co_await engine::WaitSeconds(kLinePause);
-  line("TotalRewardMoney", "$" + std::to_string(std::int64_t(totalMoney) * 2));
-  co_await engine::WaitSeconds(kLinePause);
-
-  // A record beaten shows by how much and is stored; a first run stores what it did.
-  auto show = [this](const char* name, bool shown, const std::string& value) {
-    engine::Text* text = PanelText(name);
-    if (text == nullptr) return;
-    text->gameObject().SetActive(shown);
-    if (shown) text->text = value;
-  };
-  auto store = [this](const std::string& key, float value) {
+void GameManager::SettleRecord(const std::string& key, const char* line, const RunResults::Record& record,
+                               float value) {
+  if (record.store) {
     engine::PlayerPrefs::SetFloat(key, value);
     recordsWritten_.push_back(key);
-  };
-  {
-    const std::string key = SaveKeys::LevelKey(SaveKeys::kTime, scene);
-    const float best = engine::PlayerPrefs::GetFloat(key);
-    const bool beaten = best < float(timer);
-    if (beaten) store(key, float(timer));
-    else if (best == 0.0f) store(key, float(timer));
-    show("TimeResultAdd", beaten, "+" + FloatText(float(timer) - best));
   }
-  co_await engine::WaitSeconds(kLinePause);
-  {
-    const std::string key = SaveKeys::LevelKey(SaveKeys::kDistance, scene);
-    const float best = engine::PlayerPrefs::GetFloat(key);
-    const bool beaten = Truncate(best) < Truncate(distance);
-    if (beaten || best == 0.0f) store(key, distance);
-    show("DistanceResultAdd", beaten, "+" + std::to_string(Truncate(distance) - Truncate(best)));
+  ShowGain(line, record);
+}
+
+void GameManager::SettleRecord(const std::string& key, const char* line, const RunResults::Record& record, int value) {
+  if (record.store) {
+    engine::PlayerPrefs::SetInt(key, value);
+    recordsWritten_.push_back(key);
   }
-  co_await engine::WaitSeconds(kLinePause);
-  {
-    const std::string key = SaveKeys::LevelKey(SaveKeys::kKillZombies, scene);
-    const int best = engine::PlayerPrefs::GetInt(key);
-    const bool beaten = best < killZombies;
-    if (beaten || best == 0) {
-      engine::PlayerPrefs::SetInt(key, killZombies);
-      recordsWritten_.push_back(key);
-    }
-    show("KillZombiesResultAdd", beaten, "+" + std::to_string(killZombies - best));
-  }
-  co_await engine::WaitSeconds(kLinePause);
-  {
-    const std::string key = SaveKeys::LevelKey(SaveKeys::kAirTime, scene);
-    const float best = engine::PlayerPrefs::GetFloat(key);
-    const bool beaten = best < airTime;
-    if (beaten || best == 0.0f) store(key, airTime);
-    show("AirTimeResultAdd", beaten, "+" + FloatText(airTime - best));
-  }
-  resultsComplete_ = true;
+  ShowGain(line, record);
 }
 
 void GameManager::Garage() {
@@ -391,7 +390,7 @@ void GameManager::Garage() {
   if (leaving_) return;
   leaving_ = true;
   StaticScript::AddMoney(totalMoney);
-  creditedMoney_ = static_cast<int>(std::min<std::int64_t>(std::int64_t(totalMoney) * 2, 2147483647));
+  creditedMoney_ = static_cast<int>(std::min<std::int64_t>(StaticScript::Credited(totalMoney), 2147483647));
   engine::SceneManager::Get()->LoadScene("Garage");
 }
 

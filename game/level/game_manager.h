@@ -14,6 +14,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/level/run_results.h"
 #include "game/state/game_end_state.h"
 #include "game/state/run_end_sink.h"
 
@@ -86,8 +87,6 @@ class GameManager : public RunEndSink {
   static const char* HeadlineTerm(GameEndState state);
   /// The upper-cased translation of a term (the term itself without a language package).
   static std::string Headline(GameEndState state);
-  /// An air time rounded to one decimal as the panel shows it (an exact half to the even digit).
-  static float RoundAirTime(float seconds);
 
  protected:
   void Update() override;
@@ -96,6 +95,19 @@ class GameManager : public RunEndSink {
   engine::Routine TimerRoutine();
   engine::Routine FrameRateRoutine();
   engine::Routine EndGame(GameEndState gameEndState);
+  // The results routine's steps between its waits; the arithmetic is RunResults'.
+  /// Headline, the level's completion, the car stopped, the panel sliding in.
+  void OpenResults(GameEndState gameEndState, const std::string& scene);
+  /// The run's air time and kills, its seconds driven on an extra level, its distance left.
+  void TakeFigures();
+  /// Shows the best progress and stores the run's when it went further; returns the run's.
+  float SettleProgress(const std::string& scene);
+  void LogAttempt(const std::string& scene) const;
+  void SettleRecord(const std::string& key, const char* line, const RunResults::Record& record, float value);
+  void SettleRecord(const std::string& key, const char* line, const RunResults::Record& record, int value);
+  void ShowGain(const char* line, const RunResults::Record& record) const;
+  /// From the spawner's start point to the finish.
+  float LevelLength() const;
   engine::GameObject* Car() const;
   float DistanceToFinish(const glm::vec3& from) const;
   void SetPanelButtons(bool pressable);

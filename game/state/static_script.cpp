@@ -41,10 +41,14 @@ void LogCurrency(std::string_view event, std::int64_t value) {
 
 }  // namespace
 
+StaticScript::State StaticScript::state_;
+
+void StaticScript::Reset() { state_ = State{}; }
+
 // The reports log what the balance really gained or lost, which is the doubled gain or the price
 // except when the balance hit the end of its range: then the reports still add up to the balance.
 void StaticScript::AddMoney(int money) {
-  LogCurrency(sdk::Analytics::kEventEarnVirtualCurrency, ChangeBalance(2 * static_cast<std::int64_t>(money)));
+  LogCurrency(sdk::Analytics::kEventEarnVirtualCurrency, ChangeBalance(Credited(money)));
 }
 
 void StaticScript::SpendMoney(int money) {

@@ -51,10 +51,9 @@ class RunBench {
     store_.DeleteAll();
     prefsScope_.emplace(store_);
     analyticsScope_.emplace(analytics_);
+    game::StaticScript::Reset();
     game::StaticScript::curCar = &content_.templates().Get("Car1");
-    game::StaticScript::extraLevel = false;
     game::StaticScript::curLevelName = "Level-1";
-    game::StaticScript::killedZombies = 0;
     runtime_.scenes().Register("Level-1", [this](engine::Scene&, std::string&) {
       Build();
       return true;
@@ -62,6 +61,7 @@ class RunBench {
     runtime_.scenes().Register("Garage", [](engine::Scene&, std::string&) { return true; });
   }
   ~RunBench() {
+    game::StaticScript::Reset();
     analyticsScope_.reset();
     prefsScope_.reset();
     runtime_.RemoveSubsystem(&physics_);

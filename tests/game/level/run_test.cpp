@@ -5,6 +5,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
 #include "game/level/finish_pos.h"
@@ -172,11 +176,57 @@ TEST(GameManager, RecordsAreBeatenOrKeptAndTheFirstRunSetsThem) {
   EXPECT_NEAR(bench.store().GetFloat("MaxRecordLevel-1"), length - bench.manager().record, 1e-3f);
 }
 
-TEST(GameManager, AirTimeRoundsHalvesToTheEvenDigit) {
-  const struct {
-    float in, out;
-  } cases[] = {{2.25f, 2.2f}, {2.75f, 2.8f}, {0.04f, 0.0f}, {1.96f, 2.0f}};
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(game::GameManager::RoundAirTime(c.in), c.out) << c.in;
+// A first run of a level: every record is 0, so each one is stored, at its own line.
+void FirstRunFinishes(RunBench& bench) {
+  bench.Start();
+  bench.rewards().time = 1.0f;
+  bench.rewards().distance = 0.5f;
+  bench.Seconds(0.5);
+  bench.manager().Finish(game::GameEndState::Finish);
+  bench.manager().timer = 20;
+  bench.manager().distance = 140.0f;
+  game::StaticScript::killedZombies = 3;
+  bench.car().GetComponent<game::CarControll>()->airTime = 1.5f;
+}
+
+TEST(GameManager, TheResultsStoreInThePanelsOrderAndTakeTheirWaits) {
+  RunBench bench;
+  FirstRunFinishes(bench);
+  int frames = 0;
+  while (!bench.manager().resultsComplete() && frames < 500) {
+    bench.Steps(1);
+    ++frames;
+  }
+  const std::vector<std::string> order = {"Level-1",         "MaxRecordLevel-1",   "TimeLevel-1",
+                                          "DistanceLevel-1", "KillZombiesLevel-1", "AirTimeLevel-1"};
+  EXPECT_EQ(bench.manager().recordsWritten(), order);
+  // 0.3 s for the panel to open (15 frames), 50 physics steps for the progress bar (one a
+  // frame) and 13 pauses of 0.05 s, each ending on the first frame at or after it (3 frames):
+  // one wait left out or cut short comes in under this.
+  EXPECT_GE(frames, 15 + 50 + 13 * 3);
+  EXPECT_LE(frames, 15 + 50 + 13 * 3 + 3);
+}
+
+TEST(GameManager, ARunLeftBeforeItsRecordsAreDoneKeepsOnlyThoseStored) {
+  RunBench bench;
+  FirstRunFinishes(bench);
+  const auto stored = [&bench](const std::string& key) {
+    const auto& written = bench.manager().recordsWritten();
+    return std::find(written.begin(), written.end(), key) != written.end();
+  };
+  for (int i = 0; i < 500 && !stored("TimeLevel-1"); ++i) bench.Steps(1);
+  ASSERT_TRUE(stored("TimeLevel-1"));
+  // The money is counted by now, so the garage button takes the player out mid-way.
+  bench.manager().Garage();
+  bench.Seconds(2.0);
+  EXPECT_EQ(bench.runtime().scenes().activeSceneName(), "Garage");
+  EXPECT_EQ(bench.store().GetInt("Level-1"), 1);
+  EXPECT_TRUE(bench.store().HasKey("MaxRecordLevel-1"));
+  EXPECT_EQ(bench.store().GetFloat("TimeLevel-1"), 20.0f);
+  EXPECT_FALSE(bench.store().HasKey("DistanceLevel-1"));
+  EXPECT_FALSE(bench.store().HasKey("KillZombiesLevel-1"));
+  EXPECT_FALSE(bench.store().HasKey("AirTimeLevel-1"));
+  EXPECT_EQ(bench.store().GetInt("Money"), 180) << "20 s and 140 m make 90, doubled";
 }
 
 TEST(GameManager, AnExtraRunCountsDownEndsAtZeroAndShowsTheSecondsDriven) {
@@ -214,7 +264,6 @@ TEST(GameManager, AnExtraRunCountsDownEndsAtZeroAndShowsTheSecondsDriven) {
   EXPECT_TRUE(timed.manager().finish);
   EXPECT_EQ(timed.manager().endState(), game::GameEndState::TimeEnd);
   EXPECT_EQ(timed.manager().timer, 0);
-  game::StaticScript::extraLevel = false;
 }
 
 TEST(GameManager, TheFrameRateFigureUsesWholeSamplesAndIntegerDivision) {

@@ -20,10 +20,10 @@ class StateTest : public ::testing::Test {
     store_.Load();
     prefsScope_.emplace(store_);
     analyticsScope_.emplace(analytics_);
-    StaticScript::curLevelName.clear();
+    StaticScript::Reset();
   }
   ~StateTest() override {
-    StaticScript::curLevelName.clear();
+    StaticScript::Reset();
     analyticsScope_.reset();
     prefsScope_.reset();
   }

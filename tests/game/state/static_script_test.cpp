@@ -1,16 +1,18 @@
 // The money account: gains are doubled, purchases debited as they are, the balance never wraps
 // around the ends of its 32-bit key, and every gain or purchase is reported with what the balance
-// really moved by.
+// really moved by. And the shared fields: one call puts every one of them back.
 #include "game/state/static_script.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "state_test.h"
 
 namespace game {
@@ -88,6 +90,73 @@ TEST_F(MoneyTest, WithoutAnalyticsTheMoneyStillMoves) {
   StaticScript::AddMoney(100);
   StaticScript::SpendMoney(30);
   EXPECT_EQ(store_.GetInt("Money"), 170);
+}
+
+TEST(Credited, EveryGainPaysTwiceOverWithoutOverflow) {
+  const struct {
+    int money;
+    std::int64_t credited;
+  } cases[] = {{67, 134}, {0, 0}, {-5, -10}, {kMax, 2 * std::int64_t{kMax}}, {kMin, 2 * std::int64_t{kMin}}};
+  for (const auto& c : cases) EXPECT_EQ(StaticScript::Credited(c.money), c.credited) << c.money;
+}
+
+// How many fields an aggregate has: the most initialisers it accepts. It keeps the test below in
+// step with StaticScript::State, so a field added there cannot go untested here.
+struct AnyField {
+  template <class T>
+  operator T() const;
+};
+
+template <class T, class... Fields>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{Fields{}..., AnyField{}}; }) return FieldCount<T, Fields..., AnyField>();
+  else return sizeof...(Fields);
+}
+
+static_assert(FieldCount<StaticScript::State>() == 16,
+              "a shared field was added or removed: set it away from its initial value in the test below");
+
+using SharedStateTest = StateTest;
+
+TEST_F(SharedStateTest, ResetPutsEverySharedFieldBackToItsInitialValue) {
+  engine::GameObject* car = engine::GameObject::Create("Car1");
+  const engine::Ref<engine::GameObject> kept = car;
+  StaticScript::curCar = car;
+  StaticScript::curCarForLevel = car;
+  StaticScript::killedZombies = 7;
+  StaticScript::curLevelName = "Level-3E";
+  StaticScript::extraLevelCarName = "Car2";
+  StaticScript::extraLevel = true;
+  StaticScript::lastClaimedMoney = 67;
+  StaticScript::ADSCounter = 3;
+  StaticScript::fetch = true;
+  StaticScript::firstStart = true;
+  StaticScript::firstStartADS = true;
+  StaticScript::playGames = true;
+  StaticScript::animationUiGroup.emplace_back();
+  StaticScript::lastGameADSActivete = true;
+  // The tutorial and advertising controllers are not in the game yet, so no handle to one can
+  // be made here; their fields are checked to read empty after the reset all the same.
+
+  StaticScript::Reset();
+
+  EXPECT_FALSE(StaticScript::curCar);
+  EXPECT_FALSE(StaticScript::curCarForLevel);
+  EXPECT_EQ(StaticScript::killedZombies, 0);
+  EXPECT_EQ(StaticScript::curLevelName, "");
+  EXPECT_EQ(StaticScript::extraLevelCarName, "");
+  EXPECT_FALSE(StaticScript::extraLevel);
+  EXPECT_TRUE(StaticScript::tutorial.id() == engine::ObjectId{});
+  EXPECT_EQ(StaticScript::lastClaimedMoney, 0);
+  EXPECT_EQ(StaticScript::ADSCounter, 0);
+  EXPECT_FALSE(StaticScript::fetch);
+  EXPECT_FALSE(StaticScript::firstStart);
+  EXPECT_FALSE(StaticScript::firstStartADS);
+  EXPECT_FALSE(StaticScript::playGames);
+  EXPECT_TRUE(StaticScript::animationUiGroup.empty());
+  EXPECT_FALSE(StaticScript::lastGameADSActivete);
+  EXPECT_TRUE(StaticScript::ADS.id() == engine::ObjectId{});
+  EXPECT_TRUE(kept) << "forgetting the car does not destroy it";
 }
 
 }  // namespace

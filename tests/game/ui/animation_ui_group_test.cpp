@@ -26,7 +26,7 @@ constexpr float kClosedY = -600.0f;
 
 class GroupTest : public ui_test::PanelTest {
  protected:
-  ~GroupTest() override { StaticScript::animationUiGroup.clear(); }
+  ~GroupTest() override { StaticScript::Reset(); }
 
   /// A panel resting in its state: open in view, or closed below the screen and hidden.
   AnimatorControllerForUi* Resting(const char* name, bool open) {
