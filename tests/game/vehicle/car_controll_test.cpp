@@ -325,6 +325,21 @@ TEST(CarDrive, AToxicPatchMakesTheWheelsSlipperyForEightSecondsFromTheLastEntry)
   }
 }
 
+TEST(CarDrive, ACarDestroyedMidSpellAndMidTurboLeavesNothingBehind) {
+  // The turbo between two waits and the slippery spell half-way: the car goes (it drowned, say),
+  // and neither routine outlives it to reach its freed wheels or stats.
+  DriveBench bench;
+  bench.Seconds(0.5);
+  const std::size_t before = bench.runtime().routines().liveCount();
+  bench.Key("leftShift", true);
+  bench.control().ActivateWheelsToxicLine(true);
+  bench.Seconds(0.25);
+  ASSERT_GT(bench.runtime().routines().liveCount(), before);
+  engine::Object::Destroy(&bench.car());
+  bench.Seconds(9.0);
+  EXPECT_EQ(bench.runtime().routines().liveCount(), 0u) << "nothing but the car ran routines";
+}
+
 TEST(CarDrive, SlidingLeavesSkidMarksAndFlyingCountsAirTime) {
   DriveBench bench;
   bench.Seconds(0.5);
