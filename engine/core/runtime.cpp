@@ -63,6 +63,11 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
   time_.time += time_.deltaTime;
   Log::SetClock(time_.frameCount, time_.time);
 
+  // Behaviours made since the last frame (a scene load, a spawn between frames) start before
+  // input reaches them: a key held on a level's first frame finds its car ready.
+  ProfileClock::time_point game = ProfileClock::now();
+  lifecycle_.FlushStarts();
+  building_.gameCodeMs += MsSince(game);
   // 1. Platform events and input.
   for (Subsystem* s : subsystems_) s->FrameStart();
   // Delayed destroys whose time has come take effect before anything else sees the world.
@@ -84,7 +89,7 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
   // 3. Physics steps.
   RunPhysicsSteps();
   // 4. Update, routines, navigation and animation, LateUpdate.
-  ProfileClock::time_point game = ProfileClock::now();
+  game = ProfileClock::now();
   lifecycle_.FlushStarts();
   lifecycle_.UpdateAll();
   routines_.AfterUpdate();

@@ -85,12 +85,13 @@ void CarControll::OnDisable() {
 
 void CarControll::Start() {
   GetWheels();
-  carsStats = GetComponent<CarsStats>();
+  CarsStats* stats = GetComponent<CarsStats>();
+  carsStats = stats;
   rb = GetComponent<engine::Rigidbody>();
   constantForce = GetComponent<engine::ConstantForce>();
-  if (rb != nullptr && carsStats != nullptr) {
+  if (rb != nullptr && stats != nullptr) {
     rb->automaticCenterOfMass = false;
-    rb->centerOfMass = carsStats->centerOfMass;
+    rb->centerOfMass = stats->centerOfMass;
   }
 }
 
@@ -125,8 +126,9 @@ void CarControll::FixedUpdate() {
 }
 
 void CarControll::Drive() {
-  if (carsStats == nullptr) return;
-  CarsStats& stats = *carsStats;
+  CarsStats* found = carsStats.get();
+  if (found == nullptr) return;
+  CarsStats& stats = *found;
   if (!driveEnabled) {
     // Parked (the garage) or out of fuel: every wheel holds on its brake.
     for (engine::WheelCollider* w : wheelsF) w->brakeTorque = stats.wheelBreakTorque;
@@ -182,11 +184,12 @@ void CarControll::Drive() {
 }
 
 void CarControll::Stering() {
-  if (!driveEnabled || carsStats == nullptr) return;
+  const CarsStats* stats = carsStats.get();
+  if (!driveEnabled || stats == nullptr) return;
   // Let go, the wheels snap straight; held, they follow the input at the car's steering speed.
   if (tempSteringDir == 0.0f) tempStering = 0.0f;
-  else tempStering += (tempSteringDir - tempStering) * carsStats->steringSpeed;
-  const float angle = tempStering * float(carsStats->wheelSteringAngle);
+  else tempStering += (tempSteringDir - tempStering) * stats->steringSpeed;
+  const float angle = tempStering * float(stats->wheelSteringAngle);
   for (engine::WheelCollider* w : wheelsF) w->steerAngle = angle;
 }
 
@@ -197,7 +200,8 @@ void CarControll::EngineSound() {
     sound->SetEnabled(false);
     return;
   }
-  const float limit = carsStats != nullptr && carsStats->wheelSpeed != 0 ? float(carsStats->wheelSpeed) : 1.0f;
+  const CarsStats* stats = carsStats.get();
+  const float limit = stats != nullptr && stats->wheelSpeed != 0 ? float(stats->wheelSpeed) : 1.0f;
   sound->pitch = engineStandartPitch + engineAddPitch * (tempRpm / limit);
 }
 
@@ -213,49 +217,61 @@ void CarControll::TurnNeedle(engine::RectTransform* needle, float target) {
 }
 
 void CarControll::SetUiArrows(float rpm) {
-  if (carsStats == nullptr) return;
+  const CarsStats* stats = carsStats.get();
+  if (stats == nullptr) return;
   if (rpm != 0.0f) TurnNeedle(speedometrArrow.get(), std::abs(rpm) / -400.0f * 166.0f + 116.0f);
-  const float turboScale = Last(carsStats->turboTimeLevels);
-  const float fuelScale = Last(carsStats->fuelLevels);
+  const float turboScale = Last(stats->turboTimeLevels);
+  const float fuelScale = Last(stats->fuelLevels);
   // An empty table would leave no full scale; such a gauge rests at empty rather than dividing by 0.
-  TurnNeedle(turboTimerArrow.get(), (turboScale != 0.0f ? carsStats->turboTime / turboScale : 0.0f) * -146.0f + 65.0f);
-  TurnNeedle(fuelArrow.get(), (fuelScale != 0.0f ? carsStats->fuel / fuelScale : 0.0f) * -146.0f + 76.0f);
+  TurnNeedle(turboTimerArrow.get(), (turboScale != 0.0f ? stats->turboTime / turboScale : 0.0f) * -146.0f + 65.0f);
+  TurnNeedle(fuelArrow.get(), (fuelScale != 0.0f ? stats->fuel / fuelScale : 0.0f) * -146.0f + 76.0f);
 }
 
 void CarControll::Turbo(float turbo) {
   tempTurbo = turbo;
-  if (!turboTimer) turboTimer = StartRoutine(TurboRoutine());
+  if (!carsStats) {
+    // No stats, no turbo time to spend. A routine made now would end at once, and its handle
+    // would keep the turbo dead for the rest of the run.
+    StopRoutine(turboTimer);
+    turboTimer = {};
+  } else if (!turboTimer) {
+    turboTimer = StartRoutine(TurboRoutine());
+  }
   if (turbo == 1.0f) {
     StartRoutine(turboTimer);
     TurboParticle(true);
     tempDriveDir = 1.0f;
   } else {
     StopRoutine(turboTimer);
-    if (constantForce != nullptr) constantForce->relativeForce = glm::vec3(0.0f);
+    if (engine::ConstantForce* force = constantForce.get()) force->relativeForce = glm::vec3(0.0f);
     tempDriveDir = 0.0f;
     TurboParticle(false);
   }
 }
 
 engine::Routine CarControll::TurboRoutine() {
-  while (carsStats != nullptr && carsStats->turboTime > 0.0f) {
+  // The stats and the push are read through their handles after every wait: either may be gone.
+  while (carsStats && carsStats->turboTime > 0.0f) {
     co_await engine::WaitSeconds(0.1f);
-    if (constantForce != nullptr) {
+    CarsStats* stats = carsStats.get();
+    if (stats == nullptr) break;
+    if (engine::ConstantForce* force = constantForce.get()) {
       // The push helps up to 1.3 × the wheel speed; past it the car is quick enough.
-      const bool push = tempRpm < float(carsStats->wheelSpeed) * 1.3f;
-      constantForce->relativeForce = push ? glm::vec3(0.0f, 0.0f, float(carsStats->turboSpeed)) : glm::vec3(0.0f);
+      const bool push = tempRpm < float(stats->wheelSpeed) * 1.3f;
+      force->relativeForce = push ? glm::vec3(0.0f, 0.0f, float(stats->turboSpeed)) : glm::vec3(0.0f);
     }
-    carsStats->turboTime -= 0.1f;
+    stats->turboTime -= 0.1f;
   }
-  if (constantForce != nullptr) constantForce->relativeForce = glm::vec3(0.0f);
+  if (engine::ConstantForce* force = constantForce.get()) force->relativeForce = glm::vec3(0.0f);
   TurboParticle(false);
   tempDriveDir = 0.0f;
   co_await engine::NextFrame{};
 }
 
 void CarControll::TurboParticle(bool emiting) {
-  if (carsStats == nullptr) return;
-  for (const engine::Ref<engine::ParticleSystem>& ref : carsStats->turboParticle) {
+  const CarsStats* stats = carsStats.get();
+  if (stats == nullptr) return;
+  for (const engine::Ref<engine::ParticleSystem>& ref : stats->turboParticle) {
     engine::ParticleSystem* flame = ref.get();
     if (flame == nullptr) continue;
     if (emiting) flame->Play();
@@ -288,6 +304,9 @@ engine::Routine CarControll::ToxicPeriod() {
   IEWorking = true;
   co_await engine::WaitSeconds(8.0f);
   IEWorking = false;
+  // Eight seconds is long enough for a wheel to have gone: the grip goes back to the wheels
+  // there are now.
+  GetWheels();
   ActivateWheelsToxicLine(false);
 }
 

@@ -33,10 +33,10 @@ class CarControll : public engine::Behaviour {
   std::vector<engine::WheelCollider*> wheelsF;
   std::vector<engine::WheelCollider*> wheelsR;
   std::vector<engine::WheelCollider*> allWheelControllers;
-  CarsStats* carsStats = nullptr;
+  engine::Ref<CarsStats> carsStats;
   engine::Rigidbody* rb = nullptr;
   std::unique_ptr<CarController> inputs;
-  engine::ConstantForce* constantForce = nullptr;
+  engine::Ref<engine::ConstantForce> constantForce;
 
   bool driveEnabled = false;
   engine::Ref<engine::RectTransform> speedometrArrow;

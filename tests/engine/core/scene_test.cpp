@@ -3,6 +3,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/subsystem.h"
 #include "support/recorder.h"
 
 using engine::GameObject;
@@ -69,6 +70,64 @@ TEST(Scenes, LoadsKeepPersistentObjectsAndWakeTheNewSceneInHierarchyOrder) {
   EXPECT_EQ(j, (Journal{"LRoot.Start", "LChild.Start", "LSecond.Start", "LRoot.FixedUpdate", "LChild.FixedUpdate",
                         "LSecond.FixedUpdate", "LRoot.Update", "LChild.Update", "LSecond.Update"}))
       << "Start runs before the scene's first step";
+}
+
+namespace {
+
+// A behaviour that reads what its Start found when input reaches it.
+struct InputReader : engine::Behaviour {
+  Journal* journal = nullptr;
+  bool ready = false;
+  void Start() override { ready = true; }
+  void Hear() { journal->push_back(ready ? "Reader.heard-started" : "Reader.heard-unstarted"); }
+};
+
+// Stands in for the input step: at each frame start it notes itself and notifies every reader, as
+// an input action notifies the behaviour that subscribed to it.
+struct InputStep : engine::Subsystem {
+  Journal* journal = nullptr;
+  void FrameStart() override {
+    journal->push_back("Input");
+    for (InputReader* reader : GameObject::FindObjectsOfType<InputReader>()) reader->Hear();
+  }
+};
+
+}  // namespace
+
+TEST(Scenes, ALoadedSceneStartsBeforeItsFirstFrameHearsInput) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  InputStep input;
+  input.journal = &j;
+  Runtime runtime;
+  runtime.AddSubsystem(&input);
+  SceneManager& scenes = runtime.scenes();
+  RegisterScenes(scenes, j);
+  scenes.Register("Reading", [&j](Scene&, std::string&) {
+    GameObject* car = GameObject::Create("Car");
+    test::AddRecorder(*car, j, "Car");
+    car->AddComponent<InputReader>()->journal = &j;
+    return true;
+  });
+  ASSERT_TRUE(scenes.LoadNow(0));
+  runtime.RunFrames(2);
+  j.clear();
+
+  scenes.LoadScene("Reading");
+  runtime.Frame(1.0 / 60.0);  // the switch, at the end of this frame
+  j.clear();
+  runtime.Frame(1.0 / 60.0);
+  ASSERT_GE(j.size(), 3u);
+  EXPECT_EQ((Journal{j[0], j[1], j[2]}), (Journal{"Car.Start", "Input", "Reader.heard-started"}))
+      << "the first frame of a scene starts its behaviours, then delivers input";
+
+  // The same for objects made between frames, outside any load.
+  GameObject* late = GameObject::Create("Late");
+  test::AddRecorder(*late, j, "Late");
+  j.clear();
+  runtime.Frame(1.0 / 60.0);
+  ASSERT_GE(j.size(), 2u);
+  EXPECT_EQ(j[0], "Late.Start");
+  EXPECT_EQ(j[1], "Input");
 }
 
 TEST(Scenes, AsyncLoadReportsProgressThenSwitches) {

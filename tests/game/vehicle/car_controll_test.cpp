@@ -224,6 +224,67 @@ TEST(CarDrive, ATurboPushesWhileItLastsAndKeepsItsPlaceWhenLetGo) {
   EXPECT_EQ(bench.stats().turboTime, spent);
 }
 
+TEST(CarDrive, ATurboAskedForBeforeTheCarHasStartedStillWorks) {
+  // Held on the on-screen keyboard from the level's first frame: the car has started by the time
+  // the key reaches it, so the turbo spends its time and pushes at once. Asked for by a call
+  // before the car has its stats (as a wired button may): nothing to spend yet, but the turbo is
+  // not lost. Either way a release and a new press work as ever.
+  enum class Ask { KeyHeldFromFrameOne, CallBeforeStart };
+  for (Ask ask : {Ask::KeyHeldFromFrameOne, Ask::CallBeforeStart}) {
+    SCOPED_TRACE(ask == Ask::KeyHeldFromFrameOne ? "key held from frame one" : "call before start");
+    DriveBench bench;
+    auto* force = bench.car().GetComponent<engine::ConstantForce>();
+    const float time = bench.stats().turboTime;
+    ASSERT_GT(time, 1.0f);
+    if (ask == Ask::KeyHeldFromFrameOne) {
+      ASSERT_TRUE(bench.onScreen().Press("<Keyboard>/shift"));
+    } else {
+      bench.control().Turbo(1.0f);
+    }
+    bench.Seconds(0.5);
+    EXPECT_GT(bench.Speed(), 1.0f) << "full throttle";
+    if (ask == Ask::KeyHeldFromFrameOne) {
+      EXPECT_LT(bench.stats().turboTime, time - 0.3f) << "turbo time spent from the start";
+      EXPECT_FLOAT_EQ(force->relativeForce.z, float(bench.stats().turboSpeed));
+    }
+
+    if (ask == Ask::KeyHeldFromFrameOne) {
+      ASSERT_TRUE(bench.onScreen().Release("<Keyboard>/shift"));
+    } else {
+      bench.control().Turbo(0.0f);
+    }
+    bench.Steps(1);
+    EXPECT_EQ(force->relativeForce, glm::vec3(0.0f));
+    const float atRelease = bench.stats().turboTime;
+    bench.Seconds(0.5);
+    EXPECT_EQ(bench.stats().turboTime, atRelease) << "nothing spent while let go";
+
+    ASSERT_TRUE(bench.onScreen().Press("<Keyboard>/shift"));
+    bench.Seconds(0.5);
+    EXPECT_LT(bench.stats().turboTime, atRelease - 0.3f) << "a new press spends again";
+    EXPECT_FLOAT_EQ(force->relativeForce.z, float(bench.stats().turboSpeed));
+  }
+}
+
+TEST(CarDrive, ATurboWhoseStatsAreGoneEndsWithoutTouchingThem) {
+  // The stats destroyed between two of the turbo's waits: the routine reads them through their
+  // handle, finds nothing and ends; the push stops and later presses do nothing harmful.
+  DriveBench bench;
+  bench.Seconds(0.5);
+  auto* force = bench.car().GetComponent<engine::ConstantForce>();
+  bench.Key("leftShift", true);
+  bench.Seconds(0.3);
+  ASSERT_FLOAT_EQ(force->relativeForce.z, float(bench.stats().turboSpeed));
+  engine::Object::Destroy(&bench.stats());
+  bench.Seconds(0.5);
+  EXPECT_EQ(force->relativeForce, glm::vec3(0.0f));
+  bench.Key("leftShift", false);
+  bench.Steps(1);
+  bench.Key("leftShift", true);
+  bench.Seconds(0.5);
+  EXPECT_EQ(force->relativeForce, glm::vec3(0.0f));
+}
+
 TEST(CarDrive, AToxicPatchMakesTheWheelsSlipperyForEightSecondsFromTheLastEntry) {
   DriveBench bench;
   bench.Seconds(0.5);
@@ -262,6 +323,21 @@ TEST(CarDrive, AToxicPatchMakesTheWheelsSlipperyForEightSecondsFromTheLastEntry)
     EXPECT_FLOAT_EQ(w->sidewaysFriction.slipCoefficient, 1.0f);
     EXPECT_FALSE(w->GetComponent<game::WheelTrails>()->lineToxic->emitting);
   }
+}
+
+TEST(CarDrive, ACarDestroyedMidSpellAndMidTurboLeavesNothingBehind) {
+  // The turbo between two waits and the slippery spell half-way: the car goes (it drowned, say),
+  // and neither routine outlives it to reach its freed wheels or stats.
+  DriveBench bench;
+  bench.Seconds(0.5);
+  const std::size_t before = bench.runtime().routines().liveCount();
+  bench.Key("leftShift", true);
+  bench.control().ActivateWheelsToxicLine(true);
+  bench.Seconds(0.25);
+  ASSERT_GT(bench.runtime().routines().liveCount(), before);
+  engine::Object::Destroy(&bench.car());
+  bench.Seconds(9.0);
+  EXPECT_EQ(bench.runtime().routines().liveCount(), 0u) << "nothing but the car ran routines";
 }
 
 TEST(CarDrive, SlidingLeavesSkidMarksAndFlyingCountsAirTime) {

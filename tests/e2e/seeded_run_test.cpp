@@ -1,0 +1,89 @@
+// Two headless autopilot sessions of Level-1 with the same seed, each in a fresh data dir, play the
+// same game: the same run reports (less what the machine's clock measured), the same saved
+// preferences byte for byte, and the same analytics events (less their wall-clock stamps).
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/reflect/json.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Session {
+  std::filesystem::path data;
+  engine::Json report;
+};
+
+// Long enough for the first run to finish, the results to be left and the next run to start.
+constexpr int kSeconds = 130;
+
+Session Play(int seed) {
+  std::string dir = ::testing::TempDir() + "vornhaul-seeded-XXXXXX";
+  std::vector<char> buffer(dir.begin(), dir.end());
+  buffer.push_back('\0');
+  Session session{mkdtemp(buffer.data()), {}};
+  const std::filesystem::path report = session.data / "report.json";
+  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car1" +
+                              " --seed " + std::to_string(seed) + " --seconds " + std::to_string(kSeconds) +
+                              " --data-dir " + session.data.string() + " --report " + report.string() +
+                              " --log-level warn > " + (session.data / "log.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(session.data / "log.txt");
+  session.report = engine::Json::parse(Read(report), nullptr, false);
+  return session;
+}
+
+// The report without what the machine's clock measured: the wall time and the frame timings.
+engine::Json GameSide(engine::Json report) {
+  for (const char* measured : {"wallSeconds", "frameMs", "physicsStepMs", "gameCodeMs"}) report.erase(measured);
+  return report;
+}
+
+// The analytics events without the wall-clock stamp each line carries.
+std::vector<engine::Json> Events(const std::filesystem::path& file) {
+  std::vector<engine::Json> events;
+  std::istringstream lines(Read(file));
+  for (std::string line; std::getline(lines, line);) {
+    engine::Json event = engine::Json::parse(line, nullptr, false);
+    if (event.is_object()) event.erase("time");
+    events.push_back(event);
+  }
+  return events;
+}
+
+}  // namespace
+
+TEST(SeededRun, TheSameSeedPlaysTheSameGame) {
+  const Session first = Play(11);
+  const Session second = Play(11);
+  ASSERT_TRUE(first.report.is_object()) << "no report";
+  ASSERT_TRUE(second.report.is_object()) << "no report";
+  ASSERT_GE(first.report["runs"].size(), 2u) << "more than one run played: " << first.report.dump(2);
+  EXPECT_EQ(first.report["runs"][0]["endState"], "Finish") << first.report["runs"][0].dump(2);
+  EXPECT_EQ(GameSide(first.report).dump(2), GameSide(second.report).dump(2));
+
+  const char* const kPrefs = "com.Tobrik.Vornhaul.v2.playerprefs.xml";
+  const std::string prefs = Read(first.data / kPrefs);
+  ASSERT_FALSE(prefs.empty());
+  EXPECT_EQ(prefs, Read(second.data / kPrefs)) << "the saved games differ";
+
+  const std::vector<engine::Json> events = Events(first.data / "analytics.jsonl");
+  EXPECT_FALSE(events.empty());
+  EXPECT_EQ(events, Events(second.data / "analytics.jsonl"));
+
+  std::filesystem::remove_all(first.data);
+  std::filesystem::remove_all(second.data);
+}
