@@ -24,6 +24,7 @@ class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
 class Scene;
+class VirtualCameraSystem;
 class Window;
 
 class Application {
@@ -76,6 +77,7 @@ class Application {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<NavigationSystem> navigation_;
+  std::unique_ptr<VirtualCameraSystem> cameras_;
   std::unique_ptr<Window> window_;
   std::uint64_t lastCounter_ = 0;
   std::vector<Hook> onStarted_;
