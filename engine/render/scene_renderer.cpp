@@ -93,7 +93,9 @@ VertexLayout InstanceLayout() {
 
 VertexLayout EffectLayout() {
   VertexLayout layout(sizeof(EffectVertex));
-  layout.Floats(0, 3, offsetof(EffectVertex, position)).Floats(1, 2, offsetof(EffectVertex, uv)).Floats(2, 4, offsetof(EffectVertex, color));
+  layout.Floats(0, 3, offsetof(EffectVertex, position))
+      .Floats(1, 2, offsetof(EffectVertex, uv))
+      .Floats(2, 4, offsetof(EffectVertex, color));
   return layout;
 }
 
@@ -359,7 +361,7 @@ void SceneRenderer::Render(int width, int height) {
     CollectVisible(view);
     ShadowPass(view);
     OpaquePass(view);
-    TransparentPass(view);
+    TransparentPass();
     SkinnedPass(view);
     // Effects and debug geometry are seen from both sides.
     glDisable(GL_CULL_FACE);
@@ -544,7 +546,7 @@ void SceneRenderer::OpaquePass(const View& view) {
 
 // Transparent groups from far to near, blended over what is drawn, without writing depth so
 // they do not hide one another.
-void SceneRenderer::TransparentPass(const View& /*view*/) {
+void SceneRenderer::TransparentPass() {
   Impl& s = *impl_;
   if (s.firstTransparent < s.groups.size()) {
     s.surface.Use();

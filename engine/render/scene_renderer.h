@@ -58,7 +58,7 @@ class SceneRenderer {
   void CollectVisible(View& view);
   void ShadowPass(View& view);
   void OpaquePass(const View& view);
-  void TransparentPass(const View& view);
+  void TransparentPass();
   void SkinnedPass(const View& view);
   void EffectsPass(const View& view);
   void DebugTrianglesPass(const View& view);
