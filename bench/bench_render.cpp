@@ -12,12 +12,14 @@
 #include "engine/reflect/content.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/virtual_camera_system.h"
 
 namespace {
 
 struct Level {
   engine::Runtime runtime;
   engine::Window window;
+  engine::VirtualCameraSystem cameras;
   std::unique_ptr<engine::Content> content;
   std::unique_ptr<engine::QualitySettings> quality;
   bool ready = false;
@@ -25,6 +27,7 @@ struct Level {
   Level() {
     std::string error;
     if (!window.Open("bench", 1280, 720, true, error)) return;
+    runtime.AddSubsystem(&cameras);  // the frames are drawn from the scene's camera rig
     content = std::make_unique<engine::Content>(engine::Content::DefaultRoot());
     quality = std::make_unique<engine::QualitySettings>(content->project());
     content->RegisterScenes(runtime.scenes());

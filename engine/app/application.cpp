@@ -25,6 +25,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/virtual_camera_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/load_error.h"
@@ -93,6 +94,7 @@ Application::~Application() {
   // (their OnDestroy may still write preferences), then the last changes reach the disk.
   for (auto it = onStopping_.rbegin(); it != onStopping_.rend(); ++it) (*it)(*this);
   runtime_.reset();
+  cameras_.reset();
   navigation_.reset();
   input_.reset();
   audio_.reset();
@@ -166,6 +168,10 @@ bool Application::Start(int& exitCode) {
   // Agents move after Update; a scene brings its navigation mesh (baked or from the cache).
   navigation_ = std::make_unique<NavigationSystem>();
   runtime_->AddSubsystem(navigation_.get());
+  // The view settles after LateUpdate, before the window draws it or the ears follow it; headless
+  // runs too, for game code that reads where the camera stands.
+  cameras_ = std::make_unique<VirtualCameraSystem>();
+  runtime_->AddSubsystem(cameras_.get());
 
   SceneManager& scenes = runtime_->scenes();
   scenes.AddLoadedListener([this](Scene& scene) { LoadNavMesh(scene); });

@@ -27,6 +27,7 @@ class PreferenceStore;
 class PreferenceAutosave;
 class Runtime;
 class Scene;
+class VirtualCameraSystem;
 class Window;
 
 class Application {
@@ -80,6 +81,7 @@ class Application {
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<NavigationSystem> navigation_;
   std::unique_ptr<EventSystem> events_;
+  std::unique_ptr<VirtualCameraSystem> cameras_;
   std::unique_ptr<Window> window_;
   // The services the program owns and installs for its run; the world objects install themselves.
   std::optional<Service<PreferenceStore>::Scope> prefsScope_;

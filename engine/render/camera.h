@@ -1,6 +1,6 @@
-// Camera: the view the frame is drawn from: its transform (or, when a virtual camera is live, that
-// camera's pose), field of view, clip planes and the colour behind everything. The main camera is
-// the enabled camera with the highest depth.
+// Camera: the view the frame is drawn from: its transform (set from the live virtual camera's pose
+// after LateUpdate, when one is live), field of view, clip planes and the colour behind everything.
+// The main camera is the enabled camera with the highest depth.
 #pragma once
 
 #include <glm/mat4x4.hpp>

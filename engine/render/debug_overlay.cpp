@@ -5,9 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "engine/render/gl_buffer.h"
+#include "engine/render/gl_vertex_array.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/vertex_layout.h"
 
 // The font's functions are defined in its header; this is the only file that uses them.
 #pragma GCC diagnostic push
@@ -50,14 +54,10 @@ void Quad(std::vector<Vertex>& out, float x0, float y0, float x1, float y1, floa
 
 struct DebugOverlay::Impl {
   ShaderProgram program;
-  GLuint vao = 0;
-  GLuint buffer = 0;
+  GlVertexArray vao = GlVertexArray::Create();
+  GlBuffer buffer = GlBuffer::Create();
   std::vector<Vertex> vertices;
   std::vector<char> scratch = std::vector<char>(64 * 1024);
-  ~Impl() {
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vao);
-  }
 };
 
 DebugOverlay::DebugOverlay() = default;
@@ -66,15 +66,8 @@ DebugOverlay::~DebugOverlay() = default;
 bool DebugOverlay::Initialise(std::string& error) {
   impl_ = std::make_unique<Impl>();
   if (!impl_->program.Build("debug overlay", kVertex, kFragment, error)) return false;
-  glGenVertexArrays(1, &impl_->vao);
-  glGenBuffers(1, &impl_->buffer);
-  glBindVertexArray(impl_->vao);
-  glBindBuffer(GL_ARRAY_BUFFER, impl_->buffer);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
-  glBindVertexArray(0);
+  impl_->vao.Attach(impl_->buffer, VertexLayout(sizeof(Vertex)).Floats(0, 2, offsetof(Vertex, x)).Floats(1, 4, offsetof(Vertex, r)));
+  GlVertexArray::Unbind();
   return true;
 }
 
@@ -109,11 +102,10 @@ void DebugOverlay::Draw(int width, int height, const std::vector<std::string>& l
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   s.program.Use();
   s.program.Set("uProjection", glm::ortho(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f));
-  glBindVertexArray(s.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertices.size() * sizeof(Vertex)), s.vertices.data(), GL_STREAM_DRAW);
+  s.vao.Bind();
+  s.buffer.Upload(s.vertices, BufferUsage::kStream);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size()));
-  glBindVertexArray(0);
+  GlVertexArray::Unbind();
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -17,27 +18,32 @@
 #include "engine/render/effect_batch.h"
 #include "engine/render/effect_enums.h"
 #include "engine/render/environment.h"
+#include "engine/render/gl_buffer.h"
+#include "engine/render/gl_render_target.h"
+#include "engine/render/gl_texture.h"
+#include "engine/render/gl_vertex_array.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_process_volume.h"
-#include "engine/render/virtual_camera.h"
 #include "engine/render/scene_shaders.h"
 #include "engine/render/shader_program.h"
 #include "engine/render/skinned_source.h"
+#include "engine/render/vertex_layout.h"
 
 namespace engine {
 namespace {
 
 struct GpuMesh {
-  GLuint vao = 0;
-  GLuint vertices = 0;
-  GLuint indices = 0;
-  GLuint bones = 0;  // skinned meshes: four bone indices per vertex
+  GlVertexArray vao;
+  GlBuffer vertices;
+  GlBuffer indices;
+  GlBuffer bones;  // skinned meshes: four bone indices per vertex
   GLsizei indexCount = 0;
 };
 
 struct Frustum {
-  std::array<glm::vec4, 6> planes;
+  std::array<glm::vec4, 6> planes{};
+  Frustum() = default;
   explicit Frustum(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
     planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
@@ -53,42 +59,81 @@ struct Frustum {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-struct Target {
-  GLuint framebuffer = 0;
-  GLuint color = 0;
-  GLuint depth = 0;
-  int width = 0;
-  int height = 0;
-  int samples = 0;
-  bool complete = false;
-  void Release() {
-    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-    if (color) glDeleteTextures(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    framebuffer = color = depth = 0;
-    width = height = samples = 0;
+// Mesh vertices interleaved as the surface shaders read them: position, normal, uv, colour, and
+// for skinned meshes the four bone weights after them.
+std::vector<float> Interleave(const MeshData& d, bool withWeights) {
+  const std::size_t floats = withWeights ? 16 : 12;
+  std::vector<float> out;
+  out.reserve(d.vertexCount() * floats);
+  for (std::size_t i = 0; i < d.vertexCount(); ++i) {
+    const glm::vec3 n = i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0);
+    const glm::vec2 uv = i < d.uvs.size() ? d.uvs[i] : glm::vec2(0);
+    const glm::vec4 c = i < d.colors.size() ? d.colors[i] : glm::vec4(1);
+    const glm::vec4 w = i < d.boneWeights.size() ? d.boneWeights[i] : glm::vec4(1, 0, 0, 0);
+    const float v[16] = {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y,
+                         c.r, c.g, c.b, c.a, w.x, w.y, w.z, w.w};
+    out.insert(out.end(), v, v + floats);
   }
-};
+  return out;
+}
+
+VertexLayout SurfaceLayout(bool withWeights) {
+  VertexLayout layout((withWeights ? 16 : 12) * sizeof(float));
+  layout.Floats(0, 3, 0).Floats(1, 3, 3 * sizeof(float)).Floats(2, 2, 6 * sizeof(float)).Floats(3, 4, 8 * sizeof(float));
+  if (withWeights) layout.Floats(9, 4, 12 * sizeof(float));
+  return layout;
+}
+
+// One model matrix per instance, as four column inputs.
+VertexLayout InstanceLayout() {
+  VertexLayout layout(sizeof(glm::mat4), true);
+  for (unsigned c = 0; c < 4; ++c) layout.Floats(4 + c, 4, c * sizeof(glm::vec4));
+  return layout;
+}
+
+VertexLayout EffectLayout() {
+  VertexLayout layout(sizeof(EffectVertex));
+  layout.Floats(0, 3, offsetof(EffectVertex, position))
+      .Floats(1, 2, offsetof(EffectVertex, uv))
+      .Floats(2, 4, offsetof(EffectVertex, color));
+  return layout;
+}
 
 }  // namespace
+
+// One frame's camera, sun and shadow set-up, shared by the passes.
+struct SceneRenderer::View {
+  int width = 0;
+  int height = 0;
+  GLuint drawTarget = 0;
+  const Environment* env = nullptr;
+  glm::mat4 viewProjection{1.0f};
+  Frustum frustum;
+  glm::vec3 eyePosition{0.0f};
+  glm::vec3 eyeRight{1, 0, 0}, eyeUp{0, 1, 0}, eyeForward{0, 0, 1};
+  const Light* sun = nullptr;
+  bool shadows = false;
+  glm::vec3 shadowFocus{0.0f};
+  glm::vec3 sunDirection{0.3f, 0.8f, 0.2f};
+  glm::mat4 lightViewProjection{1.0f};
+};
 
 struct SceneRenderer::Impl {
   ShaderProgram surface, depth, effect, bright, blur, final, skinned, skinnedDepth;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuMesh> skinnedMeshes;
   std::vector<SkinnedDraw> skinnedDraws;
-  std::unordered_map<std::uint64_t, GLuint> textures;
-  GLuint instanceBuffer = 0;
-  GLuint effectVao = 0;
-  GLuint effectBuffer = 0;
-  GLuint emptyVao = 0;
-  GLuint whiteTexture = 0;
-  GLuint shadowFramebuffer = 0;
-  GLuint shadowTexture = 0;
-  int shadowSize = 0;
-  Target msaa;            // multisampled colour and depth, resolved into `scene`
-  Target scene;           // HDR colour (and depth when there is no multisampling)
-  Target bloomA, bloomB;  // quarter size
+  std::unordered_map<std::uint64_t, GlTexture> textures;
+  const VertexLayout instanceLayout = InstanceLayout();
+  GlBuffer instanceBuffer = GlBuffer::Create();
+  GlVertexArray effectVao = GlVertexArray::Create();
+  GlBuffer effectBuffer = GlBuffer::Create();
+  GlVertexArray emptyVao = GlVertexArray::Create();
+  GlTexture whiteTexture;
+  GlRenderTarget shadowMap;
+  GlRenderTarget msaa;            // multisampled colour and depth, resolved into `scene`
+  GlRenderTarget scene;           // HDR colour (and depth when there is no multisampling)
+  GlRenderTarget bloomA, bloomB;  // quarter size
   EffectBatch effects;
   std::vector<EffectVertex> debugTriangles;
   GLint maxSamples = 0;
@@ -101,6 +146,8 @@ struct SceneRenderer::Impl {
     std::vector<glm::mat4> instances;
   };
   std::vector<Group> groups;
+  std::size_t firstTransparent = 0;      // groups before it are opaque, after sorting
+  std::vector<std::size_t> groupFirsts;  // each group's first matrix in `instanceData`
   std::unordered_map<std::uint64_t, std::size_t> groupIndex;
   struct Casters {
     const Mesh* mesh = nullptr;
@@ -109,71 +156,17 @@ struct SceneRenderer::Impl {
   std::unordered_map<std::uint64_t, Casters> shadowCasters;
   std::vector<glm::mat4> instanceData;
 
-  ~Impl() {
-    for (auto& [id, m] : skinnedMeshes) {
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vertices);
-      glDeleteBuffers(1, &m.indices);
-      glDeleteBuffers(1, &m.bones);
-    }
-    for (auto& [id, m] : meshes) {
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vertices);
-      glDeleteBuffers(1, &m.indices);
-    }
-    for (auto& [id, t] : textures) glDeleteTextures(1, &t);
-    glDeleteBuffers(1, &instanceBuffer);
-    glDeleteBuffers(1, &effectBuffer);
-    glDeleteVertexArrays(1, &effectVao);
-    glDeleteVertexArrays(1, &emptyVao);
-    glDeleteTextures(1, &whiteTexture);
-    if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
-    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-    msaa.Release();
-    scene.Release();
-    bloomA.Release();
-    bloomB.Release();
-  }
-
-  const GpuMesh& Upload(const Mesh& mesh) {
+  GpuMesh& Upload(const Mesh& mesh) {
     auto it = meshes.find(mesh.id());
     if (it != meshes.end()) return it->second;
     const MeshData& d = mesh.data();
-    std::vector<float> interleaved;
-    interleaved.reserve(d.vertexCount() * 12);
-    for (std::size_t i = 0; i < d.vertexCount(); ++i) {
-      const glm::vec3 n = i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0);
-      const glm::vec2 uv = i < d.uvs.size() ? d.uvs[i] : glm::vec2(0);
-      const glm::vec4 c = i < d.colors.size() ? d.colors[i] : glm::vec4(1);
-      const float v[12] = {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
-      interleaved.insert(interleaved.end(), v, v + 12);
-    }
     GpuMesh gpu;
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    glGenBuffers(1, &gpu.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-    glGenBuffers(1, &gpu.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
-    gpu.indexCount = GLsizei(d.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (int c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(GLuint(4 + c));
-      glVertexAttribDivisor(GLuint(4 + c), 1);
-    }
-    glBindVertexArray(0);
-    return meshes.emplace(mesh.id(), gpu).first->second;
+    gpu.vao = GlVertexArray::Create();
+    gpu.vertices = GlBuffer::Create();
+    gpu.vertices.Upload(Interleave(d, false), BufferUsage::kStatic);
+    gpu.vao.Attach(gpu.vertices, SurfaceLayout(false));
+    UploadIndices(d, gpu);
+    return meshes.emplace(mesh.id(), std::move(gpu)).first->second;
   }
 
   // A skinned mesh: the plain vertex layout plus bone indices (integers) and weights per vertex.
@@ -181,47 +174,30 @@ struct SceneRenderer::Impl {
     auto it = skinnedMeshes.find(mesh.id());
     if (it != skinnedMeshes.end()) return it->second;
     const MeshData& d = mesh.data();
-    std::vector<float> interleaved;
-    interleaved.reserve(d.vertexCount() * 16);
     std::vector<std::int32_t> bones;
     bones.reserve(d.vertexCount() * 4);
     for (std::size_t i = 0; i < d.vertexCount(); ++i) {
-      const glm::vec3 n = i < d.normals.size() ? d.normals[i] : glm::vec3(0, 1, 0);
-      const glm::vec2 uv = i < d.uvs.size() ? d.uvs[i] : glm::vec2(0);
-      const glm::vec4 c = i < d.colors.size() ? d.colors[i] : glm::vec4(1);
-      const glm::vec4 w = i < d.boneWeights.size() ? d.boneWeights[i] : glm::vec4(1, 0, 0, 0);
-      const float v[16] = {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z, uv.x, uv.y,
-                           c.r, c.g, c.b, c.a, w.x, w.y, w.z, w.w};
-      interleaved.insert(interleaved.end(), v, v + 16);
       const glm::ivec4 b = i < d.boneIndices.size() ? glm::clamp(d.boneIndices[i], 0, SkinnedSource::kMaxBones - 1) : glm::ivec4(0);
       bones.insert(bones.end(), {b.x, b.y, b.z, b.w});
     }
     GpuMesh gpu;
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    glGenBuffers(1, &gpu.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 16 * sizeof(float);
-    const GLint sizes[5] = {3, 3, 2, 4, 4};
-    const GLuint locations[5] = {0, 1, 2, 3, 9};
-    std::size_t offset = 0;
-    for (int k = 0; k < 5; ++k) {
-      glEnableVertexAttribArray(locations[k]);
-      glVertexAttribPointer(locations[k], sizes[k], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-      offset += std::size_t(sizes[k]);
-    }
-    glGenBuffers(1, &gpu.bones);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.bones);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bones.size() * sizeof(std::int32_t)), bones.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(8);
-    glVertexAttribIPointer(8, 4, GL_INT, 4 * sizeof(std::int32_t), nullptr);
-    glGenBuffers(1, &gpu.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+    gpu.vao = GlVertexArray::Create();
+    gpu.vertices = GlBuffer::Create();
+    gpu.vertices.Upload(Interleave(d, true), BufferUsage::kStatic);
+    gpu.vao.Attach(gpu.vertices, SurfaceLayout(true));
+    gpu.bones = GlBuffer::Create();
+    gpu.bones.Upload(bones, BufferUsage::kStatic);
+    gpu.vao.Attach(gpu.bones, VertexLayout(4 * sizeof(std::int32_t)).Ints(8, 4, 0));
+    UploadIndices(d, gpu);
+    return skinnedMeshes.emplace(mesh.id(), std::move(gpu)).first->second;
+  }
+
+  static void UploadIndices(const MeshData& d, GpuMesh& gpu) {
+    gpu.indices = GlBuffer::Create();
+    gpu.indices.Upload(d.indices, BufferUsage::kStatic);
+    gpu.vao.AttachIndices(gpu.indices);
     gpu.indexCount = GLsizei(d.indices.size());
-    glBindVertexArray(0);
-    return skinnedMeshes.emplace(mesh.id(), gpu).first->second;
+    GlVertexArray::Unbind();
   }
 
   static void SetBones(ShaderProgram& program, const std::vector<glm::mat4>& skin) {
@@ -232,101 +208,77 @@ struct SceneRenderer::Impl {
                        glm::value_ptr(bones[0]));
   }
 
-  GLuint TextureOf(const Texture* texture) {
+  const GlTexture& TextureOf(const Texture* texture) {
     if (texture == nullptr) return whiteTexture;
     auto it = textures.find(texture->id());
     if (it != textures.end()) return it->second;
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    // Our rows are top first; GL's texture origin is the bottom, and meshes use uv (0,0) at the bottom.
-    std::vector<std::uint8_t> flipped(texture->rgba().size());
-    const std::size_t row = std::size_t(texture->width()) * 4;
-    for (int y = 0; y < texture->height(); ++y)
-      std::copy_n(texture->rgba().data() + std::size_t(texture->height() - 1 - y) * row, row, flipped.data() + std::size_t(y) * row);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    textures.emplace(texture->id(), t);
-    return t;
+    // Our rows are top first; meshes use uv (0,0) at the bottom. Materials tile their pictures.
+    TextureSampling sampling;
+    sampling.mipmaps = true;
+    sampling.repeat = true;
+    sampling.flipRows = true;
+    GlTexture uploaded = GlTexture::FromRgba(texture->width(), texture->height(), texture->rgba().data(), sampling);
+    return textures.emplace(texture->id(), std::move(uploaded)).first->second;
   }
 
-  void EnsureShadowMap(int size) {
-    if (size == shadowSize) return;
-    if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
-    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-    shadowFramebuffer = shadowTexture = 0;
-    shadowSize = size;
-    if (size <= 0) return;
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-
-  static void EnsureTarget(Target& t, int width, int height, int samples, bool withDepth, GLenum format) {
-    if (t.framebuffer != 0 && t.width == width && t.height == height && t.samples == samples) return;
-    t.Release();
-    t.width = width;
-    t.height = height;
-    t.samples = samples;
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    if (samples > 1) {
-      // A multisampled colour renderbuffer, kept in `color` as a renderbuffer name.
-      glGenRenderbuffers(1, &t.color);
-      glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-    } else {
-      glGenTextures(1, &t.color);
-      glBindTexture(GL_TEXTURE_2D, t.color);
-      glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    }
-    if (withDepth) {
-      glGenRenderbuffers(1, &t.depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-      if (samples > 1) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-      } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-      }
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
-    t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-
-  void DrawInstanced(const GpuMesh& gpu, std::size_t first, std::size_t count, RenderStats& stats) {
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (int c = 0; c < 4; ++c) {
-      glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<void*>(first * sizeof(glm::mat4) + std::size_t(c) * sizeof(glm::vec4)));
-    }
+  void DrawInstanced(GpuMesh& gpu, std::size_t first, std::size_t count, RenderStats& stats) {
+    gpu.vao.Attach(instanceBuffer, instanceLayout, first * sizeof(glm::mat4));
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats.drawCalls;
     stats.triangles += std::uint64_t(gpu.indexCount / 3) * count;
+  }
+
+  void DrawSkinned(ShaderProgram& program, const SkinnedDraw& draw, RenderStats& stats) {
+    const GpuMesh& gpu = UploadSkinned(*draw.mesh);
+    program.Set("uModel", draw.model);
+    SetBones(program, *draw.skin);
+    gpu.vao.Bind();
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += std::uint64_t(gpu.indexCount / 3);
+  }
+
+  // The sun, ambient light, shadow and fog, alike for the plain and the skinned surface shaders.
+  void SetLighting(ShaderProgram& program, const View& view) const {
+    const Environment& env = *view.env;
+    program.Set("uViewProjection", view.viewProjection);
+    program.Set("uLightViewProjection", view.lightViewProjection);
+    program.Set("uSunDirection", view.sunDirection);
+    program.Set("uSunColor", view.sun != nullptr ? Rgb(view.sun->color) * view.sun->intensity : glm::vec3(0.0f));
+    program.Set("uAmbient", Rgb(env.ambientColor));
+    program.Set("uShadows", view.shadows ? 1.0f : 0.0f);
+    program.Set("uShadowStrength", view.sun != nullptr ? view.sun->shadowStrength : 0.0f);
+    program.Set("uShadowTexel", view.shadows ? 1.0f / float(shadowMap.width()) : 0.0f);
+    program.Set("uCameraPosition", view.eyePosition);
+    program.Set("uFogColor", Rgb(env.fogColor));
+    program.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
+    program.Set("uFog", env.fog ? 1.0f : 0.0f);
+    program.Set("uTexture", 0);
+    program.Set("uShadowMap", 1);
+  }
+
+  // A material's colour and surface, and its picture on texture unit 0.
+  void SetMaterial(ShaderProgram& program, const Material* material, bool transparent) {
+    const Material defaultMaterial;
+    const Material& m = material != nullptr ? *material : defaultMaterial;
+    program.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, transparent ? m.color.a : 1.0f));
+    program.Set("uEmission", Rgb(m.emission));
+    program.Set("uLit", m.lit ? 1.0f : 0.0f);
+    program.Set("uSmoothness", m.smoothness);
+    program.Set("uTiling", m.tiling);
+    program.Set("uUseTexture", m.texture ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(m.texture.get()).handle());
+  }
+
+  // Depth-tested, back faces culled, as every surface pass draws.
+  static void SurfaceState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes are counter-clockwise seen from outside; the left-handed view keeps x right and y up on
+    // screen, so they arrive counter-clockwise, GL's own front.
+    glFrontFace(GL_CCW);
   }
 };
 
@@ -347,24 +299,10 @@ bool SceneRenderer::Initialise(std::string& error) {
   if (!s.final.Build("final", sh::kScreenVertex, sh::kFinalFragment, error)) return false;
   if (!s.skinned.Build("skinned surface", sh::kSkinnedVertex, sh::kSurfaceFragment, error)) return false;
   if (!s.skinnedDepth.Build("skinned shadow", sh::kSkinnedDepthVertex, sh::kDepthFragment, error)) return false;
-  glGenBuffers(1, &s.instanceBuffer);
-  glGenVertexArrays(1, &s.emptyVao);
-  glGenVertexArrays(1, &s.effectVao);
-  glGenBuffers(1, &s.effectBuffer);
-  glBindVertexArray(s.effectVao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
-  const GLsizei stride = sizeof(EffectVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-  glBindVertexArray(0);
+  s.effectVao.Attach(s.effectBuffer, EffectLayout());
+  GlVertexArray::Unbind();
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &s.whiteTexture);
-  glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  s.whiteTexture = GlTexture::FromRgba(1, 1, white, TextureSampling{});
   return true;
 }
 
@@ -384,370 +322,358 @@ void SceneRenderer::Render(int width, int height) {
   stats_ = RenderStats{};
   if (!impl_ || width <= 0 || height <= 0) return;
   Impl& s = *impl_;
+  // The camera stands where it is: the live virtual camera posed it after LateUpdate.
   Camera* camera = Camera::main();
-  const Environment* environment = Environment::Enabled();
   const Environment defaults;
-  const Environment& env = environment != nullptr ? *environment : defaults;
-  // The driver's limit caps what a quality level asks for (8 samples are not everywhere).
-  if (s.maxSamples == 0) glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
-  int samples = quality_.msaa > 1 ? std::min(quality_.msaa, std::max(s.maxSamples, 1)) : 0;
-  if (samples <= 1) samples = 0;
-  if (samples > 0) {
-    Impl::EnsureTarget(s.msaa, width, height, samples, true, GL_RGBA16F);
-    if (!s.msaa.complete) {
-      s.msaa.Release();
-      samples = 0;  // the driver refused it: draw without multisampling
-    }
-  }
-  Impl::EnsureTarget(s.scene, width, height, 0, samples == 0, GL_RGBA16F);
-  if (s.scene.framebuffer != 0 && (samples == 0) != (s.scene.depth != 0)) {
-    // Multisampling was switched on or off: the resolve target's depth must follow.
-    s.scene.Release();
-    Impl::EnsureTarget(s.scene, width, height, 0, samples == 0, GL_RGBA16F);
-  }
-  const GLuint drawTarget = samples > 0 ? s.msaa.framebuffer : s.scene.framebuffer;
+  View view;
+  view.width = width;
+  view.height = height;
+  view.env = Environment::Enabled() != nullptr ? Environment::Enabled() : &defaults;
+  const int samples = PrepareTargets(width, height);
+  view.drawTarget = samples > 0 ? s.msaa.framebuffer() : s.scene.framebuffer();
 
   const Color background = camera != nullptr ? camera->backgroundColor : Color{0.11f, 0.13f, 0.16f, 1.0f};
-  glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
+  glBindFramebuffer(GL_FRAMEBUFFER, view.drawTarget);
   glViewport(0, 0, width, height);
   glClearColor(background.r, background.g, background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   if (camera != nullptr) {
-    // The live virtual camera decides where the real one stands this frame.
-    if (VirtualCamera* rig = VirtualCamera::Live()) {
-      camera->transform().SetPositionAndRotation(rig->position(), rig->rotation());
-      camera->fieldOfView = rig->fieldOfView;
-    }
     const float aspect = float(width) / float(height);
-    const glm::mat4 view = camera->ViewMatrix();
+    const glm::mat4 viewMatrix = camera->ViewMatrix();
     const float savedFar = camera->farClipPlane;
     camera->farClipPlane = std::min(camera->farClipPlane, std::max(quality_.drawDistance, camera->nearClipPlane + 1.0f));
     const glm::mat4 projection = camera->ProjectionMatrix(aspect);
     camera->farClipPlane = savedFar;
-    const glm::mat4 viewProjection = projection * view;
-    const Frustum frustum(viewProjection);
+    view.viewProjection = projection * viewMatrix;
+    view.frustum = Frustum(view.viewProjection);
     const Transform& eye = camera->transform();
-    const glm::vec3 eyePosition = eye.position();
+    view.eyePosition = eye.position();
+    view.eyeRight = eye.right();
+    view.eyeUp = eye.up();
+    view.eyeForward = eye.forward();
+    view.sun = Light::sun();
+    view.shadows = view.sun != nullptr && view.sun->shadows && quality_.shadowMapSize > 0;
+    view.shadowFocus = view.eyePosition + view.eyeForward * (quality_.shadowDistance * 0.4f);
+    if (view.sun != nullptr) view.sunDirection = -view.sun->transform().forward();
+    view.sunDirection = glm::normalize(view.sunDirection);
 
-    // 1. What is in view, grouped by mesh and material; shadow casters by mesh alone.
-    s.groups.clear();
-    s.groupIndex.clear();
-    s.shadowCasters.clear();
-    Light* sun = Light::sun();
-    const bool shadows = sun != nullptr && sun->shadows && quality_.shadowMapSize > 0;
-    const glm::vec3 shadowFocus = eyePosition + eye.forward() * (quality_.shadowDistance * 0.4f);
-    for (MeshRenderer* r : MeshRenderer::All()) {
-      const Mesh* mesh = r->mesh.get();
-      if (mesh == nullptr || mesh->data().indices.empty()) continue;
-      const glm::mat4& model = r->transform().localToWorldMatrix();
-      glm::vec3 min(1e30f), max(-1e30f);
-      for (int c = 0; c < 8; ++c) {
-        const glm::vec3 corner((c & 1) ? mesh->boundsMax().x : mesh->boundsMin().x, (c & 2) ? mesh->boundsMax().y : mesh->boundsMin().y,
-                               (c & 4) ? mesh->boundsMax().z : mesh->boundsMin().z);
-        const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
-        min = glm::min(min, w);
-        max = glm::max(max, w);
-      }
-      const glm::vec3 centre = (min + max) * 0.5f;
-      const float radius = glm::length(max - min) * 0.5f;
-      // Small things cast shadows only near the focus, where a missing one would be noticed.
-      const float shadowReach = quality_.shadowDistance * (radius < 2.0f ? 0.45f : 0.7f);
-      if (shadows && r->castShadows && glm::distance(centre, shadowFocus) - radius < shadowReach) {
-        const Mesh* caster = mesh->lod() != nullptr ? mesh->lod() : mesh;
-        Impl::Casters& casters = s.shadowCasters[caster->id()];
-        casters.mesh = caster;
-        casters.models.push_back(model);
-      }
-      const float distance = glm::distance(centre, eyePosition);
-      if (mesh->lod() != nullptr && distance > mesh->lodDistance() * quality_.lodBias) mesh = mesh->lod();
-      if (distance - radius > quality_.drawDistance || !frustum.Sees(min, max)) {
-        ++stats_.culledRenderers;
-        continue;
-      }
-      ++stats_.visibleRenderers;
-      const Material* material = r->drawnMaterial();
-      const bool transparent = material != nullptr && material->transparent;
-      const std::uint64_t key = (mesh->id() << 32) ^ (material != nullptr ? material->id() : 0);
-      auto [it, added] = s.groupIndex.emplace(key, s.groups.size());
-      if (added) s.groups.push_back({mesh, material, transparent, distance, {}});
-      Impl::Group& g = s.groups[it->second];
-      g.distance = std::max(g.distance, distance);
-      g.instances.push_back(model);
-    }
-
-    // Skinned meshes, drawn one by one with their bones.
-    s.skinnedDraws.clear();
-    for (SkinnedSource* source : SkinnedSource::All()) {
-      SkinnedDraw draw;
-      if (!source->Draw(draw) || draw.mesh == nullptr || draw.skin == nullptr || draw.mesh->data().boneWeights.empty()) continue;
-      glm::vec3 min(1e30f), max(-1e30f);
-      for (int c = 0; c < 8; ++c) {
-        const glm::vec3 corner((c & 1) ? draw.mesh->boundsMax().x : draw.mesh->boundsMin().x,
-                               (c & 2) ? draw.mesh->boundsMax().y : draw.mesh->boundsMin().y,
-                               (c & 4) ? draw.mesh->boundsMax().z : draw.mesh->boundsMin().z);
-        const glm::vec3 w = glm::vec3(draw.model * glm::vec4(corner, 1.0f));
-        min = glm::min(min, w);
-        max = glm::max(max, w);
-      }
-      // Poses reach beyond the bind pose's box (an arm raised, a body lying down).
-      const glm::vec3 margin = (max - min) * 0.5f + glm::vec3(0.5f);
-      min -= margin;
-      max += margin;
-      if (glm::distance((min + max) * 0.5f, eyePosition) > quality_.drawDistance || !frustum.Sees(min, max)) {
-        ++stats_.culledRenderers;
-        continue;
-      }
-      ++stats_.visibleRenderers;
-      s.skinnedDraws.push_back(draw);
-    }
-
-    // 2. The shadow map, fitted around the part of the view near the camera.
-    glm::mat4 lightViewProjection(1.0f);
-    glm::vec3 sunDirection(0.3f, 0.8f, 0.2f);
-    if (sun != nullptr) sunDirection = -sun->transform().forward();
-    sunDirection = glm::normalize(sunDirection);
-    if (shadows) {
-      s.EnsureShadowMap(quality_.shadowMapSize);
-      stats_.shadowMapSize = s.shadowSize;
-      const float range = quality_.shadowDistance * 0.7f;
-      // Snapped to whole shadow texels, so the shadows do not shimmer as the camera moves.
-      const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-      glm::mat4 lightView = glm::lookAtLH(shadowFocus + sunDirection * range * 2.0f, shadowFocus, up);
-      const float texel = 2.0f * range / float(s.shadowSize);
-      glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
-      lightView = glm::translate(glm::mat4(1.0f), glm::vec3(std::round(origin.x / texel) * texel - origin.x,
-                                                             std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
-                  lightView;
-      const glm::mat4 lightProjection = glm::orthoLH_NO(-range, range, -range, range, 0.1f, range * 4.0f);
-      lightViewProjection = lightProjection * lightView;
-      glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
-      glViewport(0, 0, s.shadowSize, s.shadowSize);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glEnable(GL_DEPTH_TEST);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.5f, 2.0f);
-      s.depth.Use();
-      s.depth.Set("uLightViewProjection", lightViewProjection);
-      s.instanceData.clear();
-      std::vector<std::pair<const GpuMesh*, std::pair<std::size_t, std::size_t>>> draws;
-      for (auto& [meshId, casters] : s.shadowCasters) {
-        draws.push_back({&s.Upload(*casters.mesh), {s.instanceData.size(), casters.models.size()}});
-        s.instanceData.insert(s.instanceData.end(), casters.models.begin(), casters.models.end());
-      }
-      glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instanceData.size() * sizeof(glm::mat4)), s.instanceData.data(), GL_STREAM_DRAW);
-      for (auto& [gpu, range2] : draws) s.DrawInstanced(*gpu, range2.first, range2.second, stats_);
-      s.skinnedDepth.Use();
-      s.skinnedDepth.Set("uLightViewProjection", lightViewProjection);
-      for (const SkinnedDraw& draw : s.skinnedDraws) {
-        if (!draw.castShadows || glm::distance(glm::vec3(draw.model[3]), shadowFocus) > quality_.shadowDistance * 0.45f) continue;
-        const GpuMesh& gpu = s.UploadSkinned(*draw.mesh);
-        s.skinnedDepth.Set("uModel", draw.model);
-        Impl::SetBones(s.skinnedDepth, *draw.skin);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += std::uint64_t(gpu.indexCount / 3);
-      }
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glBindFramebuffer(GL_FRAMEBUFFER, drawTarget);
-      glViewport(0, 0, width, height);
-    }
-
-    // 3. Opaque, then transparent from far to near.
-    std::stable_sort(s.groups.begin(), s.groups.end(), [](const Impl::Group& a, const Impl::Group& b) {
-      if (a.transparent != b.transparent) return !a.transparent;
-      return a.transparent && a.distance > b.distance;
-    });
-    s.instanceData.clear();
-    std::vector<std::size_t> firsts;
-    for (const Impl::Group& g : s.groups) {
-      firsts.push_back(s.instanceData.size());
-      s.instanceData.insert(s.instanceData.end(), g.instances.begin(), g.instances.end());
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instanceData.size() * sizeof(glm::mat4)), s.instanceData.data(), GL_STREAM_DRAW);
-
-    s.surface.Use();
-    s.surface.Set("uViewProjection", viewProjection);
-    s.surface.Set("uLightViewProjection", lightViewProjection);
-    s.surface.Set("uSunDirection", sunDirection);
-    s.surface.Set("uSunColor", sun != nullptr ? Rgb(sun->color) * sun->intensity : glm::vec3(0.0f));
-    s.surface.Set("uAmbient", Rgb(env.ambientColor));
-    s.surface.Set("uShadows", shadows ? 1.0f : 0.0f);
-    s.surface.Set("uShadowStrength", sun != nullptr ? sun->shadowStrength : 0.0f);
-    s.surface.Set("uShadowTexel", shadows ? 1.0f / float(s.shadowSize) : 0.0f);
-    s.surface.Set("uCameraPosition", eyePosition);
-    s.surface.Set("uFogColor", Rgb(env.fogColor));
-    s.surface.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
-    s.surface.Set("uFog", env.fog ? 1.0f : 0.0f);
-    s.surface.Set("uTexture", 0);
-    s.surface.Set("uShadowMap", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? s.shadowTexture : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Meshes are counter-clockwise seen from outside; the left-handed view keeps x right and y up on
-    // screen, so they arrive counter-clockwise, GL's own front.
-    glFrontFace(GL_CCW);
-    for (std::size_t i = 0; i < s.groups.size(); ++i) {
-      const Impl::Group& g = s.groups[i];
-      const Material defaultMaterial;
-      const Material& m = g.material != nullptr ? *g.material : defaultMaterial;
-      if (g.transparent) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-      } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-      }
-      s.surface.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, g.transparent ? m.color.a : 1.0f));
-      s.surface.Set("uEmission", Rgb(m.emission));
-      s.surface.Set("uLit", m.lit ? 1.0f : 0.0f);
-      s.surface.Set("uSmoothness", m.smoothness);
-      s.surface.Set("uTiling", m.tiling);
-      s.surface.Set("uUseTexture", m.texture ? 1.0f : 0.0f);
-      glBindTexture(GL_TEXTURE_2D, s.TextureOf(m.texture.get()));
-      s.DrawInstanced(s.Upload(*g.mesh), firsts[i], g.instances.size(), stats_);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    if (!s.skinnedDraws.empty()) {
-      // The same lighting as the instanced surfaces, with the bones in the vertex stage.
-      ShaderProgram& k = s.skinned;
-      k.Use();
-      k.Set("uViewProjection", viewProjection);
-      k.Set("uLightViewProjection", lightViewProjection);
-      k.Set("uSunDirection", sunDirection);
-      k.Set("uSunColor", sun != nullptr ? Rgb(sun->color) * sun->intensity : glm::vec3(0.0f));
-      k.Set("uAmbient", Rgb(env.ambientColor));
-      k.Set("uShadows", shadows ? 1.0f : 0.0f);
-      k.Set("uShadowStrength", sun != nullptr ? sun->shadowStrength : 0.0f);
-      k.Set("uShadowTexel", shadows ? 1.0f / float(s.shadowSize) : 0.0f);
-      k.Set("uCameraPosition", eyePosition);
-      k.Set("uFogColor", Rgb(env.fogColor));
-      k.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
-      k.Set("uFog", env.fog ? 1.0f : 0.0f);
-      k.Set("uTexture", 0);
-      k.Set("uShadowMap", 1);
-      for (const SkinnedDraw& draw : s.skinnedDraws) {
-        const Material defaultMaterial;
-        const Material& m = draw.material != nullptr ? *draw.material : defaultMaterial;
-        k.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, 1.0f));
-        k.Set("uEmission", Rgb(m.emission));
-        k.Set("uLit", m.lit ? 1.0f : 0.0f);
-        k.Set("uSmoothness", m.smoothness);
-        k.Set("uTiling", m.tiling);
-        k.Set("uUseTexture", m.texture ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, s.TextureOf(m.texture.get()));
-        k.Set("uModel", draw.model);
-        Impl::SetBones(k, *draw.skin);
-        const GpuMesh& gpu = s.UploadSkinned(*draw.mesh);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += std::uint64_t(gpu.indexCount / 3);
-      }
-    }
+    CollectVisible(view);
+    ShadowPass(view);
+    OpaquePass(view);
+    TransparentPass();
+    SkinnedPass(view);
+    // Effects and debug geometry are seen from both sides.
     glDisable(GL_CULL_FACE);
+    EffectsPass(view);
+    DebugTrianglesPass(view);
+  }
+  GlVertexArray::Unbind();
+  PostProcessPass(width, height, samples);
+}
 
-    // 4. Effects.
-    EffectView effectView{eyePosition, eye.right(), eye.up(), eye.forward(), float(Time::time())};
-    s.effects.Clear();
-    for (EffectSource* source : EffectSource::All()) source->Collect(effectView, s.effects);
-    stats_.effectQuads = int(s.effects.quadCount());
-    if (s.effects.quadCount() > 0) {
-      s.effect.Use();
-      s.effect.Set("uViewProjection", viewProjection);
-      s.effect.Set("uCameraPosition", eyePosition);
-      s.effect.Set("uFogColor", Rgb(env.fogColor));
-      s.effect.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
-      s.effect.Set("uFog", env.fog ? 1.0f : 0.0f);
-      glEnable(GL_BLEND);
-      glDepthMask(GL_FALSE);
-      glBindVertexArray(s.effectVao);
-      glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
-      for (const EffectBatch::Group& g : s.effects.groups()) {
-        if (g.vertices.empty()) continue;
-        const bool additive = g.blend == EffectBlend::kAdditive;
-        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        s.effect.Set("uSprite", int(g.sprite));
-        s.effect.Set("uAdditive", additive ? 1.0f : 0.0f);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(EffectVertex)), g.vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(g.vertices.size()));
-        ++stats_.drawCalls;
-        stats_.triangles += g.vertices.size() / 3;
-      }
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
+// The frame's targets, at the window's size: multisampled when the quality level asks for it and
+// the driver allows it, resolved into the HDR scene colour that post-processing reads. Returns the
+// samples drawn with, 0 for none.
+int SceneRenderer::PrepareTargets(int width, int height) {
+  Impl& s = *impl_;
+  // The driver's limit caps what a quality level asks for (8 samples are not everywhere).
+  if (s.maxSamples == 0) glGetIntegerv(GL_MAX_SAMPLES, &s.maxSamples);
+  int samples = quality_.msaa > 1 ? std::min(quality_.msaa, std::max(s.maxSamples, 1)) : 0;
+  if (samples <= 1) samples = 0;
+  if (samples > 0 && !s.msaa.EnsureColor(width, height, samples, true)) {
+    s.msaa.Release();
+    samples = 0;  // the driver refused it: draw without multisampling
+  }
+  // Without multisampling the scene colour carries the depth buffer itself.
+  s.scene.EnsureColor(width, height, 0, samples == 0);
+  return samples;
+}
+
+// What is in view, grouped by mesh and material so each group is one instanced draw; shadow
+// casters by mesh alone, since the depth pass needs no material; skinned meshes one by one.
+void SceneRenderer::CollectVisible(View& view) {
+  Impl& s = *impl_;
+  s.groups.clear();
+  s.groupIndex.clear();
+  s.shadowCasters.clear();
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    const Mesh* mesh = r->mesh.get();
+    if (mesh == nullptr || mesh->data().indices.empty()) continue;
+    const glm::mat4& model = r->transform().localToWorldMatrix();
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner((c & 1) ? mesh->boundsMax().x : mesh->boundsMin().x, (c & 2) ? mesh->boundsMax().y : mesh->boundsMin().y,
+                             (c & 4) ? mesh->boundsMax().z : mesh->boundsMin().z);
+      const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
+      min = glm::min(min, w);
+      max = glm::max(max, w);
     }
+    const glm::vec3 centre = (min + max) * 0.5f;
+    const float radius = glm::length(max - min) * 0.5f;
+    // Small things cast shadows only near the focus, where a missing one would be noticed.
+    const float shadowReach = quality_.shadowDistance * (radius < 2.0f ? 0.45f : 0.7f);
+    if (view.shadows && r->castShadows && glm::distance(centre, view.shadowFocus) - radius < shadowReach) {
+      const Mesh* caster = mesh->lod() != nullptr ? mesh->lod() : mesh;
+      Impl::Casters& casters = s.shadowCasters[caster->id()];
+      casters.mesh = caster;
+      casters.models.push_back(model);
+    }
+    const float distance = glm::distance(centre, view.eyePosition);
+    if (mesh->lod() != nullptr && distance > mesh->lodDistance() * quality_.lodBias) mesh = mesh->lod();
+    if (distance - radius > quality_.drawDistance || !view.frustum.Sees(min, max)) {
+      ++stats_.culledRenderers;
+      continue;
+    }
+    ++stats_.visibleRenderers;
+    const Material* material = r->drawnMaterial();
+    const bool transparent = material != nullptr && material->transparent;
+    const std::uint64_t key = (mesh->id() << 32) ^ (material != nullptr ? material->id() : 0);
+    auto [it, added] = s.groupIndex.emplace(key, s.groups.size());
+    if (added) s.groups.push_back({mesh, material, transparent, distance, {}});
+    Impl::Group& g = s.groups[it->second];
+    g.distance = std::max(g.distance, distance);
+    g.instances.push_back(model);
+  }
 
-    // Debug geometry, translucent over what it lies on, pulled towards the eye so the ground it
-    // was baked from does not hide it.
-    if (debugShown_ && !s.debugTriangles.empty()) {
-      s.effect.Use();
-      s.effect.Set("uViewProjection", viewProjection);
-      s.effect.Set("uCameraPosition", eyePosition);
-      s.effect.Set("uFog", 0.0f);
-      s.effect.Set("uAdditive", 0.0f);
-      s.effect.Set("uSprite", int(EffectSprite::kSolid));
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-2.0f, -4.0f);
-      glBindVertexArray(s.effectVao);
-      glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.debugTriangles.size() * sizeof(EffectVertex)), s.debugTriangles.data(),
-                   GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.debugTriangles.size()));
-      ++stats_.drawCalls;
-      stats_.triangles += s.debugTriangles.size() / 3;
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
+  s.skinnedDraws.clear();
+  for (SkinnedSource* source : SkinnedSource::All()) {
+    SkinnedDraw draw;
+    if (!source->Draw(draw) || draw.mesh == nullptr || draw.skin == nullptr || draw.mesh->data().boneWeights.empty()) continue;
+    glm::vec3 min(1e30f), max(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner((c & 1) ? draw.mesh->boundsMax().x : draw.mesh->boundsMin().x,
+                             (c & 2) ? draw.mesh->boundsMax().y : draw.mesh->boundsMin().y,
+                             (c & 4) ? draw.mesh->boundsMax().z : draw.mesh->boundsMin().z);
+      const glm::vec3 w = glm::vec3(draw.model * glm::vec4(corner, 1.0f));
+      min = glm::min(min, w);
+      max = glm::max(max, w);
+    }
+    // Poses reach beyond the bind pose's box (an arm raised, a body lying down).
+    const glm::vec3 margin = (max - min) * 0.5f + glm::vec3(0.5f);
+    min -= margin;
+    max += margin;
+    if (glm::distance((min + max) * 0.5f, view.eyePosition) > quality_.drawDistance || !view.frustum.Sees(min, max)) {
+      ++stats_.culledRenderers;
+      continue;
+    }
+    ++stats_.visibleRenderers;
+    s.skinnedDraws.push_back(draw);
+  }
+
+  // Opaque first, then transparent from far to near, each group's matrices in one buffer.
+  std::stable_sort(s.groups.begin(), s.groups.end(), [](const Impl::Group& a, const Impl::Group& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    return a.transparent && a.distance > b.distance;
+  });
+  s.firstTransparent = std::size_t(
+      std::find_if(s.groups.begin(), s.groups.end(), [](const Impl::Group& g) { return g.transparent; }) - s.groups.begin());
+}
+
+// The sun's depth from a square fitted around the part of the view near the camera, where shadows
+// are seen; sets the view's light matrix that the surface passes look shadows up with.
+void SceneRenderer::ShadowPass(View& view) {
+  if (!view.shadows) return;
+  Impl& s = *impl_;
+  s.shadowMap.EnsureShadowDepth(quality_.shadowMapSize);
+  const int size = s.shadowMap.width();
+  stats_.shadowMapSize = size;
+  const float range = quality_.shadowDistance * 0.7f;
+  // Snapped to whole shadow texels, so the shadows do not shimmer as the camera moves.
+  const glm::vec3 up = std::abs(view.sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAtLH(view.shadowFocus + view.sunDirection * range * 2.0f, view.shadowFocus, up);
+  const float texel = 2.0f * range / float(size);
+  glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+  lightView = glm::translate(glm::mat4(1.0f), glm::vec3(std::round(origin.x / texel) * texel - origin.x,
+                                                         std::round(origin.y / texel) * texel - origin.y, 0.0f)) *
+              lightView;
+  const glm::mat4 lightProjection = glm::orthoLH_NO(-range, range, -range, range, 0.1f, range * 4.0f);
+  view.lightViewProjection = lightProjection * lightView;
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowMap.framebuffer());
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  s.depth.Use();
+  s.depth.Set("uLightViewProjection", view.lightViewProjection);
+  s.instanceData.clear();
+  std::vector<std::pair<GpuMesh*, std::pair<std::size_t, std::size_t>>> draws;
+  for (auto& [meshId, casters] : s.shadowCasters) {
+    draws.push_back({&s.Upload(*casters.mesh), {s.instanceData.size(), casters.models.size()}});
+    s.instanceData.insert(s.instanceData.end(), casters.models.begin(), casters.models.end());
+  }
+  s.instanceBuffer.Upload(s.instanceData, BufferUsage::kStream);
+  for (auto& [gpu, range2] : draws) s.DrawInstanced(*gpu, range2.first, range2.second, stats_);
+  s.skinnedDepth.Use();
+  s.skinnedDepth.Set("uLightViewProjection", view.lightViewProjection);
+  for (const SkinnedDraw& draw : s.skinnedDraws) {
+    if (!draw.castShadows || glm::distance(glm::vec3(draw.model[3]), view.shadowFocus) > quality_.shadowDistance * 0.45f) continue;
+    s.DrawSkinned(s.skinnedDepth, draw, stats_);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, view.drawTarget);
+  glViewport(0, 0, view.width, view.height);
+}
+
+// Opaque groups, one instanced draw each, writing depth so what lies behind them is never shaded.
+// Uploads the matrices of every group, the transparent ones' too.
+void SceneRenderer::OpaquePass(const View& view) {
+  Impl& s = *impl_;
+  s.instanceData.clear();
+  s.groupFirsts.clear();
+  for (const Impl::Group& g : s.groups) {
+    s.groupFirsts.push_back(s.instanceData.size());
+    s.instanceData.insert(s.instanceData.end(), g.instances.begin(), g.instances.end());
+  }
+  s.instanceBuffer.Upload(s.instanceData, BufferUsage::kStream);
+  s.surface.Use();
+  s.SetLighting(s.surface, view);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, view.shadows ? s.shadowMap.texture().handle() : 0);
+  glActiveTexture(GL_TEXTURE0);
+  Impl::SurfaceState();
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (std::size_t i = 0; i < s.firstTransparent; ++i) {
+    const Impl::Group& g = s.groups[i];
+    s.SetMaterial(s.surface, g.material, false);
+    s.DrawInstanced(s.Upload(*g.mesh), s.groupFirsts[i], g.instances.size(), stats_);
+  }
+}
+
+// Transparent groups from far to near, blended over what is drawn, without writing depth so
+// they do not hide one another.
+void SceneRenderer::TransparentPass() {
+  Impl& s = *impl_;
+  if (s.firstTransparent < s.groups.size()) {
+    s.surface.Use();
+    Impl::SurfaceState();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = s.firstTransparent; i < s.groups.size(); ++i) {
+      const Impl::Group& g = s.groups[i];
+      s.SetMaterial(s.surface, g.material, true);
+      s.DrawInstanced(s.Upload(*g.mesh), s.groupFirsts[i], g.instances.size(), stats_);
     }
   }
-  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
 
-  // 5. Resolve, bloom, and the final picture into the default framebuffer.
+// Skinned meshes, one draw each with their bones: the same lighting as the instanced surfaces,
+// with the skinning in the vertex stage.
+void SceneRenderer::SkinnedPass(const View& view) {
+  Impl& s = *impl_;
+  if (s.skinnedDraws.empty()) return;
+  s.skinned.Use();
+  s.SetLighting(s.skinned, view);
+  Impl::SurfaceState();
+  for (const SkinnedDraw& draw : s.skinnedDraws) {
+    s.SetMaterial(s.skinned, draw.material, false);
+    s.DrawSkinned(s.skinned, draw, stats_);
+  }
+}
+
+// Particles, trails and decals: camera-facing quads from every effect source, blended in groups
+// of one sprite and blend mode, over the surfaces and without writing depth.
+void SceneRenderer::EffectsPass(const View& view) {
+  Impl& s = *impl_;
+  const Environment& env = *view.env;
+  EffectView effectView{view.eyePosition, view.eyeRight, view.eyeUp, view.eyeForward, float(Time::time())};
+  s.effects.Clear();
+  for (EffectSource* source : EffectSource::All()) source->Collect(effectView, s.effects);
+  stats_.effectQuads = int(s.effects.quadCount());
+  if (s.effects.quadCount() == 0) return;
+  s.effect.Use();
+  s.effect.Set("uViewProjection", view.viewProjection);
+  s.effect.Set("uCameraPosition", view.eyePosition);
+  s.effect.Set("uFogColor", Rgb(env.fogColor));
+  s.effect.Set("uFogRange", glm::vec2(env.fogStart, env.fogEnd));
+  s.effect.Set("uFog", env.fog ? 1.0f : 0.0f);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  s.effectVao.Bind();
+  for (const EffectBatch::Group& g : s.effects.groups()) {
+    if (g.vertices.empty()) continue;
+    const bool additive = g.blend == EffectBlend::kAdditive;
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    s.effect.Set("uSprite", int(g.sprite));
+    s.effect.Set("uAdditive", additive ? 1.0f : 0.0f);
+    s.effectBuffer.Upload(g.vertices, BufferUsage::kStream);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(g.vertices.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += g.vertices.size() / 3;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// Debug geometry (the navigation mesh) while shown: translucent over what it lies on, pulled
+// towards the eye so the ground it was baked from does not hide it.
+void SceneRenderer::DebugTrianglesPass(const View& view) {
+  Impl& s = *impl_;
+  if (!debugShown_ || s.debugTriangles.empty()) return;
+  s.effect.Use();
+  s.effect.Set("uViewProjection", view.viewProjection);
+  s.effect.Set("uCameraPosition", view.eyePosition);
+  s.effect.Set("uFog", 0.0f);
+  s.effect.Set("uAdditive", 0.0f);
+  s.effect.Set("uSprite", int(EffectSprite::kSolid));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -4.0f);
+  s.effectVao.Bind();
+  s.effectBuffer.Upload(s.debugTriangles, BufferUsage::kStream);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.debugTriangles.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += s.debugTriangles.size() / 3;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// The multisampled frame resolved, then the post-processing volume's profile: bloom from a
+// quarter-size bright pass blurred both ways, and exposure, tone mapping and grading into the
+// default framebuffer. Without a profile the HDR colour goes out as it is.
+void SceneRenderer::PostProcessPass(int width, int height, int samples) {
+  Impl& s = *impl_;
   if (samples > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scene.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaa.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scene.framebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(s.emptyVao);
+  s.emptyVao.Bind();
   const PostProcessSettings post = quality_.postProcessing ? PostProcessVolume::Current() : PostProcessSettings{};
   const bool graded = post.toneMapping;
-  if (graded && post.bloomIntensity > 0.0f) {
+  const bool bloomed = graded && post.bloomIntensity > 0.0f;
+  if (bloomed) {
     const int bw = std::max(1, width / 4), bh = std::max(1, height / 4);
-    Impl::EnsureTarget(s.bloomA, bw, bh, 0, false, GL_RGBA16F);
-    Impl::EnsureTarget(s.bloomB, bw, bh, 0, false, GL_RGBA16F);
+    s.bloomA.EnsureColor(bw, bh, 0, false);
+    s.bloomB.EnsureColor(bw, bh, 0, false);
     glViewport(0, 0, bw, bh);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.bloomA.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.bloomA.framebuffer());
     s.bright.Use();
     s.bright.Set("uScene", 0);
     s.bright.Set("uThreshold", post.bloomThreshold);
     s.bright.Set("uTexel", glm::vec2(1.0f / float(width), 1.0f / float(height)));
-    glBindTexture(GL_TEXTURE_2D, s.scene.color);
+    glBindTexture(GL_TEXTURE_2D, s.scene.texture().handle());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     s.blur.Use();
     s.blur.Set("uImage", 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.bloomB.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.bloomB.framebuffer());
     s.blur.Set("uStep", glm::vec2(1.0f / float(bw), 0.0f));
-    glBindTexture(GL_TEXTURE_2D, s.bloomA.color);
+    glBindTexture(GL_TEXTURE_2D, s.bloomA.texture().handle());
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.bloomA.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.bloomA.framebuffer());
     s.blur.Set("uStep", glm::vec2(0.0f, 1.0f / float(bh)));
-    glBindTexture(GL_TEXTURE_2D, s.bloomB.color);
+    glBindTexture(GL_TEXTURE_2D, s.bloomB.texture().handle());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats_.drawCalls += 3;
   }
@@ -756,7 +682,6 @@ void SceneRenderer::Render(int width, int height) {
   s.final.Use();
   s.final.Set("uScene", 0);
   s.final.Set("uBloom", 1);
-  const bool bloomed = graded && post.bloomIntensity > 0.0f;
   s.final.Set("uProfile", graded ? 1 : 0);
   s.final.Set("uExposure", std::exp2(post.exposure));
   s.final.Set("uBloomIntensity", bloomed ? post.bloomIntensity : 0.0f);
@@ -764,13 +689,11 @@ void SceneRenderer::Render(int width, int height) {
   s.final.Set("uSaturation", post.saturation);
   s.final.Set("uContrast", post.contrast);
   s.final.Set("uColorFilter", Rgb(post.colorFilter));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, bloomed ? s.bloomA.color : s.whiteTexture);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.scene.color);
+  (bloomed ? s.bloomA.texture() : s.whiteTexture).Bind(1);
+  s.scene.texture().Bind(0);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
-  glBindVertexArray(0);
+  GlVertexArray::Unbind();
   glEnable(GL_DEPTH_TEST);
 }
 

@@ -1,7 +1,8 @@
-// SceneRenderer: draws the loaded scenes from the main camera (posed by the live virtual camera,
-// if any) into the current GL context: a shadow map from the sun, opaque meshes instanced by mesh
-// and material, transparent meshes, the effects, then the post-processing volume's profile, all as
-// the current quality level allows. Meshes and textures are uploaded on first use.
+// SceneRenderer: draws the loaded scenes from the main camera (posed beforehand, after LateUpdate,
+// by VirtualCameraSystem) into the current GL context: a shadow map from the sun, opaque meshes
+// instanced by mesh and material, transparent meshes, skinned meshes, the effects, then the
+// post-processing volume's profile, all as the current quality level allows. Meshes and textures
+// are uploaded on first use.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -50,6 +51,19 @@ class SceneRenderer {
 
  private:
   struct Impl;
+  struct View;
+
+  // The passes of one frame, in the order Render runs them.
+  int PrepareTargets(int width, int height);
+  void CollectVisible(View& view);
+  void ShadowPass(View& view);
+  void OpaquePass(const View& view);
+  void TransparentPass();
+  void SkinnedPass(const View& view);
+  void EffectsPass(const View& view);
+  void DebugTrianglesPass(const View& view);
+  void PostProcessPass(int width, int height, int samples);
+
   std::unique_ptr<Impl> impl_;
   QualityLevelSettings quality_;
   RenderStats stats_;

@@ -7,12 +7,17 @@
 #include <glm/mat2x2.hpp>
 
 #include <cmath>
+#include <cstddef>
 
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/gl_buffer.h"
+#include "engine/render/gl_texture.h"
+#include "engine/render/gl_vertex_array.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/vertex_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
@@ -53,10 +58,10 @@ void main() {
 
 struct UiRenderer::Impl {
   ShaderProgram program;
-  GLuint vao = 0;
-  GLuint buffer = 0;
-  GLuint white = 0;
-  std::unordered_map<std::uint64_t, GLuint> textures;
+  GlVertexArray vao = GlVertexArray::Create();
+  GlBuffer buffer = GlBuffer::Create();
+  GlTexture white;
+  std::unordered_map<std::uint64_t, GlTexture> textures;
   std::vector<UiVertex> vertices;
   // What to draw, in order: graphics, and the shapes that open and close masks.
   struct Run {
@@ -71,27 +76,14 @@ struct UiRenderer::Impl {
   std::vector<Run> runs;
   int depth = 0;
 
-  ~Impl() {
-    for (auto& [id, t] : textures) glDeleteTextures(1, &t);
-    glDeleteTextures(1, &white);
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vao);
-  }
-
+  // Sprites are drawn at about their own size and never tiled: one level, clamped, rows as they
+  // are (the interface's uv 0,0 is the picture's top-left).
   GLuint TextureOf(const Sprite* sprite) {
-    if (sprite == nullptr) return white;
+    if (sprite == nullptr) return white.handle();
     auto it = textures.find(sprite->id());
-    if (it != textures.end()) return it->second;
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width(), sprite->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, sprite->rgba().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures.emplace(sprite->id(), t);
-    return t;
+    if (it != textures.end()) return it->second.handle();
+    GlTexture uploaded = GlTexture::FromRgba(sprite->width(), sprite->height(), sprite->rgba().data(), TextureSampling{});
+    return textures.emplace(sprite->id(), std::move(uploaded)).first->second.handle();
   }
 
   // A turn of the canvas plane (gauge needles, spinning icons): p -> linear * p + offset.
@@ -125,7 +117,7 @@ struct UiRenderer::Impl {
     const Mask* mask = object.GetComponent<Mask>();
     if (mask != nullptr && !mask->enabled()) mask = nullptr;
     std::size_t maskFirst = 0, maskCount = 0;
-    GLuint maskTexture = white;
+    GLuint maskTexture = white.handle();
     for (Graphic* g : object.GetComponents<Graphic>()) {
       if (!g->enabled()) continue;
       const std::size_t before = vertices.size();
@@ -165,21 +157,13 @@ bool UiRenderer::Initialise(std::string& error) {
   impl_ = std::make_unique<Impl>();
   Impl& s = *impl_;
   if (!s.program.Build("interface", kVertex, kFragment, error)) return false;
-  glGenVertexArrays(1, &s.vao);
-  glGenBuffers(1, &s.buffer);
-  glBindVertexArray(s.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindVertexArray(0);
+  s.vao.Attach(s.buffer, VertexLayout(sizeof(UiVertex))
+                             .Floats(0, 2, offsetof(UiVertex, position))
+                             .Floats(1, 2, offsetof(UiVertex, uv))
+                             .Floats(2, 4, offsetof(UiVertex, color)));
+  GlVertexArray::Unbind();
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &s.white);
-  glBindTexture(GL_TEXTURE_2D, s.white);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  s.white = GlTexture::FromRgba(1, 1, white, TextureSampling{});
   return true;
 }
 
@@ -198,8 +182,7 @@ void UiRenderer::Render(int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   s.program.Use();
-  glBindVertexArray(s.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+  s.vao.Bind();
   glActiveTexture(GL_TEXTURE0);
   for (Canvas* canvas : Canvas::All()) {
     s.vertices.clear();
@@ -212,7 +195,7 @@ void UiRenderer::Render(int width, int height) {
     const float scale = canvas->ScaleFor(screen);
     const glm::mat4 projection = glm::ortho(0.0f, screen.x / scale, 0.0f, screen.y / scale, -1.0f, 1.0f);
     s.program.Set("uProjection", projection);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.vertices.size() * sizeof(UiVertex)), s.vertices.data(), GL_STREAM_DRAW);
+    s.buffer.Upload(s.vertices, BufferUsage::kStream);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_STENCIL_TEST);
@@ -240,7 +223,7 @@ void UiRenderer::Render(int width, int height) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
   }
-  glBindVertexArray(0);
+  GlVertexArray::Unbind();
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
 }

@@ -15,6 +15,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/skinned_source.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/render/virtual_camera_system.h"
 
 using engine::GameObject;
 
@@ -284,6 +286,29 @@ TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
   EXPECT_GT(At(0.47f, 0.55f, 0.53f, 0.62f).r, 0.5f);  // the lower cube stayed
   EXPECT_GT(At(0.62f, 0.3f, 0.72f, 0.36f).r, 0.5f);   // now to the right
   source.Off();
+}
+
+}  // namespace
+
+namespace {
+
+// The camera itself looks away from the box; the live rig, posed after LateUpdate, looks at it.
+TEST_F(RenderTest, TheFrameIsDrawnFromTheLiveVirtualCamera) {
+  ASSERT_TRUE(opened_);
+  Sun({0.3f, -1, 0.5f});
+  engine::Transform& box = Place("Box", {20, 0, 0}, {2, 2, 2}, Paint("red", {0.9f, 0.1f, 0.1f, 1}, false))->transform();
+  engine::VirtualCameraSystem cameras;
+  runtime_.AddSubsystem(&cameras);
+  auto* rig = GameObject::Create("Rig")->AddComponent<engine::VirtualCamera>();
+  rig->follow = &box;
+  rig->lookAt = &box;
+  rig->followOffset = {0, 0, -6};
+  runtime_.RunFrames(1);
+  Frame();
+  const Rgb centre = At(0.45f, 0.45f, 0.55f, 0.55f);
+  EXPECT_GT(centre.r, 0.5f);
+  EXPECT_GT(centre.r, 2.0f * centre.b);
+  runtime_.RemoveSubsystem(&cameras);
 }
 
 }  // namespace

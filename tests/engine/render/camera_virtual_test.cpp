@@ -9,8 +9,11 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
+#include "engine/core/subsystem.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/render/virtual_camera_system.h"
 
 using engine::GameObject;
 using engine::Runtime;
@@ -216,4 +219,58 @@ TEST(VirtualCamera, LiveIsTheHighestPriorityAndTheLatestEnabledOfEquals) {
     step.change();
     EXPECT_EQ(VirtualCamera::Live(), step.live) << step.what;
   }
+}
+
+namespace {
+
+// Moves the car in LateUpdate, as a behaviour that settles its object late in the frame would;
+// created before the rig, it runs before the rig's own LateUpdate.
+struct LateMover : engine::Behaviour {
+  float x = 0.0f;
+  void LateUpdate() override { transform().SetPosition({x += 1.0f, 0.0f, 0.0f}); }
+};
+
+// Draws nothing: notes where the main camera stands when the frame is drawn.
+struct DrawProbe : engine::Subsystem {
+  glm::vec3 position{0.0f};
+  float fieldOfView = 0.0f;
+  void Render() override {
+    const engine::Camera* camera = engine::Camera::main();
+    position = camera->transform().position();
+    fieldOfView = camera->fieldOfView;
+  }
+};
+
+}  // namespace
+
+TEST(VirtualCamera, PosesTheMainCameraAfterLateUpdateBeforeTheFrameIsDrawnWithOrWithoutAWindow) {
+  engine::VirtualCameraSystem cameras;
+  DrawProbe probe;
+  Runtime runtime;
+  runtime.AddSubsystem(&cameras);
+  runtime.AddSubsystem(&probe);
+  auto* camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+  camera->transform().SetPosition({0.0f, 50.0f, 0.0f});
+  runtime.RunFrames(1);
+  EXPECT_EQ(probe.position, glm::vec3(0.0f, 50.0f, 0.0f)) << "without a rig the camera keeps its own place";
+  EXPECT_EQ(probe.fieldOfView, 60.0f);
+
+  GameObject* car = GameObject::Create("Car");
+  car->AddComponent<LateMover>();
+  auto* rig = GameObject::Create("ChaseCamera")->AddComponent<VirtualCamera>();
+  rig->follow = &car->transform();
+  rig->followOffset = {0.0f, 3.0f, -7.0f};
+  rig->positionDamping = glm::vec3(0.0f);
+  rig->rotationDamping = 0.0f;
+  rig->fieldOfView = 45.0f;
+  for (int frame = 1; frame <= 3; ++frame) {
+    runtime.RunFrames(1);
+    // The car's move of this very frame, not the last one's.
+    EXPECT_EQ(probe.position, glm::vec3(float(frame), 3.0f, -7.0f)) << "frame " << frame;
+    EXPECT_EQ(probe.fieldOfView, 45.0f);
+  }
+  EXPECT_EQ(camera->transform().position(), rig->position()) << "the pose stays for game code read after the frame";
+  rig->SetEnabled(false);
+  runtime.RunFrames(1);
+  EXPECT_EQ(probe.position, glm::vec3(3.0f, 3.0f, -7.0f)) << "with no rig live the camera stays where the last one left it";
 }
