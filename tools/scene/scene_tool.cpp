@@ -296,16 +296,15 @@ engine::Json SceneTool::Canonical(const Located& located, const std::string& bef
   std::string name;
   engine::TemplateLibrary& templates = content_->templates();
   if (NameIn(located.relative, "scenes", name)) {
-    engine::SceneRecord record;
-    const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
-    try {
-      const engine::Json json = engine::SceneWriter(&templates, &record, &content_->project()).WriteScene(roots);
-      DestroyAll(roots);
-      return json;
-    } catch (...) {
-      DestroyAll(roots);
-      throw;
-    }
+    // Offstage, where nothing wakes: a woken scene would write what its behaviours did at start
+    // (a text's translation beside its term, say) back into the file.
+    engine::Json json;
+    runtime_.scenes().BuildOffstage([&] {
+      engine::SceneRecord record;
+      const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
+      json = engine::SceneWriter(&templates, &record, &content_->project()).WriteScene(roots);
+    });
+    return json;
   }
   if (NameIn(located.relative, "templates", name)) {
     const engine::GameObject& root = templates.Get(name);
