@@ -11,13 +11,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
-#include "engine/ui/text.h"
 #include "engine/reflect/content_directory.h"
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/scene_record.h"
 #include "engine/reflect/scene_writer.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/ui/text.h"
 
 namespace tools {
 namespace {
