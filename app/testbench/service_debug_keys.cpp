@@ -41,7 +41,12 @@ ServiceDebugKeys::ServiceDebugKeys(const ServiceDebugKeys& other) : engine::Beha
 
 void ServiceDebugKeys::Report(const std::string& line) {
   engine::Log::Info("services: {}", line);
-  if (engine::Text* text = status.get()) text->text = line;
+  // The key hint gives way to the report, which a change of language must not bring back. The
+  // reports themselves are developer diagnostics, in English like the log they repeat.
+  if (engine::Text* text = status.get()) {
+    text->SetTerm({});
+    text->text = line;
+  }
 }
 
 void ServiceDebugKeys::Update() {

@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/locale/csv_table.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/reflect/load_error.h"
 
 namespace engine {
@@ -76,18 +78,36 @@ void Localization::ChooseStartLanguage(std::string_view systemLocale) {
   }
   if (!saved.empty()) Log::Warn("Localization: the saved language '{}' is not offered any more; choosing again", saved);
   if (const int found = Find(LocaleLanguagePart(systemLocale), true, true); found >= 0) current_ = found;
+  // Only where the game keeps preferences: a tool that reads the terms has no store to write to.
+  if (PreferenceStore::Get() != nullptr) PlayerPrefs::SetString(kLanguageKey, languages_[current_].name());
 }
 
 std::string Localization::SystemLocale() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  auto read = [](const char* variable) {
     const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string_view locale = value;
-    // "C" and "POSIX" are what a bare system says when nobody chose a language; English covers that.
-    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return {};
-    return std::string(locale);
+    return std::string_view(value != nullptr ? value : "");
+  };
+  return SystemLocaleOf(read("LANGUAGE"), read("LC_ALL"), read("LC_MESSAGES"), read("LANG"));
+}
+
+std::string Localization::SystemLocaleOf(std::string_view language, std::string_view lcAll, std::string_view lcMessages,
+                                         std::string_view lang) {
+  std::string_view locale;
+  for (std::string_view value : {lcAll, lcMessages, lang}) {
+    if (!value.empty()) {
+      locale = value;
+      break;
+    }
   }
-  return {};
+  // "C" and "POSIX" are what a bare system says when nobody chose a language; the C library then
+  // ignores $LANGUAGE too, and English covers that.
+  if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return {};
+  for (std::size_t start = 0; start < language.size();) {
+    const std::size_t end = std::min(language.find(':', start), language.size());
+    if (end > start) return std::string(language.substr(start, end - start));
+    start = end + 1;
+  }
+  return std::string(locale);
 }
 
 std::string Localization::Translate(std::string_view term) const {
@@ -115,8 +135,19 @@ bool Localization::SetCurrentLanguage(std::string_view nameOrCode) {
   current_ = found;
   // The name, not the code: it stays readable in the preference file and survives a code being refined.
   PlayerPrefs::SetString(kLanguageKey, languages_[found].name());
+  // A copy: a listener may add or remove listeners (a text shown or hidden by the change).
+  const std::map<int, std::function<void()>> listeners = languageListeners_;
+  for (const auto& [id, listener] : listeners)
+    if (languageListeners_.contains(id)) listener();
   return true;
 }
+
+int Localization::AddLanguageListener(std::function<void()> listener) {
+  languageListeners_.emplace(++lastListener_, std::move(listener));
+  return lastListener_;
+}
+
+void Localization::RemoveLanguageListener(int id) { languageListeners_.erase(id); }
 
 bool Localization::HasLanguage(std::string_view nameOrCode, bool allowRegionless, bool skipDisabled) const {
   return Find(nameOrCode, allowRegionless, skipDisabled) >= 0;

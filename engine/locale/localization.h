@@ -3,6 +3,7 @@
 // Localization::Get()->Translate("Time's up"). Game thread only, like PlayerPrefs it saves through.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ class Localization : public Service<Localization> {
   static constexpr std::string_view kTermsPath = "locale/terms.csv";
   static constexpr std::string_view kLanguageKey = "Language";
 
-  /// terms.csv of the content folder. Throws LoadError naming the file and line.
+  /// terms.csv of the content folder. Throws LoadError naming the file and line. A first start (no
+  /// usable saved language) keeps the language it chose in the preference store, so a later change of
+  /// the system locale does not switch the game under the player.
   static Localization Load(const ContentDirectory& content, std::string_view systemLocale = SystemLocale());
   /// The CSV text itself, `file` being the name errors give. The header row is `Key,English,Russian...`
   /// (each language cell as Language::FromHeader reads it), then one row per term; terms are unique and
@@ -28,8 +31,14 @@ class Localization : public Service<Localization> {
   /// with is the saved one, else the one `systemLocale` ("ru_RU.UTF-8") names, else English.
   static Localization Parse(std::string_view csv, const std::string& file, std::string_view systemLocale = SystemLocale());
 
-  /// The locale the player's system runs in, from $LC_ALL, $LC_MESSAGES or $LANG; empty when unset or "C".
+  /// The locale the player's system shows messages in, from $LANGUAGE, $LC_ALL, $LC_MESSAGES and $LANG
+  /// as SystemLocaleOf reads them.
   static std::string SystemLocale();
+  /// What the C library's message lookup would take: the first of `lcAll`, `lcMessages`, `lang` that is
+  /// set decides the locale; "C" or "POSIX" there (or none set) means no language was chosen: empty.
+  /// Otherwise the first entry of the colon-separated `language` list, when it has one, wins.
+  static std::string SystemLocaleOf(std::string_view language, std::string_view lcAll, std::string_view lcMessages,
+                                    std::string_view lang);
 
   /// The current language's text; an empty or missing one gives English, then the term itself, so a
   /// forgotten translation shows up as readable words rather than a blank label.
@@ -37,8 +46,9 @@ class Localization : public Service<Localization> {
   /// One cell as written, no fallback; empty when the term or language is unknown.
   std::string_view Text(std::string_view term, std::string_view language) const;
 
-  /// Makes the language that `nameOrCode` names (as HasLanguage does) current and saves its name under
-  /// kLanguageKey. False, with a warning and nothing changed, for an unknown or disabled language.
+  /// Makes the language that `nameOrCode` names (as HasLanguage does) current, saves its name under
+  /// kLanguageKey and tells the language listeners. False, with a warning and nothing changed, for an
+  /// unknown or disabled language.
   bool SetCurrentLanguage(std::string_view nameOrCode);
   bool HasLanguage(std::string_view nameOrCode, bool allowRegionless = true, bool skipDisabled = true) const;
   const Language& currentLanguage() const { return languages_[current_]; }
@@ -48,6 +58,12 @@ class Localization : public Service<Localization> {
 
   /// Upper case by Unicode rules ("Время вышло" -> "ВРЕМЯ ВЫШЛО") for titles and buttons drawn in capitals.
   static std::string ToUpper(std::string_view text);
+
+  /// Called, in the order added, after any instance's SetCurrentLanguage succeeds: the texts on screen
+  /// translate themselves again through it. Listeners live apart from the instances, so a text never
+  /// holds on to a Localization that is gone. The id is never 0; removing an unknown id does nothing.
+  static int AddLanguageListener(std::function<void()> listener);
+  static void RemoveLanguageListener(int id);
 
   // Game code reaches the game's terms through Localization::Get(); the owner installs them with a
   // Service<Localization>::Scope.
@@ -66,6 +82,9 @@ class Localization : public Service<Localization> {
   std::vector<std::string> order_;
   int english_ = 0;
   int current_ = 0;
+
+  static inline std::map<int, std::function<void()>> languageListeners_;
+  static inline int lastListener_ = 0;
 };
 
 }  // namespace engine

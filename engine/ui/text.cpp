@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include "engine/locale/localization.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -27,11 +28,50 @@ std::u32string Decode(const std::string& utf8) {
 
 VORNHAUL_COMPONENT(Text, Graphic) {
   VORNHAUL_FIELD(text);
+  VORNHAUL_FIELD(term);
   VORNHAUL_FIELD(font);
   VORNHAUL_FIELD(fontSize);
   VORNHAUL_FIELD(alignment);
   VORNHAUL_FIELD(wrap);
   VORNHAUL_FIELD(lineSpacing);
+}
+
+Text::~Text() { StopListening(); }
+
+void Text::OnEnable() {
+  if (term.empty()) return;
+  // Shown again after a while hidden: the language may have changed meanwhile.
+  ApplyTerm();
+  StartListening();
+}
+
+void Text::OnDisable() { StopListening(); }
+
+void Text::StartListening() {
+  if (languageListener_.value == 0) languageListener_.value = Localization::AddLanguageListener([this] { ApplyTerm(); });
+}
+
+void Text::StopListening() {
+  if (languageListener_.value == 0) return;
+  Localization::RemoveLanguageListener(languageListener_.value);
+  languageListener_.value = 0;
+}
+
+void Text::SetTerm(std::string newTerm) {
+  term = std::move(newTerm);
+  if (term.empty()) {
+    StopListening();
+    return;
+  }
+  ApplyTerm();
+  if (isActiveAndEnabled()) StartListening();
+}
+
+void Text::ApplyTerm() {
+  if (term.empty()) return;
+  // Without the game's texts loaded (a tool, a small test) the term itself reads as English.
+  const Localization* texts = Localization::Get();
+  text = texts != nullptr ? texts->Translate(term) : term;
 }
 
 const Font* Text::UsedFont() const { return font ? font.get() : Font::Default(); }

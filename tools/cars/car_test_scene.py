@@ -134,7 +134,13 @@ def image(color, sprite=None, **extra):
 
 
 def text(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    """Words the game writes itself (numbers, a fixed mark such as the reverse gear's "R")."""
     return {"type": "Text", "fields": {"color": list(color), "text": value, "fontSize": size, "alignment": alignment}}
+
+
+def term_text(term, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    """Words the player reads: a term of locale/terms.csv, shown in the current language."""
+    return {"type": "Text", "fields": {"color": list(color), "term": term, "fontSize": size, "alignment": alignment}}
 
 
 def gauge_object(ids, name, sprite, anchor, position, size, label, needle_scale):
@@ -143,7 +149,7 @@ def gauge_object(ids, name, sprite, anchor, position, size, label, needle_scale)
                                                  image((1, 1, 1, 1), sprite, raycastTarget=False)],
                     "children": [
                         {"name": "Label", "components": [rect([0, 0], [1, 0], [0.5, 0], [0, size * 0.12], [0, size * 0.16]),
-                                                         text(label, int(size * 0.1), (0.85, 0.88, 0.95, 1))]},
+                                                         term_text(label, int(size * 0.1), (0.85, 0.88, 0.95, 1))]},
                         {"id": needle, "name": "Needle", "components": [
                             rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.08], [0, 0], [size * 0.075 * needle_scale, size * 0.46]),
                             image((1.0, 0.3, 0.15, 1), "sprites/needle", raycastTarget=False)]},
@@ -170,9 +176,7 @@ def hud(ids):
     children = [
         speed_obj, turbo_obj, fuel_obj,
         {"name": "Hint", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -30], [1500, 110]),
-                                        text("W/S — газ и задний ход · A/D — руль · Space — тормоз · Shift — турбо\n"
-                                             "W/S — drive and reverse · A/D — steer · Space — brake · Shift — turbo", 30,
-                                             (1, 1, 1, 0.85))]},
+                                        term_text("Keyboard driving hint", 30, (1, 1, 1, 0.85))]},
         button("SteerLeft", [0, 0], [150, 170], [220, 220], "<Keyboard>/a", "sprites/hud_arrow_left"),
         button("SteerRight", [0, 0], [410, 170], [220, 220], "<Keyboard>/d", "sprites/hud_arrow_right"),
         button("Drive", [1, 0], [-150, 250], [200, 300], "<Keyboard>/w", "sprites/hud_pedal_gas"),

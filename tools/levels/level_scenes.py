@@ -767,7 +767,15 @@ PALE = (0.8, 0.84, 0.92, 1)
 
 
 def label(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    """Words the run writes itself: its numbers, filled in as it goes."""
     t = hudkit.text(value, size, color, alignment)
+    t["fields"]["raycastTarget"] = False
+    return t
+
+
+def caption(term, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    """Fixed words: a localisation term, shown in the player's language."""
+    t = hudkit.term_text(term, size, color, alignment)
     t["fields"]["raycastTarget"] = False
     return t
 
@@ -850,9 +858,9 @@ def bullets():
 def hud(ids):
     """Gauges at the bottom centre, steering under the left thumb, pedals, turbo and fire under
     the right one, health and ammunition top left, the progress to the finish top centre."""
-    speed, speed_obj = hudkit.gauge_object(ids, "Speedometer", "sprites/hud_gauge_speed", [0.5, 0], [0, 190], 330, "км/ч · km/h", 1.0)
-    turbo, turbo_obj = hudkit.gauge_object(ids, "TurboGauge", "sprites/hud_gauge_turbo", [0.5, 0], [290, 150], 220, "ТУРБО · TURBO", 1.2)
-    fuel, fuel_obj = hudkit.gauge_object(ids, "FuelGauge", "sprites/hud_gauge_fuel", [0.5, 0], [-290, 150], 220, "ТОПЛИВО · FUEL", 1.2)
+    speed, speed_obj = hudkit.gauge_object(ids, "Speedometer", "sprites/hud_gauge_speed", [0.5, 0], [0, 190], 330, "km/h", 1.0)
+    turbo, turbo_obj = hudkit.gauge_object(ids, "TurboGauge", "sprites/hud_gauge_turbo", [0.5, 0], [290, 150], 220, "TURBO", 1.2)
+    fuel, fuel_obj = hudkit.gauge_object(ids, "FuelGauge", "sprites/hud_gauge_fuel", [0.5, 0], [-290, 150], 220, "FUEL", 1.2)
     n = {"speed": speed, "turbo": turbo, "fuel": fuel}
     for key in ("fire", "turbo_button", "ammo", "ammo_count", "progress", "progress_group", "extra_group", "timer", "parts",
                 "end_text", "hp_bar", "progress_fill"):
@@ -897,9 +905,9 @@ def hud(ids):
         # An extra level shows its countdown and the parts caught instead.
         ui("ExtraLevel", (0.5, 1), (0, -60), (700, 90), image((0.05, 0.06, 0.08, 0.6), "sprites/rounded", raycastTarget=False),
            ident=n["extra_group"], active=False, children=[
-               ui("TimerLabel", (0, 0.5), (30, 0), (190, 70), label("Время\nTime", 26, PALE, "MiddleLeft"), pivot=(0, 0.5)),
+               ui("TimerLabel", (0, 0.5), (30, 0), (190, 70), caption("Time", 26, PALE, "MiddleLeft"), pivot=(0, 0.5)),
                ui("Timer", (0, 0.5), (220, 0), (130, 80), label("60", 60, GOLD), ident=n["timer"]),
-               ui("PartsLabel", (0, 0.5), (390, 0), (170, 70), label("Детали\nParts", 26, PALE, "MiddleLeft"), pivot=(0, 0.5)),
+               ui("PartsLabel", (0, 0.5), (390, 0), (170, 70), caption("Parts", 26, PALE, "MiddleLeft"), pivot=(0, 0.5)),
                ui("PartsCount", (0, 0.5), (600, 0), (130, 80), label("0", 60, GOLD), ident=n["parts"])]),
         # Why the run ended, for the seconds before the results.
         ui("EndGameText", (0.5, 0.5), (0, 170), (1700, 200), label("", 120, (1.0, 0.78, 0.25, 1)), ident=n["end_text"]),
@@ -909,8 +917,7 @@ def hud(ids):
     return n, canvas
 
 
-RESULT_ROWS = [("Time", "Время", "Time"), ("Distance", "Дистанция", "Distance"), ("KillZombies", "Убито", "Kills"),
-               ("AirTime", "В полёте", "Air time")]
+RESULT_ROWS = [("Time", "Time"), ("Distance", "Distance"), ("KillZombies", "Kills"), ("AirTime", "Air time")]
 
 
 def results(ids, gm):
@@ -927,29 +934,29 @@ def results(ids, gm):
                                                 "fillRect": {"ref": ident_fill}}},
                   children=[{"id": ident_fill, "name": "Fill", "components": [rect([0, 0], [0, 1], [0, 0.5], [0, 0], [0, 0]),
                                                                              image(color, "sprites/rounded", raycastTarget=False)]},
-                            ui("Label", (0, 0.5), (-30, 0), (420, 60), label(words, 34, PALE, "MiddleRight"), pivot=(1, 0.5))])
+                            ui("Label", (0, 0.5), (-30, 0), (420, 60), caption(words, 34, PALE, "MiddleRight"), pivot=(1, 0.5))])
 
     children = [
         ui("Header", (0.5, 1), (0, 0), (width, 150), image((0.16, 0.18, 0.24, 1), "sprites/rounded", raycastTarget=False),
            pivot=(0.5, 1)),
         ui("FinishText", (0.5, 0.5), (0, top - 75), (1400, 120), label("", 84, GOLD)),
-        record_bar("CurRecord", "Рекорд · Best", top - 205, (0.6, 0.62, 0.68, 1), ids()),
-        record_bar("MaxRecord", "Этот заезд · This run", top - 265, (0.35, 0.75, 1.0, 1), ids()),
+        record_bar("CurRecord", "Best", top - 205, (0.6, 0.62, 0.68, 1), ids()),
+        record_bar("MaxRecord", "This run", top - 265, (0.35, 0.75, 1.0, 1), ids()),
         # Shown on an extra level, where the record bars are not.
         {"name": "PartsCount", "active": False,
          "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [160, top - 235], [300, 90]), label("0", 72, GOLD, "MiddleLeft")],
-         "children": [ui("Label", (0, 0.5), (-30, 0), (520, 70), label("Детали найдены · Parts found", 36, PALE, "MiddleRight"),
+         "children": [ui("Label", (0, 0.5), (-30, 0), (520, 70), caption("Parts found", 36, PALE, "MiddleRight"),
                          pivot=(1, 0.5))]},
-        ui("ColumnResult", (0.5, 0.5), (-120, top - 335), (320, 70), label("Результат\nResult", 26, (0.6, 0.64, 0.72, 1))),
-        ui("ColumnRecord", (0.5, 0.5), (190, top - 335), (280, 70), label("Новый рекорд\nNew best", 26, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnResult", (0.5, 0.5), (-120, top - 335), (320, 70), caption("Result", 26, (0.6, 0.64, 0.72, 1))),
+        ui("ColumnRecord", (0.5, 0.5), (190, top - 335), (280, 70), caption("New best", 26, (0.6, 0.64, 0.72, 1))),
         ui("ColumnReward", (0.5, 0.5), (560, top - 335), (320, 70),
-           label("Награда\nReward", 26, (0.6, 0.64, 0.72, 1), "MiddleRight")),
+           caption("Reward", 26, (0.6, 0.64, 0.72, 1), "MiddleRight")),
     ]
-    for k, (key, ru, en) in enumerate(RESULT_ROWS):
+    for k, (key, term) in enumerate(RESULT_ROWS):
         y = top - 410 - k * 72
         children.append(ui(f"{key}Row", (0.5, 0.5), (0, y), (width - 100, 64),
                            image((1, 1, 1, 0.04 if k % 2 == 0 else 0.0), "sprites/rounded", raycastTarget=False),
-                           children=[ui("Label", (0, 0.5), (30, 0), (460, 60), label(f"{ru} · {en}", 38, PALE, "MiddleLeft"),
+                           children=[ui("Label", (0, 0.5), (30, 0), (460, 60), caption(term, 38, PALE, "MiddleLeft"),
                                         pivot=(0, 0.5))]))
         children.append(ui(f"{key}Result", (0.5, 0.5), (-120, y), (320, 64), label("", 46)))
         children.append(ui(f"{key}ResultAdd", (0.5, 0.5), (190, y), (280, 64), label("", 40, (0.45, 0.95, 0.45, 1))))
@@ -958,7 +965,7 @@ def results(ids, gm):
     children += [
         ui("Divider", (0.5, 0.5), (0, total_y + 40), (width - 140, 4), image((1, 1, 1, 0.25), raycastTarget=False)),
         ui("TotalLabel", (0.5, 0.5), (-width / 2 + 80, total_y - 20), (700, 80),
-           label("Итого ×2 · Total ×2", 48, (1, 1, 1, 1), "MiddleLeft"), pivot=(0, 0.5)),
+           caption("Total ×2", 48, (1, 1, 1, 1), "MiddleLeft"), pivot=(0, 0.5)),
         ui("Coin", (0.5, 0.5), (330, total_y - 20), (76, 76), image((1, 1, 1, 1), "sprites/coin_icon", raycastTarget=False)),
         ui("TotalRewardMoney", (0.5, 0.5), (385, total_y - 20), (360, 90), label("", 72, GOLD, "MiddleLeft"), pivot=(0, 0.5)),
     ]
@@ -972,14 +979,14 @@ def results(ids, gm):
         return {"id": ident, "name": name,
                 "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [x, buttons_y], [560, 130]),
                                image(color, "sprites/rounded"), {"type": "Button", "fields": fields}],
-                "children": [fill("Label", label(words, 44))] if note is None else [
+                "children": [fill("Label", caption(words, 44))] if note is None else [
                     ui("Label", (0, 0.5), (30, 0), (150, 110), label(words, 72, alignment="MiddleLeft"), pivot=(0, 0.5)),
-                    ui("Note", (1, 0.5), (-30, 0), (340, 110), label(note, 32, alignment="MiddleRight"), pivot=(1, 0.5))]}
+                    ui("Note", (1, 0.5), (-30, 0), (340, 110), caption(note, 32, alignment="MiddleRight"), pivot=(1, 0.5))]}
 
-    garage = panel_button("Garage", n["garage"], -330, (0.22, 0.42, 0.85, 1), "В гараж · Garage",
+    garage = panel_button("Garage", n["garage"], -330, (0.22, 0.42, 0.85, 1), "Garage",
                           [{"target": {"ref": gm, "component": "GameManager"}, "method": "Garage"}])
     # Its click is attached when the run starts; it pays out through a rewarded advertisement.
-    x2 = panel_button("X2", n["x2"], 330, (0.2, 0.62, 0.3, 1), "×2", None, note="за рекламу\nwatch an ad")
+    x2 = panel_button("X2", n["x2"], 330, (0.2, 0.62, 0.3, 1), "×2", None, note="watch an ad")
     children += [garage, x2]
     panel = {"id": n["panel"], "name": "FinishPanel", "active": False,
              "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, -distance], [width, height]),

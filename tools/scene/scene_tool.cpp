@@ -10,12 +10,14 @@
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/reflect/content_directory.h"
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/scene_record.h"
 #include "engine/reflect/scene_writer.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/ui/text.h"
 
 namespace tools {
 namespace {
@@ -39,6 +41,14 @@ bool ReadText(const fs::path& file, std::string& text) {
   buffer << in.rdbuf();
   text = buffer.str();
   return !in.bad();
+}
+
+// "Canvas/Panel/Title": how load errors name an object.
+std::string PathOf(const engine::GameObject& object) {
+  std::string path = object.name();
+  for (const engine::Transform* t = object.transform().parent(); t != nullptr; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
 }
 
 void DestroyAll(const std::vector<engine::GameObject*>& roots) {
@@ -119,6 +129,8 @@ bool SceneTool::Open(const fs::path& root) {
   // One folder open at a time: a Content makes itself the library the readers use.
   content_.reset();
   openRoot_.clear();
+  terms_.reset();
+  termsError_.clear();
   try {
     content_ = std::make_unique<engine::Content>(root);
   } catch (const engine::LoadError& e) {
@@ -158,6 +170,10 @@ int SceneTool::Validate(const std::vector<std::string>& files) {
     try {
       engine::SceneRecord record;
       content_->ValidateFile(located.relative, &record);
+      if (!CheckTerms(located)) {
+        failed = true;
+        continue;
+      }
       out_ << "ok  " << located.relative << "\n";
     } catch (const engine::LoadError& e) {
       err_ << e.what() << "\n";
@@ -165,6 +181,48 @@ int SceneTool::Validate(const std::vector<std::string>& files) {
     }
   }
   return failed ? 1 : 0;
+}
+
+bool SceneTool::CheckTerms(const Located& located) {
+  std::string name;
+  if (NameIn(located.relative, "templates", name)) return CheckTerms(content_->templates().Get(name), located.relative);
+  if (!NameIn(located.relative, "scenes", name)) return true;
+  bool clean = true;
+  // Offstage, as ValidateFile read it: the texts are looked at, never woken.
+  runtime_.scenes().BuildOffstage([&] {
+    for (engine::GameObject* root : content_->ReadScene(name)) clean = CheckTerms(*root, located.relative) && clean;
+  });
+  return clean;
+}
+
+bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
+  bool clean = true;
+  root.Walk([&](engine::GameObject& object) {
+    for (const engine::Text* text : object.GetComponents<engine::Text>()) {
+      if (text->term.empty()) continue;
+      if (!terms_ && termsError_.empty()) {
+        try {
+          terms_.emplace(engine::Localization::Load(content_->directory(), ""));
+        } catch (const engine::LoadError& e) {
+          termsError_ = e.what();
+        }
+      }
+      const auto report = [&](const std::string& message) {
+        err_ << engine::LoadError(file, PathOf(object), "term", message).what() << "\n";
+        clean = false;
+      };
+      if (!terms_) {
+        report("the terms cannot be read: " + termsError_);
+        continue;
+      }
+      if (!terms_->HasLanguage("ru", false)) report("the terms have no Russian column for '" + text->term + "'");
+      for (const engine::Language& language : terms_->languages())
+        if (language.enabled() && terms_->Text(text->term, language.code()).empty())
+          report("'" + text->term + "' has no " + language.name() + " text in " + std::string(engine::Localization::kTermsPath));
+    }
+    return true;
+  });
+  return clean;
 }
 
 int SceneTool::Stats(const std::string& file) {
@@ -238,16 +296,15 @@ engine::Json SceneTool::Canonical(const Located& located, const std::string& bef
   std::string name;
   engine::TemplateLibrary& templates = content_->templates();
   if (NameIn(located.relative, "scenes", name)) {
-    engine::SceneRecord record;
-    const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
-    try {
-      const engine::Json json = engine::SceneWriter(&templates, &record, &content_->project()).WriteScene(roots);
-      DestroyAll(roots);
-      return json;
-    } catch (...) {
-      DestroyAll(roots);
-      throw;
-    }
+    // Offstage, where nothing wakes: a woken scene would write what its behaviours did at start
+    // (a text's translation beside its term, say) back into the file.
+    engine::Json json;
+    runtime_.scenes().BuildOffstage([&] {
+      engine::SceneRecord record;
+      const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
+      json = engine::SceneWriter(&templates, &record, &content_->project()).WriteScene(roots);
+    });
+    return json;
   }
   if (NameIn(located.relative, "templates", name)) {
     const engine::GameObject& root = templates.Get(name);

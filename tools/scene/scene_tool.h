@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/locale/localization.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/json.h"
 
@@ -25,7 +26,9 @@ class SceneTool {
   SceneTool(const SceneTool&) = delete;
   SceneTool& operator=(const SceneTool&) = delete;
 
-  /// Loads every file (all *.json of the content folder when `files` is empty); 1 if any failed.
+  /// Loads every file (all *.json of the content folder when `files` is empty), and checks that every
+  /// text of a scene or template that names a term has it in English, Russian and each other language
+  /// players may pick; 1 if any failed.
   int Validate(const std::vector<std::string>& files);
   /// Objects, components per type and templates used by one scene or template file.
   int Stats(const std::string& file);
@@ -45,6 +48,9 @@ class SceneTool {
   std::filesystem::path RootWithoutFiles() const;
   bool Open(const std::filesystem::path& root);
   bool FormatOne(const Located& located);
+  /// Reports each text under the file's objects whose term lacks a translation; false if there was one.
+  bool CheckTerms(const Located& located);
+  bool CheckTerms(engine::GameObject& root, const std::string& file);
   /// The file's JSON as it is written back. Throws LoadError, or std::runtime_error from the writer.
   engine::Json Canonical(const Located& located, const std::string& before);
 
@@ -54,6 +60,9 @@ class SceneTool {
   std::ostream& err_;
   std::unique_ptr<engine::Content> content_;
   std::filesystem::path openRoot_;
+  // The open folder's terms, read when the first text that names one is checked.
+  std::optional<engine::Localization> terms_;
+  std::string termsError_;
 };
 
 }  // namespace tools

@@ -252,7 +252,13 @@ def rect(anchor_min, anchor_max, pivot, position, size):
 
 
 def text(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    """Words the bench writes itself: a readout that its behaviour fills in."""
     return {"type": "Text", "fields": {"color": list(color), "text": value, "fontSize": size, "alignment": alignment}}
+
+
+def term_text(term, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
+    """Words a person reads: a term of locale/terms.csv, shown in the current language."""
+    return {"type": "Text", "fields": {"color": list(color), "term": term, "fontSize": size, "alignment": alignment}}
 
 
 def image(color, sprite=None, **extra):
@@ -264,7 +270,7 @@ def image(color, sprite=None, **extra):
 
 
 def hud(ids):
-    """The interface over the view: texts in both alphabets, a filled bar, quality toggles."""
+    """The interface over the view: texts in the player's language, a filled bar, quality toggles."""
     picker = ids()
     group = ids()
     controls = ids()
@@ -284,7 +290,7 @@ def hud(ids):
                                              image((0.15, 0.18, 0.22, 0.85), "sprites/rounded"),
                                              {"type": "Button", "fields": fields}],
                 "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                                              {"type": "Text", "fields": {"raycastTarget": False, "text": label,
+                                                              {"type": "Text", "fields": {"raycastTarget": False, "term": label,
                                                                                           "fontSize": 30, "alignment": "MiddleCenter"}}]}]}
 
     def call(target, component, method, argument=None):
@@ -295,9 +301,9 @@ def hud(ids):
 
     children = [
         {"name": "Title", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -30], [1200, 90]),
-                                         text("Vornhaul \u2014 Showcase / Витрина", 64)]},
+                                         term_text("Vornhaul \u2014 Showcase", 64)]},
         {"name": "Message", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -120], [1000, 70]),
-                                           text("Время вышло \u2022 Time's up", 44, (1, 0.85, 0.3, 1))]},
+                                           term_text("Time's up", 44, (1, 0.85, 0.3, 1))]},
         {"name": "FuelIcon", "components": [rect([0, 0], [0, 0], [0, 0], [570, 36], [64, 64]),
                                             image((1, 1, 1, 1), "sprites/fuel_icon", raycastTarget=False)]},
         {"name": "FuelBack", "components": [rect([0, 0], [0, 0], [0, 0], [40, 40], [520, 56]),
@@ -305,7 +311,7 @@ def hud(ids):
          "children": [
              {"name": "FuelBar", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-12, -12]),
                                                 image((0.95, 0.55, 0.1, 1), "sprites/rounded", type="Filled", fillAmount=0.65)]},
-             {"name": "FuelLabel", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), text("Топливо / Fuel", 30)]}]},
+             {"name": "FuelLabel", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), term_text("Fuel", 30)]}]},
         {"id": controls, "name": "Controls", "components": [
             {"type": "HudControls", "fields": {"readout": {"ref": readout, "component": "Text"}}},
             {"type": "AudioSource", "fields": {"clip": "sounds/music1", "loop": True, "playOnAwake": True, "outputGroup": "Music",
@@ -313,24 +319,23 @@ def hud(ids):
         {"id": click, "name": "ClickSound", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/click", "playOnAwake": False}}]},
         {"id": boom, "name": "BoomSound", "components": [{"type": "AudioSource", "fields": {"clip": "sounds/explosion", "playOnAwake": False}}]},
         {"name": "MusicLabel", "components": [rect([0, 0], [0, 0], [0, 0], [40, 212], [520, 40]),
-                                              text("Музыка / Music", 30, alignment="MiddleLeft")]},
+                                              term_text("Music", 30, alignment="MiddleLeft")]},
         {"name": "MusicSlider", "components": [rect([0, 0], [0, 0], [0, 0], [40, 170], [520, 36]),
                                                image((0, 0, 0, 0.55), "sprites/rounded"),
                                                {"type": "Slider", "fields": {"value": 1.0, "fillRect": {"ref": fill},
                                                                              "onValueChanged": [call(controls, "HudControls", "SetMusicVolume")]}}],
          "children": [{"id": fill, "name": "Fill", "components": [rect([0, 0], [1, 1], [0, 0.5], [0, 0], [0, 0]),
                                                                   image((0.3, 0.7, 1.0, 1), "sprites/rounded", raycastTarget=False)]}]},
-        button("Click", "Клик / Click", [40, 80], [call(click, "AudioSource", "Play")]),
-        button("Boom", "Взрыв / Boom", [300, 80], [call(boom, "AudioSource", "Play")]),
-        button("Fire", "Огонь (E) / Fire", [40, -20], [], down=[call(controls, "HudControls", "PressKey")],
+        button("Click", "Click", [40, 80], [call(click, "AudioSource", "Play")]),
+        button("Boom", "Boom", [300, 80], [call(boom, "AudioSource", "Play")]),
+        button("Fire", "Fire (E)", [40, -20], [], down=[call(controls, "HudControls", "PressKey")],
                up=[call(controls, "HudControls", "ReleaseKey")]),
         {"id": readout, "name": "FireReadout", "components": [rect([0, 0.5], [0, 0.5], [0, 0.5], [300, -20], [500, 60]),
                                                                text("Drive/Fire: 0.00", 30, alignment="MiddleLeft")]},
         # Number keys call up the outside services' pages; what they report shows here.
         {"id": services, "name": "ServiceStatus", "components": [
             rect([1, 1], [1, 1], [1, 1], [-30, -30], [980, 110]),
-            text("1 реклама · 2 награда · 3 вход · 4 сохранения · 5 оценка · 6 магазин\n"
-                 "1 ad · 2 rewarded · 3 sign in · 4 saved games · 5 rate · 6 store", 22, (1, 1, 1, 0.85), "UpperRight"),
+            term_text("Service keys hint", 22, (1, 1, 1, 0.85), "UpperRight"),
             {"type": "ServiceDebugKeys", "fields": {"status": {"ref": services, "component": "Text"}}}]},
         {"id": picker, "name": "Quality", "components": [rect([1, 0], [1, 0], [1, 0], [-40, 40], [560, 70]),
                                                          {"type": "QualityPicker"},
@@ -349,7 +354,7 @@ def hud(ids):
                               rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8]),
                               image((0.95, 0.55, 0.1, 0.9), "sprites/rounded", raycastTarget=False)]},
                          {"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
-                                                          {"type": "Text", "fields": {"raycastTarget": False, "text": name, "fontSize": 28,
+                                                          {"type": "Text", "fields": {"raycastTarget": False, "term": name, "fontSize": 28,
                                                                                       "alignment": "MiddleCenter"}}]}]})
     return {"name": "HUD", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": children}
 

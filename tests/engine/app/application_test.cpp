@@ -4,14 +4,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/locale/localization.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/reflect/content.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -32,6 +39,29 @@ std::string ReadFile(const std::filesystem::path& path) {
 // Counts its frames into the preference store, the way game code keeps progress.
 struct FrameCounter : engine::Behaviour {
   void Update() override { engine::PlayerPrefs::SetInt("frames", engine::PlayerPrefs::GetInt("frames") + 1); }
+};
+
+// The locale variables of one test, put back as they were afterwards.
+class LocaleEnvironment {
+ public:
+  explicit LocaleEnvironment(const char* lang) {
+    for (const char* name : kNames) {
+      const char* value = getenv(name);
+      saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+    setenv("LANG", lang, 1);
+  }
+  ~LocaleEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name, value->c_str(), 1);
+      else unsetenv(name);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 }  // namespace
@@ -103,5 +133,40 @@ TEST(Application, BakesAScenesNavigationMeshOnceAndRebakesWhenTheSceneChanges) {
     ASSERT_EQ(app.Run(), 0);
   }
   EXPECT_EQ(cached().size(), 2u) << "an edited scene is baked again under a new key";
+  std::filesystem::remove_all(dir);
+}
+
+// The first start reads the language from the system and keeps it; the garage's texts show it.
+TEST(Application, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
+  const std::filesystem::path dir = MakeTempDir();
+  engine::AppOptions options;
+  options.headless = true;
+  options.dataDir = dir.string();
+  options.scene = "Garage";
+  options.seconds = 0.05;
+  auto title = [] {
+    engine::GameObject* object = engine::GameObject::Find("Title");
+    engine::Text* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
+    return text != nullptr ? text->text : std::string("<no title>");
+  };
+  {
+    LocaleEnvironment russian("ru_RU.UTF-8");
+    engine::Application app(options);
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_EQ(engine::Localization::Get()->currentLanguage().name(), "Russian");
+    EXPECT_EQ(title(), "Гараж");
+    ASSERT_TRUE(engine::Localization::Get()->SetCurrentLanguage("English"));
+    EXPECT_EQ(title(), "Garage") << "the shown text follows the change at once";
+    ASSERT_TRUE(engine::Localization::Get()->SetCurrentLanguage("Russian"));
+  }
+  EXPECT_NE(ReadFile(dir / "com.Tobrik.Vornhaul.v2.playerprefs.xml").find("<string name=\"Language\">Russian</string>"),
+            std::string::npos);
+  {
+    LocaleEnvironment english("en_US.UTF-8");
+    engine::Application app(options);
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_EQ(engine::Localization::Get()->currentLanguage().name(), "Russian") << "the kept choice wins";
+    EXPECT_EQ(title(), "Гараж");
+  }
   std::filesystem::remove_all(dir);
 }

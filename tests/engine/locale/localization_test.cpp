@@ -116,6 +116,57 @@ TEST_F(LocalizationTest, WithoutAUsableSavedLanguageTheSystemLocaleDecidesElseEn
   }
 }
 
+TEST_F(LocalizationTest, TheFirstStartTakesRussianForARussianLocaleElseEnglishAndKeepsIt) {
+  constexpr std::string_view kGameTerms = "Key,English [en],Russian [ru]\nTime's up,Time's up,Время вышло\n";
+  struct Case {
+    std::string_view saved;
+    std::string_view systemLocale;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"", "ru_RU.UTF-8", "Russian"}, {"", "ru", "Russian"},      {"", "ru_UA", "Russian"},
+      {"", "en_US", "English"},       {"", "en_US.UTF-8", "English"}, {"", "de_DE.UTF-8", "English"},
+      {"", "", "English"},            {"English", "ru_RU.UTF-8", "English"}, {"Russian", "en_US", "Russian"},
+  };
+  for (const Case& c : cases) {
+    store_.DeleteAll();
+    if (!c.saved.empty()) store_.SetString("Language", c.saved);
+    const Localization first = Localization::Parse(kGameTerms, "t.csv", c.systemLocale);
+    EXPECT_EQ(first.currentLanguage().name(), c.start) << "saved '" << c.saved << "', system '" << c.systemLocale << "'";
+    EXPECT_EQ(store_.GetString("Language"), c.start) << "the choice is kept: " << c.systemLocale;
+    // The next start, on a system switched to the other language, stays with the first choice.
+    const Localization next = Localization::Parse(kGameTerms, "t.csv", c.start == "Russian" ? "en_US" : "ru_RU.UTF-8");
+    EXPECT_EQ(next.currentLanguage().name(), c.start) << c.systemLocale;
+  }
+}
+
+TEST_F(LocalizationTest, TheSystemLocaleIsReadAsTheCLibraryReadsItForMessages) {
+  struct Case {
+    std::string_view language, lcAll, lcMessages, lang;
+    std::string locale;
+  };
+  const Case cases[] = {
+      {"", "", "", "ru_RU.UTF-8", "ru_RU.UTF-8"},
+      {"", "", "", "ru", "ru"},
+      {"", "", "", "en_US", "en_US"},
+      {"", "", "", "C", ""},
+      {"", "", "", "POSIX", ""},
+      {"", "", "", "C.UTF-8", ""},
+      {"", "", "", "", ""},
+      {"", "en_US.UTF-8", "", "ru_RU.UTF-8", "en_US.UTF-8"},  // LC_ALL over everything
+      {"", "", "ru_RU.UTF-8", "en_US.UTF-8", "ru_RU.UTF-8"},  // LC_MESSAGES over LANG
+      {"", "C", "ru_RU.UTF-8", "", ""},
+      {"ru:en", "", "", "en_US.UTF-8", "ru"},  // LANGUAGE lists the player's languages in order
+      {"ru", "", "", "C", ""},                 // but a C locale ignores it
+      {"ru", "", "", "", ""},
+      {":en", "", "", "ru_RU", "en"},
+      {":", "", "", "ru_RU", "ru_RU"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Localization::SystemLocaleOf(c.language, c.lcAll, c.lcMessages, c.lang), c.locale)
+        << "LANGUAGE=" << c.language << " LC_ALL=" << c.lcAll << " LC_MESSAGES=" << c.lcMessages << " LANG=" << c.lang;
+}
+
 TEST_F(LocalizationTest, UnknownOrDisabledLanguagesAreRefusedAndNothingChanges) {
   Localization localization = Make();
   ASSERT_TRUE(localization.SetCurrentLanguage("ru"));
