@@ -24,16 +24,21 @@ std::string_view LocaleLanguagePart(std::string_view locale) { return locale.sub
 
 }  // namespace
 
-Localization Localization::Load(const ContentDirectory& content, std::string_view systemLocale) {
+LoadResult<Localization> Localization::Load(const ContentDirectory& content, std::string_view systemLocale) {
   const std::string shown(kTermsPath);
   std::ifstream in(content.root() / kTermsPath, std::ios::binary);
-  if (!in) throw LoadError(shown, "", "", "cannot be opened");
+  if (!in) return LoadError(shown, "", "", "cannot be opened");
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return Parse(bytes.str(), shown, systemLocale);
 }
 
-Localization Localization::Parse(std::string_view csv, const std::string& file, std::string_view systemLocale) {
+LoadResult<Localization> Localization::Parse(std::string_view csv, const std::string& file,
+                                             std::string_view systemLocale) {
+  return GuardLoadOf(file, [&] { return Read(csv, file, systemLocale); });
+}
+
+Localization Localization::Read(std::string_view csv, const std::string& file, std::string_view systemLocale) {
   const CsvTable table = CsvTable::Parse(csv, file);
   if (table.rows().empty()) throw LoadError(file, LinePlace(1), "", "there is no header row 'Key,English,...'");
   Localization localization;

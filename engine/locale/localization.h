@@ -10,6 +10,7 @@
 
 #include "engine/locale/language.h"
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
@@ -19,13 +20,13 @@ class Localization {
   static constexpr std::string_view kTermsPath = "locale/terms.csv";
   static constexpr std::string_view kLanguageKey = "Language";
 
-  /// terms.csv of the content folder. Throws LoadError naming the file and line.
-  static Localization Load(const ContentDirectory& content, std::string_view systemLocale = SystemLocale());
+  /// terms.csv of the content folder, or the error naming the file and line.
+  static LoadResult<Localization> Load(const ContentDirectory& content, std::string_view systemLocale = SystemLocale());
   /// The CSV text itself, `file` being the name errors give. The header row is `Key,English,Russian...`
   /// (each language cell as Language::FromHeader reads it), then one row per term; terms are unique and
   /// not empty, and there must be an English column, the fallback of every other. The language to start
   /// with is the saved one, else the one `systemLocale` ("ru_RU.UTF-8") names, else English.
-  static Localization Parse(std::string_view csv, const std::string& file, std::string_view systemLocale = SystemLocale());
+  static LoadResult<Localization> Parse(std::string_view csv, const std::string& file, std::string_view systemLocale = SystemLocale());
 
   /// The locale the player's system runs in, from $LC_ALL, $LC_MESSAGES or $LANG; empty when unset or "C".
   static std::string SystemLocale();
@@ -53,6 +54,8 @@ class Localization {
   static void SetCurrent(Localization* localization) { instance_ = localization; }
 
  private:
+  // The reader itself; its faults unwind to Parse.
+  static Localization Read(std::string_view csv, const std::string& file, std::string_view systemLocale);
   Localization() = default;
   void ReadHeader(const std::vector<std::string>& header, int line, const std::string& file);
   void ReadTerm(const std::vector<std::string>& row, int line, const std::string& file);

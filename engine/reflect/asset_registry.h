@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ class ReadContext;
 
 class AssetRegistry {
  public:
-  /// Loads the asset in `file`; throws LoadError (shownName names the file).
+  /// Loads the asset in `file`. A kind's loader runs inside the registry's door: it leaves a bad
+  /// file by throwing LoadError (shownName names the file), which Load turns into the result.
   using Loader = std::function<std::shared_ptr<void>(const std::filesystem::path& file, const std::string& shownName,
                                                      AssetRegistry& registry)>;
   struct Kind {
@@ -40,14 +42,19 @@ class AssetRegistry {
   static const Kind* KindOfFolder(std::string_view folder);
   static std::vector<const Kind*> Kinds();
 
-  /// The asset at `path`, loaded on first use. Throws LoadError: at the requester's place for a
-  /// bad path, an unknown kind, a missing file or a type other than T; else the asset file's own.
-  template <class T> std::shared_ptr<const T> Get(const std::string& path, ReadContext* requester = nullptr) {
+  /// The asset at `path`, loaded on first use; the error names the path for a bad path, an unknown
+  /// kind, a missing file or a type other than T, else the asset file's own fault.
+  template <class T> LoadResult<std::shared_ptr<const T>> Load(const std::string& path) {
+    return GuardLoadOf(path, [&] { return Get<T>(path, nullptr); });
+  }
+  /// The same from inside a file being read: the faults of the path are the requester's, at its
+  /// place, and unwind to that file's door.
+  template <class T> std::shared_ptr<const T> Get(const std::string& path, ReadContext* requester) {
     return std::static_pointer_cast<const T>(GetAny(path, std::type_index(typeid(T)), requester));
   }
   std::shared_ptr<void> GetAny(const std::string& path, std::type_index type, ReadContext* requester);
   /// Loads a file of a known kind, by its path under content/, as the scene tool's validate does.
-  void LoadFile(const std::string& path);
+  LoadResult<void> LoadFile(const std::string& path);
   const ContentDirectory& content() const { return content_; }
 
   static AssetRegistry* current() { return current_; }

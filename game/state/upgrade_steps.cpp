@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/log.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/load_error.h"
@@ -46,7 +47,7 @@ std::shared_ptr<UpgradeSteps> UpgradeSteps::Read(const std::string& text, const 
   engine::Json json;
   try {
     json = engine::Json::parse(text);
-  } catch (const engine::Json::parse_error& e) {
+  } catch (const engine::Json::exception& e) {  // a cut-off file, or a number beyond double
     throw engine::LoadError(shownName, "", "", std::string("is not valid JSON: ") + e.what());
   }
   if (!json.is_object()) throw engine::LoadError(shownName, "", "", "holds an object with \"steps\" and \"cars\"");
@@ -79,7 +80,12 @@ std::shared_ptr<UpgradeSteps> UpgradeSteps::Read(const std::string& text, const 
 std::shared_ptr<const UpgradeSteps> UpgradeSteps::Current() {
   engine::AssetRegistry* registry = engine::AssetRegistry::current();
   if (registry == nullptr) return nullptr;
-  return registry->Get<UpgradeSteps>(kAssetPath);
+  engine::LoadResult<std::shared_ptr<const UpgradeSteps>> steps = registry->Load<UpgradeSteps>(kAssetPath);
+  if (!steps) {
+    engine::Log::Error("{}", steps.error().what());
+    return nullptr;
+  }
+  return *steps;
 }
 
 }  // namespace game

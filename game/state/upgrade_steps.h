@@ -24,7 +24,8 @@ class UpgradeSteps {
 
   /// The file's content; throws engine::LoadError naming the field at fault.
   static std::shared_ptr<UpgradeSteps> Read(const std::string& json, const std::string& shownName);
-  /// The one the open content holds, or null when there is no content.
+  /// The one the open content holds; null, with the error logged, when there is no content or
+  /// the file is broken.
   static std::shared_ptr<const UpgradeSteps> Current();
 
  private:

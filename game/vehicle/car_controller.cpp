@@ -25,7 +25,7 @@ const engine::Json& GameAssetJson() {
   static std::map<std::string, engine::Json, std::less<>> documents;
   const std::string key = file.lexically_normal().string();
   if (const auto it = documents.find(key); it != documents.end()) return it->second;
-  engine::Json json = engine::JsonFile::Read(file, CarController::kAssetFile);
+  engine::Json json = engine::Unwrap(engine::JsonFile::Read(file, CarController::kAssetFile));
   return documents.emplace(key, std::move(json)).first->second;
 }
 
@@ -47,10 +47,10 @@ engine::InputAction* RequireAction(const engine::InputActionMap& map, const char
 }  // namespace
 
 CarController::CarController()
-    : CarController(engine::InputActionAsset::FromJson(GameAssetJson(), kAssetFile), kAssetFile) {}
+    : CarController(engine::Unwrap(engine::InputActionAsset::FromJson(GameAssetJson(), kAssetFile)), kAssetFile) {}
 
 CarController::CarController(const std::string& json, const std::string& shownName)
-    : CarController(engine::InputActionAsset::Parse(json, shownName), shownName) {}
+    : CarController(engine::Unwrap(engine::InputActionAsset::Parse(json, shownName)), shownName) {}
 
 CarController::CarController(std::unique_ptr<engine::InputActionAsset> asset, const std::string& shownName)
     : asset_(std::move(asset)) {

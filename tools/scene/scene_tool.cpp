@@ -119,12 +119,12 @@ bool SceneTool::Open(const fs::path& root) {
   // One folder open at a time: a Content makes itself the library the readers use.
   content_.reset();
   openRoot_.clear();
-  try {
-    content_ = std::make_unique<engine::Content>(root);
-  } catch (const engine::LoadError& e) {
-    err_ << e.what() << "\n";
+  engine::LoadResult<std::unique_ptr<engine::Content>> opened = engine::Content::Open(root);
+  if (!opened) {
+    err_ << opened.error().what() << "\n";
     return false;
   }
+  content_ = std::move(*opened);
   openRoot_ = root;
   return true;
 }
@@ -155,12 +155,12 @@ int SceneTool::Validate(const std::vector<std::string>& files) {
       continue;
     }
     if (!Open(located.root)) return 1;
-    try {
-      engine::SceneRecord record;
-      content_->ValidateFile(located.relative, &record);
+    engine::SceneRecord record;
+    const engine::LoadResult<void> checked = content_->ValidateFile(located.relative, &record);
+    if (checked) {
       out_ << "ok  " << located.relative << "\n";
-    } catch (const engine::LoadError& e) {
-      err_ << e.what() << "\n";
+    } else {
+      err_ << checked.error().what() << "\n";
       failed = true;
     }
   }
@@ -173,21 +173,24 @@ int SceneTool::Stats(const std::string& file) {
   if (!Open(located.root)) return 1;
   std::string name;
   Counts counts;
-  try {
-    if (NameIn(located.relative, "scenes", name)) {
-      engine::SceneRecord record;
-      const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
-      for (engine::GameObject* root : roots) Count(*root, &record, counts);
-      DestroyAll(roots);
-    } else if (NameIn(located.relative, "templates", name)) {
-      engine::GameObject& root = content_->templates().Get(name);
-      Count(root, content_->templates().RecordOf(name), counts);
-    } else {
-      err_ << located.relative << ": stats takes a scene (scenes/*.json) or a template (templates/**.json)\n";
+  if (NameIn(located.relative, "scenes", name)) {
+    engine::SceneRecord record;
+    const engine::LoadResult<std::vector<engine::GameObject*>> roots = content_->ReadScene(name, &record);
+    if (!roots) {
+      err_ << roots.error().what() << "\n";
       return 1;
     }
-  } catch (const engine::LoadError& e) {
-    err_ << e.what() << "\n";
+    for (engine::GameObject* root : *roots) Count(*root, &record, counts);
+    DestroyAll(*roots);
+  } else if (NameIn(located.relative, "templates", name)) {
+    const engine::LoadResult<engine::GameObject*> root = content_->templates().Load(name);
+    if (!root) {
+      err_ << root.error().what() << "\n";
+      return 1;
+    }
+    Count(**root, content_->templates().RecordOf(name), counts);
+  } else {
+    err_ << located.relative << ": stats takes a scene (scenes/*.json) or a template (templates/**.json)\n";
     return 1;
   }
   out_ << located.relative << "\n";
@@ -239,7 +242,7 @@ engine::Json SceneTool::Canonical(const Located& located, const std::string& bef
   engine::TemplateLibrary& templates = content_->templates();
   if (NameIn(located.relative, "scenes", name)) {
     engine::SceneRecord record;
-    const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
+    const std::vector<engine::GameObject*> roots = engine::Unwrap(content_->ReadScene(name, &record));
     try {
       const engine::Json json = engine::SceneWriter(&templates, &record, &content_->project()).WriteScene(roots);
       DestroyAll(roots);
@@ -250,11 +253,11 @@ engine::Json SceneTool::Canonical(const Located& located, const std::string& bef
     }
   }
   if (NameIn(located.relative, "templates", name)) {
-    const engine::GameObject& root = templates.Get(name);
+    const engine::GameObject& root = *engine::Unwrap(templates.Load(name));
     return engine::SceneWriter(&templates, templates.RecordOf(name), &content_->project()).WriteTemplate(root);
   }
   // Project settings and assets have no writer of their own: only the layout changes, never a value.
-  return engine::JsonFile::Parse(before, located.relative);
+  return engine::Unwrap(engine::JsonFile::Parse(before, located.relative));
 }
 
 }  // namespace tools
