@@ -28,7 +28,7 @@ struct Level {
     auto opened = engine::Content::Open(engine::Content::DefaultRoot());
     if (!opened) return;
     content = std::move(*opened);
-    quality = std::make_unique<engine::QualitySettings>(content->project());
+    quality = std::make_unique<engine::QualitySettings>(*engine::QualitySettings::FromProject(content->project()));
     content->RegisterScenes(runtime.scenes());
     if (!runtime.scenes().LoadNow(runtime.scenes().IndexOf("Showcase"), &error)) return;
     engine::AssetRegistry& assets = content->assets();

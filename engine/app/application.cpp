@@ -138,13 +138,13 @@ bool Application::Start(int& exitCode) {
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
-  try {
-    quality_ = std::make_unique<QualitySettings>(content_->project());
-  } catch (const LoadError& e) {
-    std::cerr << "vornhaul: " << e.what() << "\n";
+  LoadResult<QualitySettings> quality = QualitySettings::FromProject(content_->project());
+  if (!quality) {
+    std::cerr << "vornhaul: " << quality.error().what() << "\n";
     exitCode = 1;
     return false;
   }
+  quality_ = std::make_unique<QualitySettings>(std::move(*quality));
   QualitySettings::SetInstance(quality_.get());
   LoadResult<Localization> terms = Localization::Load(content_->directory());
   if (!terms) {

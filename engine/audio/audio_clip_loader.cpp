@@ -69,7 +69,7 @@ std::shared_ptr<AudioClip> AudioClipLoader::LoadNow(const std::filesystem::path&
     auto clip = LoadNow(target, shownName.substr(0, shownName.rfind('/') + 1) + name);
     return std::make_shared<AudioClip>(StemOf(file), clip->sampleRate(), clip->channels(), clip->samples());
   }
-  return std::make_shared<AudioClip>(AudioSynth::Generate(json, StemOf(file), shownName));
+  return std::make_shared<AudioClip>(Unwrap(AudioSynth::Generate(json, StemOf(file), shownName)));
 }
 
 }  // namespace engine
