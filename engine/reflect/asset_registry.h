@@ -14,10 +14,9 @@
 
 #include "engine/reflect/content_directory.h"
 #include "engine/reflect/load_result.h"
+#include "engine/reflect/read_context.h"
 
 namespace engine {
-
-class ReadContext;
 
 class AssetRegistry {
  public:
@@ -37,7 +36,9 @@ class AssetRegistry {
 
   /// A kind for every file under content/<folder>/ ending in `extension`.
   static void RegisterKind(Kind kind);
-  /// A kind whose files are the JSON of a struct registered with VORNHAUL_STRUCT.
+  /// A kind whose files are the JSON of a struct registered with VORNHAUL_STRUCT. When the struct
+  /// has `void Check(ReadContext&) const`, it runs on the read values: a rule between fields or a
+  /// range goes there and fails through the context, at the field it names.
   template <class T> static void RegisterReflectedKind(std::string folder, std::string typeName);
   static const Kind* KindOfFolder(std::string_view folder);
   static std::vector<const Kind*> Kinds();
@@ -73,7 +74,12 @@ class AssetRegistry {
 template <class T> void AssetRegistry::RegisterReflectedKind(std::string folder, std::string typeName) {
   RegisterKind({std::move(folder), ".json", std::type_index(typeid(T)), std::move(typeName),
                 [](const std::filesystem::path& file, const std::string& shown, AssetRegistry& registry) {
-                  return LoadReflectedFile(file, shown, std::type_index(typeid(T)), registry);
+                  std::shared_ptr<void> asset = LoadReflectedFile(file, shown, std::type_index(typeid(T)), registry);
+                  if constexpr (requires(const T& value, ReadContext& context) { value.Check(context); }) {
+                    ReadContext context(shown);
+                    static_cast<const T*>(asset.get())->Check(context);
+                  }
+                  return asset;
                 }});
 }
 
