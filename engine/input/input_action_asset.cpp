@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/json_file.h"
@@ -204,6 +205,24 @@ LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::Parse(const std:
 
 LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(const Json& json, const std::string& shownName) {
   return GuardLoadOf(shownName, [&] { return Read(json, shownName); });
+}
+
+LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::CopyOf(const ContentDirectory& content,
+                                                                       const std::string& name) {
+  const std::string shown = "input/" + name + ".json";
+  std::filesystem::path file;
+  std::string error;
+  if (!content.Resolve("input", name, ".json", file, error)) return LoadError(shown, "", "", error);
+  // Main thread only, as every user of an action asset is.
+  static std::map<std::string, Json, std::less<>> documents;
+  const std::string key = file.lexically_normal().string();
+  auto it = documents.find(key);
+  if (it == documents.end()) {
+    LoadResult<Json> json = JsonFile::Read(file, shown);
+    if (!json) return json.error();
+    it = documents.emplace(key, std::move(*json)).first;
+  }
+  return FromJson(it->second, shown);
 }
 
 std::unique_ptr<InputActionAsset> InputActionAsset::Read(const Json& json, const std::string& shownName) {

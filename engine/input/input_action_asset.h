@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/input_action_map.h"
+#include "engine/reflect/content_directory.h"
 #include "engine/reflect/json.h"
 #include "engine/reflect/load_result.h"
 
@@ -25,6 +26,9 @@ class InputActionAsset {
   /// The same from JSON text the program carries.
   static LoadResult<std::unique_ptr<InputActionAsset>> Parse(const std::string& text, const std::string& shownName);
   static LoadResult<std::unique_ptr<InputActionAsset>> FromJson(const Json& json, const std::string& shownName);
+  /// A fresh copy of content/input/NAME.json. The file is read once and every later copy is built
+  /// from that reading: a level makes several (the car's, its weapon's, the free camera's).
+  static LoadResult<std::unique_ptr<InputActionAsset>> CopyOf(const ContentDirectory& content, const std::string& name);
 
   InputActionAsset();
   ~InputActionAsset();
