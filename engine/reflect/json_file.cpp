@@ -63,7 +63,9 @@ class PathTrackingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
     std::string what = e.what();
     const std::size_t colon = what.rfind(": ");
     if (colon != std::string::npos) what = what.substr(colon + 2);
-    if (what.rfind("[json.exception.", 0) == 0 && what.find("] ") != std::string::npos) what = what.substr(what.find("] ") + 2);
+    // A number beyond double comes with no colon, only the library's tag in front.
+    const std::size_t tag = what.find("] ");
+    if (what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) what = what.substr(tag + 2);
     throw LoadError(shownName_, "", Field(), "not valid JSON at line " + std::to_string(line) + ", column " +
                                                   std::to_string(column) + ": " + what);
   }

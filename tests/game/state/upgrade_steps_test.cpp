@@ -66,7 +66,8 @@ TEST(UpgradeSteps, DamagedFilesAreLoadErrorsAtTheField) {
     EXPECT_THAT(read.error().field(), HasSubstr(c.field)) << read.error().what();
     EXPECT_THAT(read.error().message(), HasSubstr(c.message)) << read.error().what();
   }
-  const auto tooMuchArmour = ReadSteps(R"({"steps": {"Wheels": 2, "Weapons": 3, "Armor": 4, "Fuel": 4, "Transmission": 5, "Engine": 5, "wheelBreakTorqueLevel": 4, "Turbo": 4}, "cars": ["Car1"]})");
+  const auto tooMuchArmour = ReadSteps(R"({"steps": {"Wheels": 2, "Weapons": 3, "Armor": 4, "Fuel": 4, "Transmission": 5,
+                                       "Engine": 5, "wheelBreakTorqueLevel": 4, "Turbo": 4}, "cars": ["Car1"]})");
   ASSERT_FALSE(tooMuchArmour.ok());
   EXPECT_EQ(tooMuchArmour.error().field(), "steps.Armor");
   EXPECT_THAT(tooMuchArmour.error().message(), HasSubstr("is from 1 to 3"));
