@@ -28,13 +28,15 @@ struct Level {
     std::string error;
     if (!window.Open("bench", 1280, 720, true, error)) return;
     runtime.AddSubsystem(&cameras);  // the frames are drawn from the scene's camera rig
-    content = std::make_unique<engine::Content>(engine::Content::DefaultRoot());
-    quality = std::make_unique<engine::QualitySettings>(content->project());
+    auto opened = engine::Content::Open(engine::Content::DefaultRoot());
+    if (!opened) return;
+    content = std::move(*opened);
+    quality = std::make_unique<engine::QualitySettings>(*engine::QualitySettings::FromProject(content->project()));
     content->RegisterScenes(runtime.scenes());
     if (!runtime.scenes().LoadNow(runtime.scenes().IndexOf("Showcase"), &error)) return;
     engine::AssetRegistry& assets = content->assets();
-    const auto figure = engine::AssetRef<engine::Mesh>("meshes/humanoid", assets.Get<engine::Mesh>("meshes/humanoid"));
-    const auto plain = engine::AssetRef<engine::Material>("materials/plain", assets.Get<engine::Material>("materials/plain"));
+    const auto figure = engine::AssetRef<engine::Mesh>("meshes/humanoid", *assets.Load<engine::Mesh>("meshes/humanoid"));
+    const auto plain = engine::AssetRef<engine::Material>("materials/plain", *assets.Load<engine::Material>("materials/plain"));
     const char* props[] = {"meshes/tree", "meshes/rock", "meshes/barrel", "meshes/crate", "meshes/lamp_post"};
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-90.0f, 90.0f);
@@ -48,7 +50,7 @@ struct Level {
     for (int i = 0; i < 500; ++i) place(figure, "Zombie");
     for (int i = 0; i < 2000; ++i) {
       const char* path = props[i % 5];
-      place(engine::AssetRef<engine::Mesh>(path, assets.Get<engine::Mesh>(path)), "Prop");
+      place(engine::AssetRef<engine::Mesh>(path, *assets.Load<engine::Mesh>(path)), "Prop");
     }
     runtime.RunFrames(10, 1.0 / 60.0);
     ready = true;

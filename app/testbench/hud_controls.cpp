@@ -60,12 +60,13 @@ void HudControls::Start() {
     engine::Log::Error("'{}': {}", name(), error);
     return;
   }
-  try {
-    asset_ = engine::InputActionAsset::Load(file, actionAsset);
-    asset_->Enable();
-  } catch (const engine::LoadError& e) {
-    engine::Log::Error("'{}': {}", name(), e.what());
+  engine::LoadResult<std::unique_ptr<engine::InputActionAsset>> loaded = engine::InputActionAsset::Load(file, actionAsset);
+  if (!loaded) {
+    engine::Log::Error("'{}': {}", name(), loaded.error().what());
+    return;
   }
+  asset_ = std::move(*loaded);
+  asset_->Enable();
 }
 
 void HudControls::Update() {

@@ -108,7 +108,7 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::filesystem::path& file, const std::string& shownName) {
   ReadContext context(shownName);
-  return std::make_shared<AnimationClip>(Read(JsonFile::Read(file, shownName), context));
+  return std::make_shared<AnimationClip>(Read(Unwrap(JsonFile::Read(file, shownName)), context));
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Procedural(std::string_view name) {

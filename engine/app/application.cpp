@@ -128,35 +128,35 @@ bool Application::Start(int& exitCode) {
 
   const std::filesystem::path contentDir =
       options_.contentDir.empty() ? Content::DefaultRoot() : std::filesystem::path(options_.contentDir);
-  try {
-    content_ = std::make_unique<Content>(contentDir);
-  } catch (const LoadError& e) {
-    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << e.what() << "\n";
-    Log::Error("the content in {} is broken: {}", contentDir.string(), e.what());
+  LoadResult<std::unique_ptr<Content>> opened = Content::Open(contentDir);
+  if (!opened) {
+    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << opened.error().what() << "\n";
+    Log::Error("the content in {} is broken: {}", contentDir.string(), opened.error().what());
     exitCode = 1;
     return false;
   }
+  content_ = std::move(*opened);
   for (const auto& [key, value] : options_.settings) {
     content_->project().Override(key, value);
     Log::Info("setting {} = {} (from the command line)", key, value);
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
-  try {
-    quality_ = std::make_unique<QualitySettings>(content_->project());
-  } catch (const LoadError& e) {
-    std::cerr << "vornhaul: " << e.what() << "\n";
+  LoadResult<QualitySettings> quality = QualitySettings::FromProject(content_->project());
+  if (!quality) {
+    std::cerr << "vornhaul: " << quality.error().what() << "\n";
     exitCode = 1;
     return false;
   }
+  quality_ = std::make_unique<QualitySettings>(std::move(*quality));
   qualityScope_.emplace(*quality_);
-  try {
-    localization_ = std::make_unique<Localization>(Localization::Load(content_->directory()));
-  } catch (const LoadError& e) {
-    std::cerr << "vornhaul: " << e.what() << "\n";
+  LoadResult<Localization> terms = Localization::Load(content_->directory());
+  if (!terms) {
+    std::cerr << "vornhaul: " << terms.error().what() << "\n";
     exitCode = 1;
     return false;
   }
+  localization_ = std::make_unique<Localization>(std::move(*terms));
   localizationScope_.emplace(*localization_);
   // Headless runs open no sound device; elsewhere a machine without one mixes silently.
   audio_ = std::make_unique<AudioDevice>(options_.headless ? AudioOutput::None : AudioOutput::Speakers);

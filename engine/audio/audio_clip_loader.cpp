@@ -20,7 +20,7 @@ std::string StemOf(const std::filesystem::path& file) { return file.stem().strin
 [[maybe_unused]] const bool kSoundKind = [] {
   AssetRegistry::RegisterKind({"sounds", ".json", std::type_index(typeid(AudioClip)), "AudioClip",
                                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
-                                 return std::static_pointer_cast<void>(AudioClipLoader::Load(file, shown));
+                                 return std::static_pointer_cast<void>(Unwrap(AudioClipLoader::Load(file, shown)));
                                }});
   return true;
 }();
@@ -41,12 +41,17 @@ AudioClip AudioClipLoader::ReadOgg(const std::filesystem::path& file, const std:
   return AudioClip(StemOf(file), rate, channels, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClipLoader::Load(const std::filesystem::path& file, const std::string& shownName) {
+LoadResult<std::shared_ptr<AudioClip>> AudioClipLoader::Load(const std::filesystem::path& file,
+                                                             const std::string& shownName) {
+  return GuardLoadOf(shownName, [&] { return LoadNow(file, shownName); });
+}
+
+std::shared_ptr<AudioClip> AudioClipLoader::LoadNow(const std::filesystem::path& file, const std::string& shownName) {
   const std::string extension = file.extension().string();
-  if (extension == ".wav") return std::make_shared<AudioClip>(WavReader::Read(file, shownName));
+  if (extension == ".wav") return std::make_shared<AudioClip>(Unwrap(WavReader::Read(file, shownName)));
   if (extension == ".ogg") return std::make_shared<AudioClip>(ReadOgg(file, shownName));
   if (extension != ".json") throw LoadError(shownName, "", "", "is not a sound file (.wav, .ogg or .json)");
-  const Json json = JsonFile::Read(file, shownName);
+  const Json json = Unwrap(JsonFile::Read(file, shownName));
   if (json.is_object() && json.contains("file")) {
     if (!json["file"].is_string()) throw LoadError(shownName, "", "file", "names a .wav or .ogg file beside it");
     const std::string name = json["file"].get<std::string>();
@@ -61,10 +66,10 @@ std::shared_ptr<AudioClip> AudioClipLoader::Load(const std::filesystem::path& fi
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(target, ec)) throw LoadError(shownName, "", "file", "there is no '" + name + "'");
-    auto clip = Load(target, shownName.substr(0, shownName.rfind('/') + 1) + name);
+    auto clip = LoadNow(target, shownName.substr(0, shownName.rfind('/') + 1) + name);
     return std::make_shared<AudioClip>(StemOf(file), clip->sampleRate(), clip->channels(), clip->samples());
   }
-  return std::make_shared<AudioClip>(AudioSynth::Generate(json, StemOf(file), shownName));
+  return std::make_shared<AudioClip>(Unwrap(AudioSynth::Generate(json, StemOf(file), shownName)));
 }
 
 }  // namespace engine

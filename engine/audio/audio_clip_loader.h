@@ -9,13 +9,17 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
 class AudioClipLoader {
  public:
-  /// By extension: .wav, .ogg or .json. Throws LoadError naming `shownName`.
-  static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, const std::string& shownName);
+  /// By extension: .wav, .ogg or .json; or the error naming `shownName`.
+  static LoadResult<std::shared_ptr<AudioClip>> Load(const std::filesystem::path& file, const std::string& shownName);
+
+ private:
+  static std::shared_ptr<AudioClip> LoadNow(const std::filesystem::path& file, const std::string& shownName);
   static AudioClip ReadOgg(const std::filesystem::path& file, const std::string& shownName);
 };
 

@@ -210,7 +210,11 @@ const char* const* AudioSynth::Kinds() {
   return kinds;
 }
 
-AudioClip AudioSynth::Generate(const Json& json, const std::string& name, const std::string& shownName) {
+LoadResult<AudioClip> AudioSynth::Generate(const Json& json, const std::string& name, const std::string& shownName) {
+  return GuardLoadOf(shownName, [&] { return GenerateNow(json, name, shownName); });
+}
+
+AudioClip AudioSynth::GenerateNow(const Json& json, const std::string& name, const std::string& shownName) {
   auto fail = [&](const std::string& field, const std::string& message) {
     throw LoadError(shownName, "", field, message);
   };

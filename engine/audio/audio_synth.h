@@ -8,15 +8,19 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
 class AudioSynth {
  public:
-  /// `json` holds "synth" and its parameters; throws LoadError naming `shownName` when unusable.
-  static AudioClip Generate(const Json& json, const std::string& name, const std::string& shownName);
+  /// `json` holds "synth" and its parameters; the error names `shownName` and the field when unusable.
+  static LoadResult<AudioClip> Generate(const Json& json, const std::string& name, const std::string& shownName);
   /// The kinds Generate knows, for error messages and tests.
   static const char* const* Kinds();
+
+ private:
+  static AudioClip GenerateNow(const Json& json, const std::string& name, const std::string& shownName);
 };
 
 }  // namespace engine

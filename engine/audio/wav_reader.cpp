@@ -25,14 +25,18 @@ std::string StemOf(const std::string& shownName) {
 
 }  // namespace
 
-AudioClip WavReader::Read(const std::filesystem::path& file, const std::string& shownName) {
+LoadResult<AudioClip> WavReader::Read(const std::filesystem::path& file, const std::string& shownName) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(shownName, "", "", "cannot be opened");
+  if (!in) return LoadError(shownName, "", "", "cannot be opened");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Parse(bytes, shownName);
 }
 
-AudioClip WavReader::Parse(const std::vector<std::uint8_t>& bytes, const std::string& shownName) {
+LoadResult<AudioClip> WavReader::Parse(const std::vector<std::uint8_t>& bytes, const std::string& shownName) {
+  return GuardLoadOf(shownName, [&] { return ParseNow(bytes, shownName); });
+}
+
+AudioClip WavReader::ParseNow(const std::vector<std::uint8_t>& bytes, const std::string& shownName) {
   auto fail = [&](const std::string& message) { throw LoadError(shownName, "", "", message); };
   if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF" ||
       std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE") {

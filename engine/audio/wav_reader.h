@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
 class WavReader {
  public:
-  /// Throws LoadError naming `shownName` for anything that is not 16-bit PCM mono or stereo.
-  static AudioClip Read(const std::filesystem::path& file, const std::string& shownName);
-  static AudioClip Parse(const std::vector<std::uint8_t>& bytes, const std::string& shownName);
+  /// The clip, or the error naming `shownName` for anything that is not 16-bit PCM mono or stereo.
+  static LoadResult<AudioClip> Read(const std::filesystem::path& file, const std::string& shownName);
+  static LoadResult<AudioClip> Parse(const std::vector<std::uint8_t>& bytes, const std::string& shownName);
+
+ private:
+  static AudioClip ParseNow(const std::vector<std::uint8_t>& bytes, const std::string& shownName);
 };
 
 }  // namespace engine

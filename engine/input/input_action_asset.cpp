@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/json_file.h"
@@ -14,7 +15,7 @@ namespace {
 [[maybe_unused]] const bool kInputKind = [] {
   AssetRegistry::RegisterKind({"input", ".json", std::type_index(typeid(InputActionAsset)), "InputActionAsset",
                                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
-                                 return std::shared_ptr<void>(InputActionAsset::Load(file, shown));
+                                 return std::shared_ptr<void>(Unwrap(InputActionAsset::Load(file, shown)));
                                }});
   return true;
 }();
@@ -187,16 +188,44 @@ InputActionAsset::InputActionAsset() { live_.push_back(this); }
 
 InputActionAsset::~InputActionAsset() { std::erase(live_, this); }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::Load(const std::filesystem::path& file, const std::string& shownName) {
+LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::Load(const std::filesystem::path& file,
+                                                                     const std::string& shownName) {
   const std::string shown = shownName.empty() ? file.filename().string() : shownName;
-  return FromJson(JsonFile::Read(file, shown), shown);
+  LoadResult<Json> json = JsonFile::Read(file, shown);
+  if (!json) return json.error();
+  return FromJson(*json, shown);
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::Parse(const std::string& text, const std::string& shownName) {
-  return FromJson(JsonFile::Parse(text, shownName), shownName);
+LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::Parse(const std::string& text,
+                                                                      const std::string& shownName) {
+  LoadResult<Json> json = JsonFile::Parse(text, shownName);
+  if (!json) return json.error();
+  return FromJson(*json, shownName);
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& json, const std::string& shownName) {
+LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(const Json& json, const std::string& shownName) {
+  return GuardLoadOf(shownName, [&] { return Read(json, shownName); });
+}
+
+LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::CopyOf(const ContentDirectory& content,
+                                                                       const std::string& name) {
+  const std::string shown = "input/" + name + ".json";
+  std::filesystem::path file;
+  std::string error;
+  if (!content.Resolve("input", name, ".json", file, error)) return LoadError(shown, "", "", error);
+  // Main thread only, as every user of an action asset is.
+  static std::map<std::string, Json, std::less<>> documents;
+  const std::string key = file.lexically_normal().string();
+  auto it = documents.find(key);
+  if (it == documents.end()) {
+    LoadResult<Json> json = JsonFile::Read(file, shown);
+    if (!json) return json.error();
+    it = documents.emplace(key, std::move(*json)).first;
+  }
+  return FromJson(it->second, shown);
+}
+
+std::unique_ptr<InputActionAsset> InputActionAsset::Read(const Json& json, const std::string& shownName) {
   ReadContext context(shownName);
   RequireObject(context, json, {"name", "maps", "controlSchemes"}, "an input action asset");
   auto asset = std::make_unique<InputActionAsset>();

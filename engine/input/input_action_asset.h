@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/input/input_action_map.h"
+#include "engine/reflect/content_directory.h"
 #include "engine/reflect/json.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
@@ -18,11 +20,15 @@ class InputSystem;
 
 class InputActionAsset {
  public:
-  /// A fresh copy read from `file`; throws LoadError naming `shownName` (default: the file name).
-  static std::unique_ptr<InputActionAsset> Load(const std::filesystem::path& file, const std::string& shownName = {});
+  /// A fresh copy read from `file`, or the error naming `shownName` (default: the file name).
+  static LoadResult<std::unique_ptr<InputActionAsset>> Load(const std::filesystem::path& file,
+                                                            const std::string& shownName = {});
   /// The same from JSON text the program carries.
-  static std::unique_ptr<InputActionAsset> Parse(const std::string& text, const std::string& shownName);
-  static std::unique_ptr<InputActionAsset> FromJson(const Json& json, const std::string& shownName);
+  static LoadResult<std::unique_ptr<InputActionAsset>> Parse(const std::string& text, const std::string& shownName);
+  static LoadResult<std::unique_ptr<InputActionAsset>> FromJson(const Json& json, const std::string& shownName);
+  /// A fresh copy of content/input/NAME.json. The file is read once and every later copy is built
+  /// from that reading: a level makes several (the car's, its weapon's, the free camera's).
+  static LoadResult<std::unique_ptr<InputActionAsset>> CopyOf(const ContentDirectory& content, const std::string& name);
 
   InputActionAsset();
   ~InputActionAsset();
@@ -46,6 +52,7 @@ class InputActionAsset {
   static const std::vector<InputActionAsset*>& live() { return live_; }
 
  private:
+  static std::unique_ptr<InputActionAsset> Read(const Json& json, const std::string& shownName);
   std::string name_;
   std::vector<std::unique_ptr<InputActionMap>> maps_;
   std::vector<std::string> controlSchemes_;

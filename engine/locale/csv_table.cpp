@@ -90,7 +90,11 @@ class CsvCursor {
 
 }  // namespace
 
-CsvTable CsvTable::Parse(std::string_view text, const std::string& file) {
+LoadResult<CsvTable> CsvTable::Parse(std::string_view text, const std::string& file) {
+  return GuardLoadOf(file, [&] { return Read(text, file); });
+}
+
+CsvTable CsvTable::Read(std::string_view text, const std::string& file) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   CsvTable table;
   CsvCursor cursor(text, file);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reflect/load_result.h"
+
 namespace engine {
 
 class CsvTable {
@@ -17,12 +19,13 @@ class CsvTable {
   };
 
   /// Every row has as many fields as the first; blank lines are skipped. Line breaks inside quotes
-  /// come out as "\n" whatever the file used. Throws LoadError naming `file` and the line.
-  static CsvTable Parse(std::string_view text, const std::string& file);
+  /// come out as "\n" whatever the file used. Errors name `file` and the line.
+  static LoadResult<CsvTable> Parse(std::string_view text, const std::string& file);
 
   const std::vector<Row>& rows() const { return rows_; }
 
  private:
+  static CsvTable Read(std::string_view text, const std::string& file);
   std::vector<Row> rows_;
 };
 

@@ -60,7 +60,11 @@ std::string_view WellKnownCode(std::string_view name) {
 Language::Language(std::string name, std::string code, bool enabled)
     : name_(std::move(name)), code_(NormalCode(code)), enabled_(enabled) {}
 
-Language Language::FromHeader(std::string_view cell, const std::string& file, const std::string& place) {
+LoadResult<Language> Language::FromHeader(std::string_view cell, const std::string& file, const std::string& place) {
+  return GuardLoadOf(file, [&] { return ReadHeader(cell, file, place); });
+}
+
+Language Language::ReadHeader(std::string_view cell, const std::string& file, const std::string& place) {
   std::string_view rest = Trim(cell);
   const bool enabled = !rest.ends_with(kDisabledMark);
   if (!enabled) rest = Trim(rest.substr(0, rest.size() - kDisabledMark.size()));

@@ -6,14 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/load_result.h"
+
 namespace engine {
 
 class Language {
  public:
   /// A header cell is `Name [code]`, or just `Name` for a language in the table of well-known ones
   /// (English, Russian, German, ...). A trailing `(disabled)` keeps a half-translated column in the
-  /// file without offering it to players. Throws LoadError naming `file` and `place`.
-  static Language FromHeader(std::string_view cell, const std::string& file, const std::string& place);
+  /// file without offering it to players. Errors name `file` and `place`.
+  static LoadResult<Language> FromHeader(std::string_view cell, const std::string& file, const std::string& place);
 
   Language(std::string name, std::string code, bool enabled);
 
@@ -27,6 +29,7 @@ class Language {
   bool Matches(std::string_view nameOrCode, bool allowRegionless) const;
 
  private:
+  static Language ReadHeader(std::string_view cell, const std::string& file, const std::string& place);
   std::string name_;
   std::string code_;
   bool enabled_;

@@ -26,17 +26,22 @@ std::string_view LocaleLanguagePart(std::string_view locale) { return locale.sub
 
 }  // namespace
 
-Localization Localization::Load(const ContentDirectory& content, std::string_view systemLocale) {
+LoadResult<Localization> Localization::Load(const ContentDirectory& content, std::string_view systemLocale) {
   const std::string shown(kTermsPath);
   std::ifstream in(content.root() / kTermsPath, std::ios::binary);
-  if (!in) throw LoadError(shown, "", "", "cannot be opened");
+  if (!in) return LoadError(shown, "", "", "cannot be opened");
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return Parse(bytes.str(), shown, systemLocale);
 }
 
-Localization Localization::Parse(std::string_view csv, const std::string& file, std::string_view systemLocale) {
-  const CsvTable table = CsvTable::Parse(csv, file);
+LoadResult<Localization> Localization::Parse(std::string_view csv, const std::string& file,
+                                             std::string_view systemLocale) {
+  return GuardLoadOf(file, [&] { return Read(csv, file, systemLocale); });
+}
+
+Localization Localization::Read(std::string_view csv, const std::string& file, std::string_view systemLocale) {
+  const CsvTable table = Unwrap(CsvTable::Parse(csv, file));
   if (table.rows().empty()) throw LoadError(file, LinePlace(1), "", "there is no header row 'Key,English,...'");
   Localization localization;
   localization.ReadHeader(table.rows().front().fields, table.rows().front().line, file);
@@ -50,7 +55,7 @@ void Localization::ReadHeader(const std::vector<std::string>& header, int line, 
   const std::string place = LinePlace(line);
   if (header.size() < 2) throw LoadError(file, place, "", "the header needs the term column and at least one language");
   for (std::size_t column = 1; column < header.size(); ++column) {
-    Language language = Language::FromHeader(header[column], file, place);
+    Language language = Unwrap(Language::FromHeader(header[column], file, place));
     if (Find(language.name(), false, false) >= 0 || Find(language.code(), false, false) >= 0)
       throw LoadError(file, place, "", "the language '" + language.name() + "' has two columns");
     languages_.push_back(std::move(language));

@@ -12,6 +12,7 @@
 #include "engine/core/service.h"
 #include "engine/locale/language.h"
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
@@ -21,15 +22,15 @@ class Localization : public Service<Localization> {
   static constexpr std::string_view kTermsPath = "locale/terms.csv";
   static constexpr std::string_view kLanguageKey = "Language";
 
-  /// terms.csv of the content folder. Throws LoadError naming the file and line. A first start (no
+  /// terms.csv of the content folder, or the error naming the file and line. A first start (no
   /// usable saved language) keeps the language it chose in the preference store, so a later change of
   /// the system locale does not switch the game under the player.
-  static Localization Load(const ContentDirectory& content, std::string_view systemLocale = SystemLocale());
+  static LoadResult<Localization> Load(const ContentDirectory& content, std::string_view systemLocale = SystemLocale());
   /// The CSV text itself, `file` being the name errors give. The header row is `Key,English,Russian...`
   /// (each language cell as Language::FromHeader reads it), then one row per term; terms are unique and
   /// not empty, and there must be an English column, the fallback of every other. The language to start
   /// with is the saved one, else the one `systemLocale` ("ru_RU.UTF-8") names, else English.
-  static Localization Parse(std::string_view csv, const std::string& file, std::string_view systemLocale = SystemLocale());
+  static LoadResult<Localization> Parse(std::string_view csv, const std::string& file, std::string_view systemLocale = SystemLocale());
 
   /// The locale the player's system shows messages in, from $LANGUAGE, $LC_ALL, $LC_MESSAGES and $LANG
   /// as SystemLocaleOf reads them.
@@ -69,6 +70,8 @@ class Localization : public Service<Localization> {
   // Service<Localization>::Scope.
 
  private:
+  // The reader itself; its faults unwind to Parse.
+  static Localization Read(std::string_view csv, const std::string& file, std::string_view systemLocale);
   Localization() = default;
   void ReadHeader(const std::vector<std::string>& header, int line, const std::string& file);
   void ReadTerm(const std::vector<std::string>& row, int line, const std::string& file);

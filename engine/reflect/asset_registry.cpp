@@ -57,21 +57,21 @@ std::shared_ptr<void> AssetRegistry::GetAny(const std::string& path, std::type_i
   return asset;
 }
 
-void AssetRegistry::LoadFile(const std::string& path) {
+LoadResult<void> AssetRegistry::LoadFile(const std::string& path) {
   const std::size_t slash = path.find('/');
   const Kind* kind = slash == std::string::npos ? nullptr : KindOfFolder(std::string_view(path).substr(0, slash));
   if (kind == nullptr || path.size() < kind->extension.size() ||
       path.compare(path.size() - kind->extension.size(), kind->extension.size(), kind->extension) != 0) {
-    throw LoadError(path, "", "", "is not an asset file of any known kind");
+    return LoadError(path, "", "", "is not an asset file of any known kind");
   }
-  GetAny(path.substr(0, path.size() - kind->extension.size()), kind->type, nullptr);
+  return GuardLoad(path, [&] { GetAny(path.substr(0, path.size() - kind->extension.size()), kind->type, nullptr); });
 }
 
 std::shared_ptr<void> AssetRegistry::LoadReflectedFile(const std::filesystem::path& file, const std::string& shownName,
                                                    std::type_index type, AssetRegistry& registry) {
   const TypeInfo* info = TypeRegistry::Find(type);
   if (info == nullptr || info->isComponent()) throw LoadError(shownName, "", "", "its kind has no reflected struct");
-  const Json json = JsonFile::Read(file, shownName);
+  const Json json = Unwrap(JsonFile::Read(file, shownName));
   ReadContext context(shownName);
   context.assets = &registry;
   std::shared_ptr<void> asset = info->NewStruct();

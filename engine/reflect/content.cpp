@@ -15,9 +15,16 @@
 
 namespace engine {
 
-Content::Content(std::filesystem::path root)
-    : directory_(std::move(root)),
-      project_(ProjectSettings::Load(directory_.root() / "project.json", "project.json")),
+LoadResult<std::unique_ptr<Content>> Content::Open(std::filesystem::path root) {
+  ContentDirectory directory(std::move(root));
+  LoadResult<ProjectSettings> project = ProjectSettings::Load(directory.root() / "project.json", "project.json");
+  if (!project) return project.error();
+  return std::unique_ptr<Content>(new Content(std::move(directory), std::move(*project)));
+}
+
+Content::Content(ContentDirectory directory, ProjectSettings project)
+    : directory_(std::move(directory)),
+      project_(std::move(project)),
       assets_(std::make_unique<AssetRegistry>(directory_)),
       templates_(std::make_unique<TemplateLibrary>(directory_, assets_.get(), &project_)) {}
 
@@ -29,12 +36,16 @@ std::filesystem::path Content::DefaultRoot() {
   return VORNHAUL_SOURCE_CONTENT_DIR;
 }
 
-std::vector<GameObject*> Content::ReadScene(const std::string& name, SceneRecord* record) {
+LoadResult<std::vector<GameObject*>> Content::ReadScene(const std::string& name, SceneRecord* record) {
+  return GuardLoadOf("scenes/" + name + ".json", [&] { return ReadSceneNow(name, record); });
+}
+
+std::vector<GameObject*> Content::ReadSceneNow(const std::string& name, SceneRecord* record) {
   const std::string shown = "scenes/" + name + ".json";
   std::filesystem::path file;
   std::string error;
   if (!directory_.Resolve("scenes", name, ".json", file, error)) throw LoadError(shown, "", "", error);
-  const Json document = JsonFile::Read(file, shown);
+  const Json document = Unwrap(JsonFile::Read(file, shown));
   ReadContext context(shown);
   context.templates = templates_.get();
   context.assets = assets_.get();
@@ -45,18 +56,18 @@ std::vector<GameObject*> Content::ReadScene(const std::string& name, SceneRecord
 void Content::RegisterScenes(SceneManager& scenes) {
   for (const std::string& name : project_.scenes()) {
     scenes.Register(name, [this, name](Scene&, std::string& error) {
-      try {
-        ReadScene(name);
-        return true;
-      } catch (const LoadError& e) {
-        error = e.what();
-        return false;
-      }
+      LoadResult<std::vector<GameObject*>> roots = ReadScene(name);
+      if (!roots) error = roots.error().what();
+      return roots.ok();
     });
   }
 }
 
-void Content::ValidateFile(const std::string& path, SceneRecord* record) {
+LoadResult<void> Content::ValidateFile(const std::string& path, SceneRecord* record) {
+  return GuardLoad(path, [&] { ValidateNow(path, record); });
+}
+
+void Content::ValidateNow(const std::string& path, SceneRecord* record) {
   auto stem = [&](std::string_view folder) {
     std::string rest = path.substr(folder.size() + 1);
     if (rest.size() < 5 || rest.compare(rest.size() - 5, 5, ".json") != 0)
@@ -64,15 +75,15 @@ void Content::ValidateFile(const std::string& path, SceneRecord* record) {
     return rest.substr(0, rest.size() - 5);
   };
   if (path == "project.json") {
-    ProjectSettings::Load(directory_.root() / path, path);
+    Unwrap(ProjectSettings::Load(directory_.root() / path, path));
   } else if (path.rfind("scenes/", 0) == 0) {
     // Read where nothing wakes: a scene's behaviours must not act while it is only checked.
     const std::string scene = stem("scenes");
-    SceneManager::Get()->BuildOffstage([&] { ReadScene(scene, record); });
+    SceneManager::Get()->BuildOffstage([&] { ReadSceneNow(scene, record); });
   } else if (path.rfind("templates/", 0) == 0) {
     templates_->Get(stem("templates"));
   } else {
-    assets_->LoadFile(path);
+    Unwrap(assets_->LoadFile(path));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/service.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/load_result.h"
 #include "engine/reflect/project_settings.h"
 #include "engine/reflect/template_library.h"
 
@@ -22,9 +23,9 @@ class SceneRecord;
 
 class Content : public Service<Content> {
  public:
-  /// Reads content/project.json; throws LoadError. Installs itself, its registry and its library
+  /// Reads content/project.json. Installs itself, its registry and its library
   /// (Content::Get(), AssetRegistry::Get(), TemplateLibrary::Get()) until it is destroyed.
-  explicit Content(std::filesystem::path root);
+  static LoadResult<std::unique_ptr<Content>> Open(std::filesystem::path root);
   ~Content();
   Content(const Content&) = delete;
   Content& operator=(const Content&) = delete;
@@ -41,12 +42,17 @@ class Content : public Service<Content> {
 
   /// Registers every scene of the build order; a scene that fails to read leaves the current one.
   void RegisterScenes(SceneManager& scenes);
-  /// Reads content/scenes/NAME.json into the scene being built. Throws LoadError.
-  std::vector<GameObject*> ReadScene(const std::string& name, SceneRecord* record = nullptr);
-  /// Any file under content/, by its kind (scene, template, project settings, asset). Throws LoadError.
-  void ValidateFile(const std::string& relativePath, SceneRecord* record = nullptr);
+  /// Reads content/scenes/NAME.json into the scene being built.
+  LoadResult<std::vector<GameObject*>> ReadScene(const std::string& name, SceneRecord* record = nullptr);
+  /// Any file under content/, by its kind (scene, template, project settings, asset).
+  LoadResult<void> ValidateFile(const std::string& relativePath, SceneRecord* record = nullptr);
 
  private:
+  Content(ContentDirectory directory, ProjectSettings project);
+  // The readers themselves; their faults unwind to the doors above.
+  std::vector<GameObject*> ReadSceneNow(const std::string& name, SceneRecord* record);
+  void ValidateNow(const std::string& path, SceneRecord* record);
+
   ContentDirectory directory_;
   ProjectSettings project_;
   std::unique_ptr<AssetRegistry> assets_;

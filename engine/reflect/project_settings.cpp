@@ -7,11 +7,17 @@
 
 namespace engine {
 
-ProjectSettings ProjectSettings::Load(const std::filesystem::path& file, const std::string& shownName) {
-  return FromJson(JsonFile::Read(file, shownName), shownName);
+LoadResult<ProjectSettings> ProjectSettings::Load(const std::filesystem::path& file, const std::string& shownName) {
+  LoadResult<Json> json = JsonFile::Read(file, shownName);
+  if (!json) return json.error();
+  return FromJson(*json, shownName);
 }
 
-ProjectSettings ProjectSettings::FromJson(const Json& json, const std::string& shownName) {
+LoadResult<ProjectSettings> ProjectSettings::FromJson(const Json& json, const std::string& shownName) {
+  return GuardLoadOf(shownName, [&] { return Read(json, shownName); });
+}
+
+ProjectSettings ProjectSettings::Read(const Json& json, const std::string& shownName) {
   ReadContext context(shownName);
   ProjectSettings settings;
   settings.masks_.fill(0xFFFFFFFFu);

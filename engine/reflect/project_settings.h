@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/reflect/json.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
@@ -25,9 +26,9 @@ class ProjectSettings {
     Json values;
   };
 
-  /// Throws LoadError naming the field.
-  static ProjectSettings Load(const std::filesystem::path& file, const std::string& shownName);
-  static ProjectSettings FromJson(const Json& json, const std::string& shownName);
+  /// The settings, or the LoadError naming the field.
+  static LoadResult<ProjectSettings> Load(const std::filesystem::path& file, const std::string& shownName);
+  static LoadResult<ProjectSettings> FromJson(const Json& json, const std::string& shownName);
 
   const std::vector<std::string>& scenes() const { return scenes_; }
   /// -1 for a name that is not a layer.
@@ -48,6 +49,7 @@ class ProjectSettings {
   void Override(const std::string& key, const std::string& text);
 
  private:
+  static ProjectSettings Read(const Json& json, const std::string& shownName);
   std::vector<std::string> scenes_;
   std::array<std::string, 32> layers_{};
   std::array<std::uint32_t, 32> masks_{};

@@ -1,6 +1,7 @@
 #include "engine/reflect/template_library.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
@@ -16,6 +17,10 @@ TemplateLibrary::~TemplateLibrary() {
   if (Runtime::Get() == nullptr) return;  // the runtime freed them with its scenes
   for (auto& [path, entry] : loaded_)
     if (GameObject* root = entry->root.get()) Object::DestroyImmediate(root);
+}
+
+LoadResult<GameObject*> TemplateLibrary::Load(const std::string& path) {
+  return GuardLoadOf("templates/" + path + ".json", [&] { return &Get(path); });
 }
 
 GameObject& TemplateLibrary::Get(const std::string& path, ReadContext* requester) {
@@ -38,7 +43,7 @@ GameObject& TemplateLibrary::Get(const std::string& path, ReadContext* requester
   auto entry = std::make_unique<Entry>();
   loading_.insert(path);
   try {
-    const Json document = JsonFile::Read(file, shown);
+    const Json document = Unwrap(JsonFile::Read(file, shown));
     ReadContext context(shown);
     context.templates = this;
     context.assets = assets_;
@@ -56,7 +61,12 @@ GameObject& TemplateLibrary::Get(const std::string& path, ReadContext* requester
 
 GameObject* TemplateLibrary::Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
                                          Transform* parent) {
-  return Object::Instantiate(Get(path), position, rotation, parent);
+  LoadResult<GameObject*> original = Load(path);
+  if (!original) {
+    Log::Error("cannot instantiate a template: {}", original.error().what());
+    return nullptr;
+  }
+  return Object::Instantiate(**original, position, rotation, parent);
 }
 
 const std::string* TemplateLibrary::PathOf(const GameObject& object) const {

@@ -13,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/service.h"
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/load_result.h"
 #include "engine/reflect/scene_record.h"
 
 namespace engine {
@@ -30,10 +31,15 @@ class TemplateLibrary : public Service<TemplateLibrary> {
   TemplateLibrary(const TemplateLibrary&) = delete;
   TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
-  /// The template at "cars/car1" (content/templates/cars/car1.json). Throws LoadError: at the
-  /// requester's place for a missing template or a loop, else the template file's own error.
+  /// The template at "cars/car1" (content/templates/cars/car1.json), loaded on first use, or the
+  /// error: a missing template or a loop, else the template file's own.
+  LoadResult<GameObject*> Load(const std::string& path);
+  /// The same from inside a file being read (a template instance, a reference to a template):
+  /// the faults are the requester's, at its place, and unwind to that file's door. Also for a
+  /// template known to be loaded already.
   GameObject& Get(const std::string& path, ReadContext* requester = nullptr);
-  /// A copy of the template in the active scene, named after it with "(Clone)".
+  /// A copy of the template in the active scene, named after it with "(Clone)"; null, with the
+  /// error logged, when the template cannot be loaded.
   GameObject* Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
                           Transform* parent = nullptr);
   /// The path of a loaded template's root, or null for any other object.

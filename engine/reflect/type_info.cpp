@@ -54,7 +54,12 @@ void TypeInfo::ReadFields(const Json& json, void* instance, ReadContext& context
     const FieldInfo* field = FindField(key);
     ReadContext::FieldScope scope(context, key);
     if (field == nullptr) context.Fail(name_ + " has no field '" + key + "'");
-    field->Read(value, instance, context);
+    try {
+      field->Read(value, instance, context);
+    } catch (const Json::exception& e) {
+      // A reader that took a value without checking its kind: still the file's fault, named here.
+      context.Fail(std::string("holds a value that cannot be used: ") + e.what());
+    }
   }
 }
 

@@ -233,6 +233,19 @@ template <class S> class StructType final : public CopyConstructed<S> {
   }
 };
 
+/// A type that holds one value of a type the files know and is written as that value (a bool of its
+/// own where std::vector<bool> would pack its bits). `member` reaches the held value.
+template <class W, class V, V W::*member> class WrapperType final : public CopyConstructed<W> {
+ public:
+  std::string name() const override { return TypeOf<V>().name(); }
+  void Read(const Json& json, void* value, ReadContext& context) const override {
+    TypeOf<V>().Read(json, &(static_cast<W*>(value)->*member), context);
+  }
+  Json Write(const void* value, WriteContext& context) const override {
+    return TypeOf<V>().Write(&(static_cast<const W*>(value)->*member), context);
+  }
+};
+
 /// Which ValueType serves a C++ type. Other headers add specialisations for their own types.
 template <class V, class Enable = void> struct ValueTypeOf {
   using Type = StructType<V>;

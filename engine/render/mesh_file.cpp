@@ -72,7 +72,7 @@ MeshData MeshFile::ReadShape(const Json& shape, ReadContext& context) {
 }
 
 std::shared_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, const std::string& shownName) {
-  Json document = JsonFile::Read(file, shownName);
+  Json document = Unwrap(JsonFile::Read(file, shownName));
   ReadContext context(shownName);
   // "lod": {"distance": metres, ...a shape}: the simpler mesh drawn from that distance on.
   Json lod;

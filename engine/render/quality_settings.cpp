@@ -99,6 +99,10 @@ QualitySettings::QualitySettings() {
   current_ = kBuiltInDefault;
 }
 
+LoadResult<QualitySettings> QualitySettings::FromProject(const ProjectSettings& project, const std::string& shownName) {
+  return GuardLoadOf(shownName, [&] { return QualitySettings(project, shownName); });
+}
+
 QualitySettings::QualitySettings(const ProjectSettings& project, const std::string& shownName) {
   const auto& projectLevels = project.qualityLevels();
   if (projectLevels.empty()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/service.h"
+#include "engine/reflect/load_result.h"
 #include "engine/render/quality_level_settings.h"
 
 namespace engine {
@@ -23,9 +24,10 @@ class QualitySettings : public Service<QualitySettings> {
   /// The engine's own Low, Medium, High and Ultra, at High.
   QualitySettings();
   /// The project's levels, each value the level leaves out taken from the engine's level of the
-  /// same name (else of the same place in the list), starting at the project's default level.
-  /// Throws LoadError naming the level and the value when one is of the wrong kind or range.
-  explicit QualitySettings(const ProjectSettings& project, const std::string& shownName = "project.json");
+  /// same name (else of the same place in the list), starting at the project's default level; or
+  /// the error naming the level and the value when one is of the wrong kind or range.
+  static LoadResult<QualitySettings> FromProject(const ProjectSettings& project,
+                                                 const std::string& shownName = "project.json");
 
   // The game's levels are QualitySettings::Get(), installed by the application, or null before it.
 
@@ -49,6 +51,8 @@ class QualitySettings : public Service<QualitySettings> {
   static QualityLevelSettings DefaultsFor(std::string_view name, int index);
 
  private:
+  // The reader itself; its faults unwind to FromProject.
+  QualitySettings(const ProjectSettings& project, const std::string& shownName);
   std::vector<QualityLevelSettings> levels_;
   int current_ = 0;
   std::vector<std::pair<int, Listener>> listeners_;

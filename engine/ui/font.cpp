@@ -45,7 +45,7 @@ std::filesystem::path FindFontFile(const std::filesystem::path& contentRoot, con
 [[maybe_unused]] const bool kFontKind = [] {
   AssetRegistry::RegisterKind({"fonts", ".json", std::type_index(typeid(Font)), "Font",
                                [](const std::filesystem::path& path, const std::string& shown, AssetRegistry& registry) {
-                                 const Json json = JsonFile::Read(path, shown);
+                                 const Json json = Unwrap(JsonFile::Read(path, shown));
                                  ReadContext context(shown);
                                  if (!json.is_object() || !json.contains("file") || !json["file"].is_string() || json.size() != 1)
                                    context.Fail("a font file is {\"file\": \"Name.ttf\"}");

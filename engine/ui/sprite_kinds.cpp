@@ -129,7 +129,7 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
 }
 
 std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::string& shown) {
-  const Json json = JsonFile::Read(file, shown);
+  const Json json = Unwrap(JsonFile::Read(file, shown));
   ReadContext context(shown);
   if (!json.is_object() || !json.contains("generator") || !json["generator"].is_string())
     context.Fail("a sprite file names its \"generator\"");

@@ -10,6 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "game/state/upgrade_step_counts.h"
+
+namespace engine {
+class ReadContext;
+}
+
 namespace game {
 
 class UpgradeSteps {
@@ -18,18 +24,18 @@ class UpgradeSteps {
   /// The upgrades in the order the saved keys are created.
   static const std::array<std::string_view, 8>& Names();
 
+  // As the file holds them; the engine's reflected-asset reader fills them in.
+  UpgradeStepCounts steps;
+  std::vector<std::string> cars;
+
   /// 0 for a name that is not an upgrade.
   int StepsOf(std::string_view upgrade) const;
-  const std::vector<std::string>& cars() const { return cars_; }
 
-  /// The file's content; throws engine::LoadError naming the field at fault.
-  static std::shared_ptr<UpgradeSteps> Read(const std::string& json, const std::string& shownName);
-  /// The one the open content holds, or null when there is no content.
+  /// Runs after the file is read: every count present and in its range, at least one car.
+  void Check(engine::ReadContext& context) const;
+  /// The one the open content holds; null, with the error logged, when there is no content or
+  /// the file is broken.
   static std::shared_ptr<const UpgradeSteps> Current();
-
- private:
-  std::array<int, 8> steps_{};
-  std::vector<std::string> cars_;
 };
 
 }  // namespace game

@@ -17,15 +17,10 @@ struct PanelState {
   operator bool() const { return open; }
 };
 
-class PanelStateType final : public engine::CopyConstructed<PanelState> {
- public:
-  std::string name() const override { return "bool"; }
-  void Read(const engine::Json& json, void* value, engine::ReadContext& context) const override;
-  engine::Json Write(const void* value, engine::WriteContext& context) const override;
-};
-
 }  // namespace game
 
 namespace engine {
-template <> struct ValueTypeOf<game::PanelState> { using Type = game::PanelStateType; };
+template <> struct ValueTypeOf<game::PanelState> {
+  using Type = WrapperType<game::PanelState, bool, &game::PanelState::open>;
+};
 }  // namespace engine

@@ -1,32 +1,22 @@
 #include "game/vehicle/car_controller.h"
 
-#include <filesystem>
-#include <map>
 #include <utility>
 
 #include "engine/reflect/asset_registry.h"
-#include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
 
 namespace game {
 namespace {
 
-// The game asset's JSON, read once per file: a level makes wrappers for the car, its weapon and the
-// free camera, and each builds its own copy from the same document. Main thread only, as every
-// user of a wrapper is.
-const engine::Json& GameAssetJson() {
+// A fresh copy of the game asset for each wrapper: a level makes them for the car, its weapon and
+// the free camera.
+std::unique_ptr<engine::InputActionAsset> GameAssetCopy() {
   const engine::AssetRegistry* registry = engine::AssetRegistry::Get();
   if (registry == nullptr)
     throw engine::LoadError(CarController::kAssetFile, "", "", "no content is open to read the control actions from");
-  std::filesystem::path file;
-  std::string error;
-  if (!registry->content().Resolve("input", "CarController", ".json", file, error))
-    throw engine::LoadError(CarController::kAssetFile, "", "", error);
-  static std::map<std::string, engine::Json, std::less<>> documents;
-  const std::string key = file.lexically_normal().string();
-  if (const auto it = documents.find(key); it != documents.end()) return it->second;
-  engine::Json json = engine::JsonFile::Read(file, CarController::kAssetFile);
-  return documents.emplace(key, std::move(json)).first->second;
+  auto copy = engine::InputActionAsset::CopyOf(registry->content(), "CarController");
+  if (!copy) throw copy.error();
+  return std::move(*copy);
 }
 
 engine::InputActionMap* RequireMap(const engine::InputActionAsset& asset, const char* name, const std::string& shown) {
@@ -47,10 +37,10 @@ engine::InputAction* RequireAction(const engine::InputActionMap& map, const char
 }  // namespace
 
 CarController::CarController()
-    : CarController(engine::InputActionAsset::FromJson(GameAssetJson(), kAssetFile), kAssetFile) {}
+    : CarController(GameAssetCopy(), kAssetFile) {}
 
 CarController::CarController(const std::string& json, const std::string& shownName)
-    : CarController(engine::InputActionAsset::Parse(json, shownName), shownName) {}
+    : CarController(engine::Unwrap(engine::InputActionAsset::Parse(json, shownName)), shownName) {}
 
 CarController::CarController(std::unique_ptr<engine::InputActionAsset> asset, const std::string& shownName)
     : asset_(std::move(asset)) {

@@ -191,7 +191,7 @@ LocalRemoteConfig::ReadStatus LocalRemoteConfig::ReadFile(const std::filesystem:
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a cut-off file, or a number beyond double
     error = fmt::format("{} is not JSON: {}", name, e.what());
     return ReadStatus::kBroken;
   }

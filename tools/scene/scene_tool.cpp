@@ -131,12 +131,12 @@ bool SceneTool::Open(const fs::path& root) {
   openRoot_.clear();
   terms_.reset();
   termsError_.clear();
-  try {
-    content_ = std::make_unique<engine::Content>(root);
-  } catch (const engine::LoadError& e) {
-    err_ << e.what() << "\n";
+  engine::LoadResult<std::unique_ptr<engine::Content>> opened = engine::Content::Open(root);
+  if (!opened) {
+    err_ << opened.error().what() << "\n";
     return false;
   }
+  content_ = std::move(*opened);
   openRoot_ = root;
   return true;
 }
@@ -167,16 +167,16 @@ int SceneTool::Validate(const std::vector<std::string>& files) {
       continue;
     }
     if (!Open(located.root)) return 1;
-    try {
-      engine::SceneRecord record;
-      content_->ValidateFile(located.relative, &record);
-      if (!CheckTerms(located)) {
-        failed = true;
-        continue;
-      }
+    engine::SceneRecord record;
+    const engine::LoadResult<void> checked = content_->ValidateFile(located.relative, &record);
+    if (checked && !CheckTerms(located)) {
+      failed = true;
+      continue;
+    }
+    if (checked) {
       out_ << "ok  " << located.relative << "\n";
-    } catch (const engine::LoadError& e) {
-      err_ << e.what() << "\n";
+    } else {
+      err_ << checked.error().what() << "\n";
       failed = true;
     }
   }
@@ -185,12 +185,20 @@ int SceneTool::Validate(const std::vector<std::string>& files) {
 
 bool SceneTool::CheckTerms(const Located& located) {
   std::string name;
-  if (NameIn(located.relative, "templates", name)) return CheckTerms(content_->templates().Get(name), located.relative);
+  if (NameIn(located.relative, "templates", name)) {
+    engine::LoadResult<engine::GameObject*> root = content_->templates().Load(name);
+    return root && CheckTerms(**root, located.relative);
+  }
   if (!NameIn(located.relative, "scenes", name)) return true;
   bool clean = true;
   // Offstage, as ValidateFile read it: the texts are looked at, never woken.
   runtime_.scenes().BuildOffstage([&] {
-    for (engine::GameObject* root : content_->ReadScene(name)) clean = CheckTerms(*root, located.relative) && clean;
+    engine::LoadResult<std::vector<engine::GameObject*>> roots = content_->ReadScene(name);
+    if (!roots) {
+      clean = false;
+      return;
+    }
+    for (engine::GameObject* root : *roots) clean = CheckTerms(*root, located.relative) && clean;
   });
   return clean;
 }
@@ -201,11 +209,9 @@ bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
     for (const engine::Text* text : object.GetComponents<engine::Text>()) {
       if (text->term.empty()) continue;
       if (!terms_ && termsError_.empty()) {
-        try {
-          terms_.emplace(engine::Localization::Load(content_->directory(), ""));
-        } catch (const engine::LoadError& e) {
-          termsError_ = e.what();
-        }
+        engine::LoadResult<engine::Localization> terms = engine::Localization::Load(content_->directory(), "");
+        if (terms) terms_.emplace(std::move(*terms));
+        else termsError_ = terms.error().what();
       }
       const auto report = [&](const std::string& message) {
         err_ << engine::LoadError(file, PathOf(object), "term", message).what() << "\n";
@@ -231,21 +237,24 @@ int SceneTool::Stats(const std::string& file) {
   if (!Open(located.root)) return 1;
   std::string name;
   Counts counts;
-  try {
-    if (NameIn(located.relative, "scenes", name)) {
-      engine::SceneRecord record;
-      const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
-      for (engine::GameObject* root : roots) Count(*root, &record, counts);
-      DestroyAll(roots);
-    } else if (NameIn(located.relative, "templates", name)) {
-      engine::GameObject& root = content_->templates().Get(name);
-      Count(root, content_->templates().RecordOf(name), counts);
-    } else {
-      err_ << located.relative << ": stats takes a scene (scenes/*.json) or a template (templates/**.json)\n";
+  if (NameIn(located.relative, "scenes", name)) {
+    engine::SceneRecord record;
+    const engine::LoadResult<std::vector<engine::GameObject*>> roots = content_->ReadScene(name, &record);
+    if (!roots) {
+      err_ << roots.error().what() << "\n";
       return 1;
     }
-  } catch (const engine::LoadError& e) {
-    err_ << e.what() << "\n";
+    for (engine::GameObject* root : *roots) Count(*root, &record, counts);
+    DestroyAll(*roots);
+  } else if (NameIn(located.relative, "templates", name)) {
+    const engine::LoadResult<engine::GameObject*> root = content_->templates().Load(name);
+    if (!root) {
+      err_ << root.error().what() << "\n";
+      return 1;
+    }
+    Count(**root, content_->templates().RecordOf(name), counts);
+  } else {
+    err_ << located.relative << ": stats takes a scene (scenes/*.json) or a template (templates/**.json)\n";
     return 1;
   }
   out_ << located.relative << "\n";
@@ -301,17 +310,17 @@ engine::Json SceneTool::Canonical(const Located& located, const std::string& bef
     engine::Json json;
     runtime_.scenes().BuildOffstage([&] {
       engine::SceneRecord record;
-      const std::vector<engine::GameObject*> roots = content_->ReadScene(name, &record);
+      const std::vector<engine::GameObject*> roots = engine::Unwrap(content_->ReadScene(name, &record));
       json = engine::SceneWriter(&templates, &record, &content_->project()).WriteScene(roots);
     });
     return json;
   }
   if (NameIn(located.relative, "templates", name)) {
-    const engine::GameObject& root = templates.Get(name);
+    const engine::GameObject& root = *engine::Unwrap(templates.Load(name));
     return engine::SceneWriter(&templates, templates.RecordOf(name), &content_->project()).WriteTemplate(root);
   }
   // Project settings and assets have no writer of their own: only the layout changes, never a value.
-  return engine::JsonFile::Parse(before, located.relative);
+  return engine::Unwrap(engine::JsonFile::Parse(before, located.relative));
 }
 
 }  // namespace tools

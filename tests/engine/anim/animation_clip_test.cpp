@@ -62,7 +62,9 @@ TEST(AnimationClip, AClipFileLoadsAsAnAssetAndInterpolates) {
   content.Write("animations/wave.json", kWave);
   engine::AssetRegistry assets{engine::ContentDirectory(content.root())};
   std::shared_ptr<const AnimationClip> clip;
-  ASSERT_NO_THROW(clip = assets.Get<AnimationClip>("animations/wave"));
+  auto loaded = assets.Load<AnimationClip>("animations/wave");
+  ASSERT_TRUE(loaded.ok()) << loaded.error().what();
+  clip = *loaded;
   EXPECT_FALSE(clip->procedural());
   EXPECT_FLOAT_EQ(clip->length(), 2.0f);
   EXPECT_TRUE(clip->looping());
@@ -114,10 +116,10 @@ TEST(AnimationClip, BrokenClipFilesNameTheFieldAtFault) {
   };
   for (const Case c : {Case{"animations/bad_key", "bones.head[0].rotation"}, Case{"animations/no_time", "bones.head[0]"},
                        Case{"animations/extra", "lenght"}}) {
-    try {
-      assets.Get<AnimationClip>(c.path);
+    if (const auto loaded = assets.Load<AnimationClip>(c.path); loaded.ok()) {
       ADD_FAILURE() << c.path << " loaded";
-    } catch (const engine::LoadError& error) {
+    } else {
+      const engine::LoadError& error = loaded.error();
       EXPECT_EQ(error.file(), std::string(c.path) + ".json");
       EXPECT_EQ(error.field(), c.field) << c.path << ": " << error.what();
     }

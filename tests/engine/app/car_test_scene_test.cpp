@@ -32,7 +32,8 @@ TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
   store.Load();
   store.SetInt("Money", 500);
   engine::Service<engine::PreferenceStore>::Scope installed(store);
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   content.RegisterScenes(runtime.scenes());
   std::string error;
   ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("CarTest"), &error)) << error;

@@ -19,7 +19,8 @@
 
 TEST(HumanoidTemplate, SkeletonStatesAndRagdollAgreeWithTheMesh) {
   engine::Runtime runtime;
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   engine::GameObject& humanoid = content.templates().Get("Humanoid");
 
   auto* skin = humanoid.GetComponentInChildren<engine::SkinnedMeshRenderer>(true);

@@ -40,7 +40,8 @@ TEST(ShowcaseCrowd, TheCrowdChasesTheMarkerAndTheKeyDropsTheNearestAsARagdoll) {
   runtime.AddSubsystem(&input);
   runtime.AddSubsystem(&physics);
   runtime.AddSubsystem(&navigation);
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   content.RegisterScenes(runtime.scenes());
   std::string error;
   ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Showcase"), &error)) << error;

@@ -28,7 +28,8 @@ TEST(ShowcaseHud, TheOnScreenButtonDrivesTheBoundActionAndTheSliderTheMusicLevel
   engine::AudioDevice audio(engine::AudioOutput::None);
   runtime.AddSubsystem(&input);
   runtime.AddSubsystem(&audio);
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   content.RegisterScenes(runtime.scenes());
   std::string error;
   ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Showcase"), &error)) << error;

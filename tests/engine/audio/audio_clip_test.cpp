@@ -74,7 +74,7 @@ TEST(WavReader, ReadsMonoAndStereoPcm16FromAFileOnDisk) {
     const auto file = dir / ("tone" + std::to_string(c.channels) + ".wav");
     const auto bytes = MakeWav(c.channels, c.rate, 16, c.samples);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const engine::AudioClip clip = engine::WavReader::Read(file, "sounds/tone.wav");
+    const engine::AudioClip clip = *engine::WavReader::Read(file, "sounds/tone.wav");
     EXPECT_EQ(clip.channels(), c.channels);
     EXPECT_EQ(clip.sampleRate(), c.rate);
     EXPECT_EQ(clip.samples(), c.samples);
@@ -91,10 +91,10 @@ TEST(WavReader, RefusesWhatItCannotPlayWithTheFileNamed) {
       MakeWav(3, 22050, 16, {1, 2, 3}),
   };
   for (const auto& bytes : bad) {
-    try {
-      engine::WavReader::Parse(bytes, "sounds/bad.wav");
+    if (const auto loaded = engine::WavReader::Parse(bytes, "sounds/bad.wav"); loaded.ok()) {
       ADD_FAILURE() << "accepted a file it cannot play";
-    } catch (const engine::LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_EQ(e.file(), "sounds/bad.wav");
     }
   }
@@ -109,10 +109,10 @@ TEST(AudioClipLoader, ASoundAssetCanPointAtARecordingBesideIt) {
   std::ofstream(dir / "sounds" / "horn.json") << R"({"file": "horn.wav"})";
   std::ofstream(dir / "sounds" / "escape.json") << R"({"file": "../horn.wav"})";
   engine::AssetRegistry registry{engine::ContentDirectory(dir)};
-  const auto clip = registry.Get<engine::AudioClip>("sounds/horn");
+  const auto clip = *registry.Load<engine::AudioClip>("sounds/horn");
   EXPECT_EQ(clip->samples(), (std::vector<std::int16_t>{5, 6, 7}));
   EXPECT_EQ(clip->sampleRate(), 8000);
-  EXPECT_THROW(registry.Get<engine::AudioClip>("sounds/escape"), engine::LoadError);
+  EXPECT_FALSE(registry.Load<engine::AudioClip>("sounds/escape").ok());
   std::filesystem::remove_all(dir);
 }
 
@@ -133,8 +133,8 @@ TEST(AudioSynth, EveryShippedSoundIsDeterministicAudibleAndOfItsLength) {
     // Two registries: each loads and synthesises the file on its own.
     engine::AssetRegistry first{engine::ContentDirectory(engine::Content::DefaultRoot())};
     engine::AssetRegistry second{engine::ContentDirectory(engine::Content::DefaultRoot())};
-    const auto a = first.Get<engine::AudioClip>(c.path);
-    const auto b = second.Get<engine::AudioClip>(c.path);
+    const auto a = *first.Load<engine::AudioClip>(c.path);
+    const auto b = *second.Load<engine::AudioClip>(c.path);
     ASSERT_NE(a.get(), b.get());
     EXPECT_EQ(a->samples(), b->samples()) << c.path;
     EXPECT_GE(a->length(), c.minSeconds) << c.path;
@@ -148,8 +148,8 @@ TEST(AudioSynth, EveryShippedSoundIsDeterministicAudibleAndOfItsLength) {
 TEST(AudioSynth, TheSeedChangesTheSoundAndBadRecipesNameTheirField) {
   const engine::Json one = {{"synth", "zombie_voice"}, {"seed", 1}};
   const engine::Json two = {{"synth", "zombie_voice"}, {"seed", 2}};
-  EXPECT_NE(engine::AudioSynth::Generate(one, "a", "sounds/a.json").samples(),
-            engine::AudioSynth::Generate(two, "b", "sounds/b.json").samples());
+  EXPECT_NE(engine::AudioSynth::Generate(one, "a", "sounds/a.json")->samples(),
+            engine::AudioSynth::Generate(two, "b", "sounds/b.json")->samples());
   struct Case {
     engine::Json json;
     const char* field;
@@ -162,10 +162,10 @@ TEST(AudioSynth, TheSeedChangesTheSoundAndBadRecipesNameTheirField) {
       {{{"synth", "shot"}, {"sampleRate", 100}}, "sampleRate"},
   };
   for (const Case& c : cases) {
-    try {
-      engine::AudioSynth::Generate(c.json, "x", "sounds/x.json");
+    if (const auto loaded = engine::AudioSynth::Generate(c.json, "x", "sounds/x.json"); loaded.ok()) {
       ADD_FAILURE() << c.json.dump();
-    } catch (const engine::LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_EQ(e.field(), c.field) << c.json.dump();
       EXPECT_EQ(e.file(), "sounds/x.json");
     }

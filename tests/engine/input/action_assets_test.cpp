@@ -38,8 +38,8 @@ TEST(InputAssets, TestAssetLoadsWithItsMapsActionsAndBindings) {
 
 TEST(InputAssets, TheAssetRegistryKnowsTheInputFolder) {
   engine::AssetRegistry registry{engine::ContentDirectory(engine::Content::DefaultRoot())};
-  EXPECT_NO_THROW(registry.LoadFile("input/Test.json"));
-  const auto shared = registry.Get<engine::InputActionAsset>("input/Test");
+  EXPECT_TRUE(registry.LoadFile("input/Test.json").ok());
+  const auto shared = *registry.Load<engine::InputActionAsset>("input/Test");
   ASSERT_NE(shared, nullptr);
   EXPECT_EQ(shared->name(), "Test");
 }
@@ -143,7 +143,7 @@ struct ErrorCase {
 }  // namespace
 
 TEST(InputAssets, LoadErrorsNameTheAssetAndTheBinding) {
-  EXPECT_NO_THROW(engine::InputActionAsset::FromJson(SmallAsset(), "input/Broken.json"));
+  EXPECT_TRUE(engine::InputActionAsset::FromJson(SmallAsset(), "input/Broken.json").ok());
   const ErrorCase cases[] = {
       {"unknown key", "/maps/0/bindings/2/path", "<Keyboard>/noSuchKey", "bindings[2].path", "b3"},
       {"unknown device", "/maps/0/bindings/2/path", "<Gamepad>/buttonSouth", "bindings[2].path", "b3"},
@@ -160,10 +160,10 @@ TEST(InputAssets, LoadErrorsNameTheAssetAndTheBinding) {
     SCOPED_TRACE(c.label);
     engine::Json json = SmallAsset();
     json[engine::Json::json_pointer(c.pointer)] = c.value;
-    try {
-      engine::InputActionAsset::FromJson(json, "input/Broken.json");
+    if (const auto loaded = engine::InputActionAsset::FromJson(json, "input/Broken.json"); loaded.ok()) {
       ADD_FAILURE() << "loaded";
-    } catch (const engine::LoadError& error) {
+    } else {
+      const engine::LoadError& error = loaded.error();
       EXPECT_EQ(error.file(), "input/Broken.json");
       EXPECT_EQ(error.objectPath(), "Car");
       EXPECT_EQ(error.field(), c.field);
@@ -177,7 +177,7 @@ TEST(InputAssets, AFailedLoadLeavesNoLiveCopyBehind) {
   const std::size_t before = engine::InputActionAsset::live().size();
   engine::Json json = SmallAsset();
   json["maps"][0]["bindings"][2]["path"] = "<Keyboard>/noSuchKey";
-  EXPECT_THROW(engine::InputActionAsset::FromJson(json, "input/Broken.json"), engine::LoadError);
+  EXPECT_FALSE(engine::InputActionAsset::FromJson(json, "input/Broken.json").ok());
   EXPECT_EQ(engine::InputActionAsset::live().size(), before);
 }
 

@@ -19,7 +19,7 @@ namespace input_test {
 inline std::filesystem::path TestAssetFile() { return engine::Content::DefaultRoot() / "input" / "Test.json"; }
 
 inline std::unique_ptr<engine::InputActionAsset> LoadTestAsset() {
-  return engine::InputActionAsset::Load(TestAssetFile(), "input/Test.json");
+  return *engine::InputActionAsset::Load(TestAssetFile(), "input/Test.json");
 }
 
 // What the platform layer or a screen button does before a frame.

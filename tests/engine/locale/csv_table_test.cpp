@@ -38,11 +38,11 @@ TEST(CsvTableTest, ReadsWhatSpreadsheetsWrite) {
       {"spaces are kept", " a , b \n", {{" a ", " b "}}},
       {"UTF-8 passes through", "Time's up,Время вышло\n", {{"Time's up", "Время вышло"}}},
   };
-  for (const ParseCase& c : cases) EXPECT_EQ(FieldsOf(CsvTable::Parse(c.text, "t.csv")), c.rows) << c.what;
+  for (const ParseCase& c : cases) EXPECT_EQ(FieldsOf(*CsvTable::Parse(c.text, "t.csv")), c.rows) << c.what;
 }
 
 TEST(CsvTableTest, RowsKnowTheLineTheyStartOnPastQuotedLineBreaks) {
-  const CsvTable table = CsvTable::Parse("\xEF\xBB\xBFh,v\n\"a\",\"1\n2\n3\"\n\nb,2\r\n", "t.csv");
+  const CsvTable table = *CsvTable::Parse("\xEF\xBB\xBFh,v\n\"a\",\"1\n2\n3\"\n\nb,2\r\n", "t.csv");
   ASSERT_EQ(table.rows().size(), 3u);
   EXPECT_EQ(table.rows()[0].line, 1);
   EXPECT_EQ(table.rows()[1].line, 2);
@@ -65,10 +65,10 @@ TEST(CsvTableTest, BrokenFilesNameTheFileAndLine) {
       {"stray quote in a plain field", "h,v\n\na,b\"c\n", "line 3", "a quote inside a field"},
   };
   for (const ErrorCase& c : cases) {
-    try {
-      CsvTable::Parse(c.text, "locale/terms.csv");
+    if (const auto loaded = CsvTable::Parse(c.text, "locale/terms.csv"); loaded.ok()) {
       ADD_FAILURE() << c.what << ": parsed";
-    } catch (const LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_EQ(e.file(), "locale/terms.csv") << c.what;
       EXPECT_EQ(e.objectPath(), c.place) << c.what;
       EXPECT_THAT(e.message(), ::testing::HasSubstr(c.message)) << c.what;

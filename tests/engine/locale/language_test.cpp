@@ -26,7 +26,7 @@ TEST(LanguageTest, ReadsNameCodeAndDisabledMarkFromTheHeader) {
       {"Esperanto [eo] (disabled)", "Esperanto", "eo", false},
   };
   for (const HeaderCase& c : cases) {
-    const Language language = Language::FromHeader(c.cell, "t.csv", "line 1");
+    const Language language = *Language::FromHeader(c.cell, "t.csv", "line 1");
     EXPECT_EQ(language.name(), c.name) << c.cell;
     EXPECT_EQ(language.code(), c.code) << c.cell;
     EXPECT_EQ(language.enabled(), c.enabled) << c.cell;
@@ -43,10 +43,10 @@ TEST(LanguageTest, HeadersItCannotReadAreErrorsAtTheirLine) {
       {"English en]", "without '['"},
   };
   for (const auto& [cell, message] : cases) {
-    try {
-      Language::FromHeader(cell, "locale/terms.csv", "line 1");
+    if (const auto loaded = Language::FromHeader(cell, "locale/terms.csv", "line 1"); loaded.ok()) {
       ADD_FAILURE() << "'" << cell << "' was read";
-    } catch (const LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_EQ(e.file(), "locale/terms.csv");
       EXPECT_EQ(e.objectPath(), "line 1");
       EXPECT_THAT(e.message(), ::testing::HasSubstr(message)) << cell;

@@ -29,7 +29,7 @@ class LocalizationTest : public ::testing::Test {
     installed_.emplace(store_);
   }
 
-  static Localization Make(std::string_view systemLocale = "") { return Localization::Parse(kTerms, "t.csv", systemLocale); }
+  static Localization Make(std::string_view systemLocale = "") { return *Localization::Parse(kTerms, "t.csv", systemLocale); }
 
   TempDataDir dir_;
   PreferenceStore store_{dir_.path()};
@@ -131,11 +131,11 @@ TEST_F(LocalizationTest, TheFirstStartTakesRussianForARussianLocaleElseEnglishAn
   for (const Case& c : cases) {
     store_.DeleteAll();
     if (!c.saved.empty()) store_.SetString("Language", c.saved);
-    const Localization first = Localization::Parse(kGameTerms, "t.csv", c.systemLocale);
+    const Localization first = *Localization::Parse(kGameTerms, "t.csv", c.systemLocale);
     EXPECT_EQ(first.currentLanguage().name(), c.start) << "saved '" << c.saved << "', system '" << c.systemLocale << "'";
     EXPECT_EQ(store_.GetString("Language"), c.start) << "the choice is kept: " << c.systemLocale;
     // The next start, on a system switched to the other language, stays with the first choice.
-    const Localization next = Localization::Parse(kGameTerms, "t.csv", c.start == "Russian" ? "en_US" : "ru_RU.UTF-8");
+    const Localization next = *Localization::Parse(kGameTerms, "t.csv", c.start == "Russian" ? "en_US" : "ru_RU.UTF-8");
     EXPECT_EQ(next.currentLanguage().name(), c.start) << c.systemLocale;
   }
 }
@@ -214,10 +214,10 @@ TEST_F(LocalizationTest, BrokenTermFilesNameTheFileAndLine) {
       {"row of the wrong width", "Key,English,Russian\nPlay,Play\n", "line 2", "2 fields, the header has 3"},
   };
   for (const Case& c : cases) {
-    try {
-      Localization::Parse(c.csv, "locale/terms.csv", "");
+    if (const auto loaded = Localization::Parse(c.csv, "locale/terms.csv", ""); loaded.ok()) {
       ADD_FAILURE() << c.what << ": loaded";
-    } catch (const LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_EQ(e.file(), "locale/terms.csv") << c.what;
       EXPECT_EQ(e.objectPath(), c.place) << c.what;
       EXPECT_THAT(e.message(), HasSubstr(c.message)) << c.what;
@@ -227,16 +227,16 @@ TEST_F(LocalizationTest, BrokenTermFilesNameTheFileAndLine) {
 }
 
 TEST_F(LocalizationTest, AMissingFileIsALoadError) {
-  try {
-    Localization::Load(ContentDirectory(dir_.path()), "");
+  if (const auto loaded = Localization::Load(ContentDirectory(dir_.path()), ""); loaded.ok()) {
     ADD_FAILURE() << "loaded";
-  } catch (const LoadError& e) {
+  } else {
+    const engine::LoadError& e = loaded.error();
     EXPECT_EQ(e.file(), "locale/terms.csv");
   }
 }
 
 TEST_F(LocalizationTest, TheGamesTermsLoadAndEveryTermHasEnglishAndRussian) {
-  Localization localization = Localization::Load(ContentDirectory(Content::DefaultRoot()), "");
+  Localization localization = *Localization::Load(ContentDirectory(Content::DefaultRoot()), "");
   ASSERT_TRUE(localization.HasLanguage("English", false));
   ASSERT_TRUE(localization.HasLanguage("ru", false));
   const std::vector<std::string> terms = localization.Terms();

@@ -12,7 +12,7 @@ using engine::ProjectSettings;
 using testing::HasSubstr;
 
 TEST(ProjectSettings, ReadsScenesLayersCollisionsStepAndSettings) {
-  const ProjectSettings p = ProjectSettings::FromJson(engine::Json::parse(R"j({
+  const ProjectSettings p = *ProjectSettings::FromJson(engine::Json::parse(R"j({
     "scenes": ["Garage", "Level-1"], "layers": ["Default", "", "Projectiles", "", "", "", "", "", "", "PlayerCar", "Zombie"],
     "ignoredCollisions": [["Zombie", "Zombie"], ["Projectiles", "PlayerCar"]], "fixedTimestep": 0.01,
     "qualityLevels": [{"name": "Low", "shadowSize": 512}, {"name": "High"}], "defaultQualityLevel": 1,
@@ -40,10 +40,10 @@ TEST(ProjectSettings, ErrorsNameTheField) {
       {R"j({"scenes": ["A"], "qualityLevels": [{"name": "Low"}], "defaultQualityLevel": 3})j", "field 'defaultQualityLevel'"},
   };
   for (const auto& [text, message] : cases) {
-    try {
-      ProjectSettings::FromJson(engine::Json::parse(text), "project.json");
+    if (const auto loaded = ProjectSettings::FromJson(engine::Json::parse(text), "project.json"); loaded.ok()) {
       ADD_FAILURE() << text;
-    } catch (const LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_THAT(e.what(), HasSubstr(message));
     }
   }
@@ -54,22 +54,23 @@ TEST(Assets, AreLoadedOnceSharedAndCheckedForTheirKind) {
   reflect_test::TempContent folder;
   folder.Write("curves/pitch.json", R"j({"keys": [{"value": 1}, {"time": 2, "value": 3}]})j");
   folder.Write("curves/broken.json", R"j({"keys": [{"time": "late"}]})j");
-  engine::Content content(folder.root());
-  auto a = content.assets().Get<engine::Curve>("curves/pitch");
-  auto b = content.assets().Get<engine::Curve>("curves/pitch");
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(folder.root());
+  engine::Content& content = *contentOwner;
+  auto a = *content.assets().Load<engine::Curve>("curves/pitch");
+  auto b = *content.assets().Load<engine::Curve>("curves/pitch");
   EXPECT_EQ(a.get(), b.get());
   EXPECT_FLOAT_EQ(a->Evaluate(1.0f), 2.0f);
   EXPECT_FLOAT_EQ(a->Evaluate(9.0f), 3.0f);
-  try {
-    content.assets().Get<engine::Curve>("curves/broken");
+  if (const auto loaded = content.assets().Load<engine::Curve>("curves/broken"); loaded.ok()) {
     ADD_FAILURE();
-  } catch (const LoadError& e) {
+  } else {
+    const engine::LoadError& e = loaded.error();
     EXPECT_THAT(e.what(), HasSubstr("curves/broken.json: field 'keys[0].time': expects a number"));
   }
-  try {
-    content.assets().Get<engine::Curve>("meshes/barrel");
+  if (const auto loaded = content.assets().Load<engine::Curve>("meshes/barrel"); loaded.ok()) {
     ADD_FAILURE();
-  } catch (const LoadError& e) {
+  } else {
+    const engine::LoadError& e = loaded.error();
     EXPECT_THAT(e.what(), HasSubstr("is in no asset folder"));
   }
 }

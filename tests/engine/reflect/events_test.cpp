@@ -26,8 +26,9 @@ TEST(WiredEvents, WiredCallsRunInOrderWithTheirArgumentsThenCodeListeners) {
         "onValue": [
           {"target": {"ref": 2}, "method": "SetFloat"},
           {"target": {"ref": 2}, "method": "SetFloat", "argument": 2.5}]}}]}]})j");
-  engine::Content content(folder.root());
-  auto roots = content.ReadScene("Main");
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(folder.root());
+  engine::Content& content = *contentOwner;
+  auto roots = *content.ReadScene("Main");
   auto* button = roots[0]->GetComponent<Everything>();
   auto& journal = Receiver::journal();
   journal.clear();

@@ -47,7 +47,7 @@ class SceneFilesTest : public testing::Test {
     content_.Write("curves/rise.json", R"j({"keys": [{"time": 1, "value": 10}, {"value": 0}]})j");
   }
   Content& Open() {
-    opened_ = std::make_unique<Content>(content_.root());
+    opened_ = *Content::Open(content_.root());
     return *opened_;
   }
   static Json Save(Content& content, const std::vector<GameObject*>& roots, const engine::SceneRecord& record) {
@@ -62,7 +62,7 @@ TEST_F(SceneFilesTest, EveryFieldTypeReadsAndWritesBackToTheSameFile) {
   content_.Write("scenes/Main.json", kEveryField);
   Content& content = Open();
   engine::SceneRecord record;
-  const std::vector<GameObject*> roots = content.ReadScene("Main", &record);
+  const std::vector<GameObject*> roots = *content.ReadScene("Main", &record);
   ASSERT_EQ(roots.size(), 1u);
   GameObject& root = *roots[0];
   auto* e = root.GetComponent<Everything>();
@@ -94,7 +94,7 @@ TEST_F(SceneFilesTest, EveryFieldTypeReadsAndWritesBackToTheSameFile) {
   content_.Write("scenes/Main.json", engine::JsonFile::Format(saved));
   for (GameObject* r : roots) engine::Object::DestroyImmediate(r);
   engine::SceneRecord again;
-  const std::vector<GameObject*> reread = content.ReadScene("Main", &again);
+  const std::vector<GameObject*> reread = *content.ReadScene("Main", &again);
   EXPECT_EQ(engine::JsonFile::Format(Save(content, reread, again)), engine::JsonFile::Format(saved));
 }
 
@@ -110,7 +110,7 @@ TEST_F(SceneFilesTest, TemplateCopiesRemapInsideReferencesAndKeepOutsideOnes) {
     {"template": "props/barrel"}]})j");
   Content& content = Open();
   engine::SceneRecord record;
-  const std::vector<GameObject*> roots = content.ReadScene("Main", &record);
+  const std::vector<GameObject*> roots = *content.ReadScene("Main", &record);
   ASSERT_EQ(roots.size(), 3u);
   GameObject& world = *roots[0];
   GameObject& barrel = *roots[1];
@@ -191,7 +191,7 @@ TEST_F(SceneFilesTest, EveryLoadErrorNamesTheFileThePlaceAndTheFieldAndLeavesNot
   content_.Write("templates/box.json", R"j({"object": {"name": "Box", "children": [{"name": "Lid"}]}})j");
   content_.Write("templates/loop.json", R"j({"object": {"name": "Loop", "children": [{"template": "loop"}]}})j");
   const BadFile cases[] = {
-      {"bad JSON", "{\"objects\": [\n  {\"name\": }]}", "scenes/Main.json: not valid JSON at line 2"},
+      {"bad JSON", "{\"objects\": [\n  {\"name\": }]}", "scenes/Main.json: field 'objects[0].name': not valid JSON at line 2"},
       {"unknown component", R"j({"objects": [{"name": "Root", "children": [{"name": "HUD", "children": [{"name": "FuelArrow", "components": [{"type": "Nope"}]}]}]}]})j",
        "scenes/Main.json: Root/HUD/FuelArrow: field 'Nope': there is no component type 'Nope'"},
       {"unknown field", R"j({"objects": [{"name": "Root", "components": [{"type": "Everything", "fields": {"sped": 1}}]}]})j",
@@ -231,10 +231,10 @@ TEST_F(SceneFilesTest, EveryLoadErrorNamesTheFileThePlaceAndTheFieldAndLeavesNot
   for (const BadFile& bad : cases) {
     SCOPED_TRACE(bad.label);
     content_.Write("scenes/Main.json", bad.scene);
-    try {
-      content.ReadScene("Main");
+    if (const auto loaded = content.ReadScene("Main"); loaded.ok()) {
       ADD_FAILURE() << "loaded";
-    } catch (const engine::LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_THAT(e.what(), HasSubstr(bad.message));
     }
     EXPECT_TRUE(runtime_.scenes().activeScene().rootObjects().empty());

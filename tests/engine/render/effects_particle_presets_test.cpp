@@ -29,7 +29,9 @@ TEST(ParticlePresets, EveryPresetFileLoadsAndLooksItsPart) {
     const std::string name = entry.path().stem().string();
     found.insert(name);
     std::shared_ptr<const ParticlePreset> preset;
-    ASSERT_NO_THROW(preset = assets.Get<ParticlePreset>("particles/" + name)) << name;
+    auto loaded = assets.Load<ParticlePreset>("particles/" + name);
+    ASSERT_TRUE(loaded.ok()) << name << ": " << loaded.error().what();
+    preset = *loaded;
     EXPECT_GT(preset->startLifetime.min, 0.0f) << name;
     EXPECT_LE(preset->startLifetime.min, preset->startLifetime.max) << name;
     EXPECT_LE(preset->startSize.min, preset->startSize.max) << name;
@@ -52,7 +54,7 @@ TEST(ParticlePresets, EveryPresetFileLoadsAndLooksItsPart) {
   };
   for (const Look& look : looks) {
     ASSERT_TRUE(found.count(look.name)) << look.name << ".json is missing";
-    const auto preset = assets.Get<ParticlePreset>(std::string("particles/") + look.name);
+    const auto preset = *assets.Load<ParticlePreset>(std::string("particles/") + look.name);
     EXPECT_EQ(preset->blend, look.blend) << look.name;
     EXPECT_EQ(preset->looping, look.looping) << look.name;
     EXPECT_EQ(preset->gravityModifier > 0.0f, look.falls) << look.name;
@@ -64,7 +66,7 @@ TEST(ParticlePresets, EveryPresetFileLoadsAndLooksItsPart) {
 TEST(ParticlePresets, ASystemStartsFromItsPresetAndKeepsItsOwnChanges) {
   engine::Runtime runtime;
   engine::AssetRegistry assets = RealContent();
-  const auto fire = assets.Get<ParticlePreset>("particles/fire");
+  const auto fire = *assets.Load<ParticlePreset>("particles/fire");
   const engine::TypeInfo* info = engine::TypeRegistry::Find<engine::ParticleSystem>();
   ASSERT_NE(info, nullptr);
   for (const char* text : {R"({"preset": "particles/fire", "settings": {"rateOverTime": 5, "looping": false}})",

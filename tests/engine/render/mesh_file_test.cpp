@@ -184,15 +184,15 @@ TEST(MeshAssetKind, LoadsMeshesByPathAndNamesBrokenFiles) {
   content.Write("meshes/crate.json", R"({"generator": "box", "size": [1, 2, 3]})");
   content.Write("meshes/broken.json", R"({"generator": "box", "size": [1, 2, 3], "colour": [1, 0, 0]})");
   engine::AssetRegistry registry{engine::ContentDirectory(content.root())};
-  const std::shared_ptr<const engine::Mesh> crate = registry.Get<engine::Mesh>("meshes/crate");
+  const std::shared_ptr<const engine::Mesh> crate = *registry.Load<engine::Mesh>("meshes/crate");
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->name(), "meshes/crate");
   EXPECT_EQ(crate->boundsMax(), glm::vec3(0.5f, 1.0f, 1.5f));
-  EXPECT_EQ(registry.Get<engine::Mesh>("meshes/crate"), crate);  // loaded once, shared
-  try {
-    registry.LoadFile("meshes/broken.json");
+  EXPECT_EQ(*registry.Load<engine::Mesh>("meshes/crate"), crate);  // loaded once, shared
+  if (const auto loaded = registry.LoadFile("meshes/broken.json"); loaded.ok()) {
     FAIL() << "no error";
-  } catch (const engine::LoadError& e) {
+  } else {
+    const engine::LoadError& e = loaded.error();
     EXPECT_EQ(e.file(), "meshes/broken.json");
     EXPECT_EQ(e.field(), "colour");
   }
@@ -206,14 +206,14 @@ TEST(MeshAssetKind, TheGamesMeshesLoad) {
     if (entry.path().extension() != ".json") continue;
     const std::string path = "meshes/" + entry.path().stem().string();
     SCOPED_TRACE(path);
-    const std::shared_ptr<const engine::Mesh> mesh = registry.Get<engine::Mesh>(path);
+    const std::shared_ptr<const engine::Mesh> mesh = *registry.Load<engine::Mesh>(path);
     mesh_test::ExpectConsistent(mesh->data());
     mesh_test::ExpectWindingMatchesNormals(mesh->data());
     ++count;
   }
   EXPECT_GE(count, 9);
-  EXPECT_EQ(registry.Get<engine::Mesh>("meshes/humanoid")->data().bones.size(), 17u);
-  EXPECT_EQ(registry.Get<engine::Mesh>("meshes/car_body")->data().bones.size(), 4u);
+  EXPECT_EQ((*registry.Load<engine::Mesh>("meshes/humanoid"))->data().bones.size(), 17u);
+  EXPECT_EQ((*registry.Load<engine::Mesh>("meshes/car_body"))->data().bones.size(), 4u);
 }
 
 }  // namespace

@@ -22,13 +22,13 @@ namespace {
 ProjectSettings Project(const char* levels, int defaultLevel) {
   Json json = Json::parse(std::string(R"({"scenes": ["Main"], "qualityLevels": )") + levels + "}");
   json["defaultQualityLevel"] = defaultLevel;
-  return ProjectSettings::FromJson(json, "project.json");
+  return *ProjectSettings::FromJson(json, "project.json");
 }
 
 }  // namespace
 
 TEST(QualityLevels, ReadFromTheProjectWithDefaultsForWhatALevelLeavesOut) {
-  const QualitySettings quality(Project(R"([
+  const QualitySettings quality = *QualitySettings::FromProject(Project(R"([
       {"name": "Low", "shadowMapSize": 256, "particleBudget": 100},
       {"name": "Phone"},
       {"name": "Ultra", "msaa": 0, "drawDistance": 2500.5, "lodBias": 2, "postProcessing": false}])", 1));
@@ -51,8 +51,9 @@ TEST(QualityLevels, ReadFromTheProjectWithDefaultsForWhatALevelLeavesOut) {
   EXPECT_EQ(ultra.shadowMapSize, 4096) << "the engine's Ultra fills in the rest";
 
   // The game's own file: four levels that grow in every way, starting at High.
-  const engine::Content content(engine::Content::DefaultRoot());
-  const QualitySettings game(content.project());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
+  const QualitySettings game = *QualitySettings::FromProject(content.project());
   ASSERT_EQ(game.levels().size(), 4u);
   EXPECT_EQ(game.current().name, "High");
   for (std::size_t i = 1; i < 4; ++i) {
@@ -76,10 +77,10 @@ TEST(QualityLevels, AValueOfTheWrongKindNamesTheLevelAndTheValue) {
       {R"([{"name": "Low", "postProcessing": 1}])", "'qualityLevels[0].postProcessing': expects true or false"},
   };
   for (const auto& [levels, message] : cases) {
-    try {
-      QualitySettings quality(Project(levels, 0));
+    if (const auto loaded = QualitySettings::FromProject(Project(levels, 0)); loaded.ok()) {
       ADD_FAILURE() << levels;
-    } catch (const LoadError& e) {
+    } else {
+      const engine::LoadError& e = loaded.error();
       EXPECT_THAT(e.what(), HasSubstr(message));
       EXPECT_THAT(e.what(), HasSubstr("project.json"));
     }

@@ -78,17 +78,18 @@ namespace {
 
 TEST(Sprites, GeneratedShapesHaveSoftEdgesAndIconsTheirColours) {
   engine::Runtime runtime;
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   auto pixel = [](const engine::Sprite& s, float x, float y) {
     return &s.rgba()[(std::size_t(y * float(s.height() - 1)) * std::size_t(s.width()) + std::size_t(x * float(s.width() - 1))) * 4];
   };
-  const auto coin = content.assets().Get<engine::Sprite>("sprites/coin_icon");
+  const auto coin = *content.assets().Load<engine::Sprite>("sprites/coin_icon");
   EXPECT_EQ(pixel(*coin, 0.0f, 0.0f)[3], 0);  // outside every shape
   const std::uint8_t* gold = pixel(*coin, 0.5f, 0.35f);
   EXPECT_EQ(gold[3], 255);
   EXPECT_GT(gold[0], 200);
   EXPECT_LT(gold[2], 120);
-  const auto rounded = content.assets().Get<engine::Sprite>("sprites/rounded");
+  const auto rounded = *content.assets().Load<engine::Sprite>("sprites/rounded");
   EXPECT_EQ(pixel(*rounded, 0.5f, 0.5f)[3], 255);
   EXPECT_LT(pixel(*rounded, 0.0f, 0.0f)[3], 40);  // the corner is cut off
   EXPECT_GT(rounded->border(), 0.0f);

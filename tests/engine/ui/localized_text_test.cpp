@@ -26,7 +26,7 @@ constexpr std::string_view kTerms =
 
 class LocalizedTextTest : public testing::Test {
  protected:
-  LocalizedTextTest() : localization_(Localization::Parse(kTerms, "terms.csv", "")) {
+  LocalizedTextTest() : localization_(*Localization::Parse(kTerms, "terms.csv", "")) {
     store_.Load();
     prefsScope_.emplace(store_);
     localizationScope_.emplace(localization_);

@@ -43,7 +43,7 @@ class RunBench {
   static constexpr double kStep = 0.02;
 
   RunBench()
-      : content_(engine::Content::DefaultRoot()),
+      : contentOwner_(*engine::Content::Open(engine::Content::DefaultRoot())), content_(*contentOwner_),
         store_(std::filesystem::path(testing::TempDir()) / ("run-" + std::to_string(++count_))) {
     runtime_.time().fixedDeltaTime = float(kStep);
     runtime_.AddSubsystem(&input_);
@@ -163,7 +163,8 @@ class RunBench {
   engine::Runtime runtime_;
   engine::InputSystem input_;
   engine::PhysicsWorld physics_;
-  engine::Content content_;
+  std::unique_ptr<engine::Content> contentOwner_;
+  engine::Content& content_;
   engine::PreferenceStore store_;
   sdk::RecordingAnalytics analytics_;
   std::optional<engine::Service<engine::PreferenceStore>::Scope> prefsScope_;

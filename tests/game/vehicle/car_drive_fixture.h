@@ -28,7 +28,7 @@ class DriveBench {
   static constexpr double kStep = 0.02;
 
   explicit DriveBench(bool driving = true)
-      : content_(engine::Content::DefaultRoot()),
+      : contentOwner_(*engine::Content::Open(engine::Content::DefaultRoot())), content_(*contentOwner_),
         store_(std::filesystem::path(testing::TempDir()) / ("drive-" + std::to_string(++count_))) {
     runtime_.time().fixedDeltaTime = float(kStep);
     runtime_.AddSubsystem(&input_);
@@ -73,7 +73,8 @@ class DriveBench {
   engine::Runtime runtime_;
   engine::InputSystem input_;
   engine::PhysicsWorld physics_;
-  engine::Content content_;
+  std::unique_ptr<engine::Content> contentOwner_;
+  engine::Content& content_;
   engine::PreferenceStore store_;
   std::optional<engine::Service<engine::PreferenceStore>::Scope> prefsScope_;
   engine::GameObject* car_ = nullptr;

@@ -16,7 +16,7 @@ namespace vehicle_test {
 
 class InputBench {
  public:
-  InputBench() : content_(engine::Content::DefaultRoot()) { runtime_.AddSubsystem(&input_); }
+  InputBench() : contentOwner_(*engine::Content::Open(engine::Content::DefaultRoot())), content_(*contentOwner_) { runtime_.AddSubsystem(&input_); }
   ~InputBench() { runtime_.RemoveSubsystem(&input_); }
   InputBench(const InputBench&) = delete;
   InputBench& operator=(const InputBench&) = delete;
@@ -33,7 +33,8 @@ class InputBench {
  private:
   engine::Runtime runtime_;
   engine::InputSystem input_;
-  engine::Content content_;
+  std::unique_ptr<engine::Content> contentOwner_;
+  engine::Content& content_;
 };
 
 }  // namespace vehicle_test

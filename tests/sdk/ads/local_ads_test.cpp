@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HeadlessCase>& info) { return std::string(info.param.name); });
 
 TEST(AdSettingsTest, ReadsTheProjectKeysAndKeepsNumbersInRange) {
-  const auto project = engine::ProjectSettings::FromJson(
+  const auto project = *engine::ProjectSettings::FromJson(
       engine::Json::parse(R"({"scenes": ["Garage"], "settings": {
         "adInterstitialUnitId": "ca-inter", "adRewardedUnitId": "ca-reward", "adFillRate": 3,
         "adLatencySeconds": -1, "adErrorText": "offline", "adLengthSeconds": 15, "adHeadlessWatchToEnd": 0,
@@ -343,7 +343,7 @@ TEST(AdSettingsTest, ReadsTheProjectKeysAndKeepsNumbersInRange) {
   EXPECT_EQ(s.rewardType, "Coins");
   EXPECT_EQ(s.rewardAmount, 2.0);
   const sdk::AdSettings defaults =
-      sdk::AdSettings::FromProject(engine::ProjectSettings::FromJson(engine::Json::parse(R"({"scenes": ["Garage"]})"), "p"));
+      sdk::AdSettings::FromProject(*engine::ProjectSettings::FromJson(engine::Json::parse(R"({"scenes": ["Garage"]})"), "p"));
   EXPECT_EQ(defaults.fillRate, sdk::AdSettings().fillRate);
   EXPECT_FALSE(defaults.interstitialAdUnitId.empty());
 }

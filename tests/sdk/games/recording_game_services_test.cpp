@@ -83,7 +83,7 @@ namespace {
 
 TEST(GamesSettingsTest, ReadsTheProjectKeys) {
   auto read = [](const char* settings) {
-    return sdk::GamesSettings::FromProject(engine::ProjectSettings::FromJson(
+    return sdk::GamesSettings::FromProject(*engine::ProjectSettings::FromJson(
         engine::Json::parse(std::string(R"({"scenes": ["Garage"], "settings": )") + settings + "}"), "project.json"));
   };
   const sdk::GamesSettings s = read(R"({"gamesDisplayName": "Ирина", "gamesOffline": 1, "gamesHeadlessSignIn": 0,

@@ -114,7 +114,7 @@ TEST_F(PageBuilderTest, APageOutlivesASceneLoad) {
 
 TEST_F(PageBuilderTest, TextsAreTranslatedWhenTheGameHasThem) {
   EXPECT_EQ(PageBuilder::Tr("Cancel"), "Cancel");
-  engine::Localization texts = engine::Localization::Parse("Key,English [en],Russian [ru]\nCancel,Cancel,Отмена\n",
+  engine::Localization texts = *engine::Localization::Parse("Key,English [en],Russian [ru]\nCancel,Cancel,Отмена\n",
                                                            "terms.csv", "ru_RU.UTF-8");
   engine::Service<engine::Localization>::Scope installed(texts);
   EXPECT_EQ(PageBuilder::Tr("Cancel"), "Отмена");

@@ -102,6 +102,8 @@ TEST_F(LocalRemoteConfigTest, AMissingOrBrokenFileFailsTheFetchAndChangesNothing
       {"missing", std::nullopt, "no configuration file"},
       {"empty", "", "not JSON"},
       {"cut short", R"({"InterstitialADSCounter": 9,)", "not JSON"},
+      {"a number beyond double", R"({"InterstitialADSCounter": 1e999})", "number overflow"},
+      {"a huge exponent", R"({"InterstitialADSCounter": 55e774})", "number overflow"},
       {"a list", "[9]", "array"},
       {"a number", "9", "number"},
       {"a null beside a good key", R"({"InterstitialADSCounter": 9, "Bad": null})", "\"Bad\" holds null"},

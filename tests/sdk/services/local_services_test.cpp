@@ -25,7 +25,8 @@
 
 TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
   engine::Runtime runtime;
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   content.project().Override("adFillRate", "0");
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "local-services";
   std::filesystem::remove_all(dir);
@@ -68,7 +69,8 @@ TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
 // remote configuration's worker thread.
 TEST(LocalServices, TheDependencyCheckSwitchesCrashReportsOnFromItsWorker) {
   engine::Runtime runtime;
-  engine::Content content(engine::Content::DefaultRoot());
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  engine::Content& content = *contentOwner;
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "local-services-crash";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);

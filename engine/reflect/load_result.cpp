@@ -1,0 +1,20 @@
+#include "engine/reflect/load_result.h"
+
+#include "engine/reflect/json.h"
+
+namespace engine {
+
+LoadResult<void> GuardLoad(const std::string& shownName, const std::function<void()>& body) {
+  try {
+    body();
+    return {};
+  } catch (const LoadError& error) {
+    return error;
+  } catch (const Json::exception& e) {
+    // The readers check kinds before they take values, so this is a reader that missed one; the
+    // file is still what is wrong, and it is named rather than taking the program down.
+    return LoadError(shownName, "", "", std::string("holds a value that cannot be used: ") + e.what());
+  }
+}
+
+}  // namespace engine
