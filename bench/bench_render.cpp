@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/reflect/content.h"
+#include "engine/reflect/load_error.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
 
@@ -21,14 +22,24 @@ struct Level {
   std::unique_ptr<engine::Content> content;
   std::unique_ptr<engine::QualitySettings> quality;
   bool ready = false;
+  std::string error;  // why it is not ready
 
   Level() {
-    std::string error;
     if (!window.Open("bench", 1280, 720, true, error)) return;
-    content = std::make_unique<engine::Content>(engine::Content::DefaultRoot());
-    quality = std::make_unique<engine::QualitySettings>(content->project());
+    try {
+      content = std::make_unique<engine::Content>(engine::Content::DefaultRoot());
+      quality = std::make_unique<engine::QualitySettings>(content->project());
+    } catch (const engine::LoadError& e) {
+      error = e.what();
+      return;
+    }
     content->RegisterScenes(runtime.scenes());
-    if (!runtime.scenes().LoadNow(runtime.scenes().IndexOf("Showcase"), &error)) return;
+    const int showcase = runtime.scenes().IndexOf("Showcase");
+    if (showcase < 0) {
+      error = "the content has no scene 'Showcase'";
+      return;
+    }
+    if (!runtime.scenes().LoadNow(showcase, &error)) return;
     engine::AssetRegistry& assets = content->assets();
     const auto figure = engine::AssetRef<engine::Mesh>("meshes/humanoid", assets.Get<engine::Mesh>("meshes/humanoid"));
     const auto plain = engine::AssetRef<engine::Material>("materials/plain", assets.Get<engine::Material>("materials/plain"));
@@ -60,7 +71,7 @@ Level& TheLevel() {
 void BM_ShowcaseFrame(benchmark::State& state) {
   Level& level = TheLevel();
   if (!level.ready) {
-    state.SkipWithError("the Showcase scene did not open");
+    state.SkipWithError(("the Showcase scene did not open: " + level.error).c_str());
     return;
   }
   const int index = int(state.range(0));
@@ -83,5 +94,3 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 BENCHMARK(BM_ShowcaseFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,4 +1,4 @@
-#include "app/testbench/garage_stand_in.h"
+#include "app/game_scenes/garage_stand_in.h"
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/reflect/type_registry.h"
