@@ -1,3 +1,37 @@
+# Most of a file's compile time goes into the headers every file includes: the standard library's,
+# GLM's and the JSON library's. They are compiled once per build tree, in one precompiled header
+# that every library and test program reuses (never our own headers, so each library still sees
+# only the headers of the libraries it links). vornhaul_precompiled_headers(NAME HEADERS...)
+# makes the target that builds one; it links what gives the headers their definitions (GLM's),
+# which then match every user's.
+function(vornhaul_precompiled_headers name)
+  cmake_parse_arguments(P "" "" "HEADERS;LIBS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/precompiled/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Builds the precompiled header of ${name}; it has no code of its own.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  if(VORNHAUL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${P_HEADERS})
+  endif()
+endfunction()
+
+# vornhaul_use_precompiled_headers(TARGET DONOR) compiles TARGET's files with DONOR's header.
+function(vornhaul_use_precompiled_headers target donor)
+  if(VORNHAUL_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
+set(VORNHAUL_COMMON_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional> <string>
+  <string_view> <unordered_map> <utility> <vector>
+  <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/geometric.hpp> <glm/gtc/quaternion.hpp> <glm/mat4x4.hpp>
+  <nlohmann/json.hpp> <fmt/format.h>)
+vornhaul_precompiled_headers(vornhaul_common_headers HEADERS ${VORNHAUL_COMMON_HEADERS}
+  LIBS glm_headers fmt::fmt nlohmann_json::nlohmann_json)
+
 # vornhaul_library(NAME DIR [COMPONENTS | DEVELOPER_COMPONENTS]) makes one static library per folder
 # of the tree.
 #
@@ -21,6 +55,7 @@ function(vornhaul_library name dir)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
   endif()
   target_include_directories(${name} PUBLIC ${root})
+  vornhaul_use_precompiled_headers(${name} vornhaul_common_headers)
   if(L_COMPONENTS)
     vornhaul_component_libraries(${name})
   elseif(L_DEVELOPER_COMPONENTS)
