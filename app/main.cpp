@@ -1,6 +1,7 @@
 // vornhaul: the game. Reads the command line, starts the outside services' local stand-ins with
 // the engine's application, readies the level and car to play (--level, --car; by default the
 // project's start level), and runs it, with the autopilot driving and a report written when asked.
+// Built without the developer tools (VORNHAUL_DEVELOPER_TOOLS=0) it is the game as shipped.
 #include <iostream>
 #include <map>
 #include <memory>
@@ -16,6 +17,11 @@
 #include "game/level/level_launcher.h"
 #include "sdk/services/local_services.h"
 
+namespace {
+// The developer scenes, their components and the debug overlay's keys are in this build.
+constexpr bool kDeveloperTools = VORNHAUL_DEVELOPER_TOOLS != 0;
+}  // namespace
+
 int main(int argc, char** argv) {
   engine::AppOptions options;
   const std::vector<engine::ProgramOption> programOptions = {
@@ -25,6 +31,11 @@ int main(int argc, char** argv) {
       {"report", "Write what was played to this JSON file at exit", "FILE"},
   };
   if (auto exitCode = engine::CommandLine::Parse(argc, argv, options, programOptions)) return *exitCode;
+  if (options.overlay && !kDeveloperTools) {
+    std::cerr << "vornhaul: the debug overlay is not in this build\n";
+    return 2;
+  }
+  options.developerTools = kDeveloperTools;
   // The program's options, kept here: the application takes the rest.
   const std::map<std::string, std::string> program = options.program;
   const auto option = [&program](const char* name) {

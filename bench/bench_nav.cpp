@@ -72,7 +72,13 @@ void Crowd(benchmark::State& state, bool hordeRules) {
   runtime.AddSubsystem(&nav);
   BuildLevel();
   engine::NavMeshBaker baker(CacheDir());
-  nav.SetNavMesh(baker.Load(kSceneHash));
+  std::unique_ptr<engine::NavMesh> mesh = baker.Load(kSceneHash);
+  if (!mesh) {
+    state.SkipWithError("the level gave no navigation mesh");
+    runtime.RemoveSubsystem(&nav);
+    return;
+  }
+  nav.SetNavMesh(std::move(mesh));
   nav.hordeRules().enabled = hordeRules;
   engine::GameObject* target = engine::GameObject::Create("Target");
   nav.SetFocus(&target->transform());
@@ -117,6 +123,7 @@ void BM_BakeLevel(benchmark::State& state) {
     bytes = data.size();
     benchmark::DoNotOptimize(data.data());
   }
+  if (bytes == 0) state.SkipWithError("the bake gave no navigation mesh");
   state.counters["mesh_bytes"] = double(bytes);
 }
 
@@ -132,6 +139,7 @@ void BM_LoadFromCache(benchmark::State& state) {
     if (!baker.loadedFromCache()) state.SkipWithError("the cache was not used");
     polygons = mesh ? mesh->polygonCount() : 0;
   }
+  if (polygons == 0) state.SkipWithError("the cached navigation mesh is empty");
   state.counters["polygons"] = double(polygons);
 }
 
@@ -179,5 +187,3 @@ BENCHMARK(BM_Animate300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Crowd300Naive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BakeLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromCache)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -155,5 +155,3 @@ void BM_StepRawBullet(benchmark::State& state) {
 BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/reflect/content.h"
+#include "engine/reflect/load_error.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/virtual_camera_system.h"
@@ -23,17 +24,30 @@ struct Level {
   std::unique_ptr<engine::Content> content;
   std::unique_ptr<engine::QualitySettings> quality;
   bool ready = false;
+  std::string error;  // why it is not ready
 
   Level() {
-    std::string error;
     if (!window.Open("bench", 1280, 720, true, error)) return;
     runtime.AddSubsystem(&cameras);  // the frames are drawn from the scene's camera rig
     auto opened = engine::Content::Open(engine::Content::DefaultRoot());
-    if (!opened) return;
+    if (!opened) {
+      error = opened.error().what();
+      return;
+    }
     content = std::move(*opened);
-    quality = std::make_unique<engine::QualitySettings>(*engine::QualitySettings::FromProject(content->project()));
+    auto levels = engine::QualitySettings::FromProject(content->project());
+    if (!levels) {
+      error = levels.error().what();
+      return;
+    }
+    quality = std::make_unique<engine::QualitySettings>(std::move(*levels));
     content->RegisterScenes(runtime.scenes());
-    if (!runtime.scenes().LoadNow(runtime.scenes().IndexOf("Showcase"), &error)) return;
+    const int showcase = runtime.scenes().IndexOf("Showcase");
+    if (showcase < 0) {
+      error = "the content has no scene 'Showcase'";
+      return;
+    }
+    if (!runtime.scenes().LoadNow(showcase, &error)) return;
     engine::AssetRegistry& assets = content->assets();
     const auto figure = engine::AssetRef<engine::Mesh>("meshes/humanoid", *assets.Load<engine::Mesh>("meshes/humanoid"));
     const auto plain = engine::AssetRef<engine::Material>("materials/plain", *assets.Load<engine::Material>("materials/plain"));
@@ -65,7 +79,7 @@ Level& TheLevel() {
 void BM_ShowcaseFrame(benchmark::State& state) {
   Level& level = TheLevel();
   if (!level.ready) {
-    state.SkipWithError("the Showcase scene did not open");
+    state.SkipWithError(("the Showcase scene did not open: " + level.error).c_str());
     return;
   }
   const int index = int(state.range(0));
@@ -88,5 +102,3 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 BENCHMARK(BM_ShowcaseFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

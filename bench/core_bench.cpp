@@ -77,5 +77,3 @@ void BM_InstantiateDestroy50(benchmark::State& state) {
 BENCHMARK(BM_InstantiateDestroy50);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -110,5 +110,3 @@ void BM_ParseDocument(benchmark::State& state) {
 BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -188,5 +188,3 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
 BENCHMARK(BM_Instantiate200ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,4 +1,18 @@
 # Offscreen frames of the Showcase scene filled with a level's crowd and props, at every quality
 # level: frame time on this machine's software GL, and the draw calls and triangles that hold on a phone.
 vornhaul_bench(bench_render SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_render.cpp LIBS engine_core engine_app)
-vornhaul_link_components(bench_render engine_reflect engine_physics engine_render engine_ui engine_input engine_audio engine_locale app_testbench)
+vornhaul_link_scene_components(bench_render)
+
+if(VORNHAUL_TESTS)
+  # A benchmark whose scene does not open fails its program, and so its smoke test: here the
+  # content has no Showcase at all.
+  add_test(NAME bench_render.FailsWhenTheShowcaseDoesNotOpen
+           COMMAND sh -c [=[
+out=$("$0" --benchmark_min_time=0.001 2>&1)
+code=$?
+printf '%s\n' "$out"
+test "$code" -eq 1 && printf '%s\n' "$out" | grep -qF "the Showcase scene did not open"
+]=] $<TARGET_FILE:bench_render>)
+  set_tests_properties(bench_render.FailsWhenTheShowcaseDoesNotOpen PROPERTIES
+    ENVIRONMENT "${VORNHAUL_TEST_ENV};VORNHAUL_CONTENT_DIR=${CMAKE_SOURCE_DIR}/tests/engine/reflect/broken_content")
+endif()

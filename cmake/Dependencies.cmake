@@ -1,6 +1,14 @@
 # Every dependency is a Debian 12 package that scripts/deps installs; nothing is vendored.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# sdl2.pc asks for -D_REENTRANT, which glibc has long ignored (g++ already selects a newer POSIX
+# level). It is dropped so SDL's users compile with the same definitions as every other file and
+# share the precompiled header (see VornhaulLibrary.cmake).
+get_target_property(sdl_options PkgConfig::SDL2 INTERFACE_COMPILE_OPTIONS)
+if(sdl_options)
+  list(REMOVE_ITEM sdl_options -D_REENTRANT)
+  set_target_properties(PkgConfig::SDL2 PROPERTIES INTERFACE_COMPILE_OPTIONS "${sdl_options}")
+endif()
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
@@ -8,6 +16,7 @@ find_package(ICU REQUIRED COMPONENTS uc)
 find_package(spdlog REQUIRED)
 find_package(fmt REQUIRED)
 find_package(pugixml REQUIRED)
+find_package(nlohmann_json REQUIRED)
 find_package(CLI11 CONFIG QUIET)
 if(NOT CLI11_FOUND)
   # Debian's libcli11-dev is header-only; the header is all we need.

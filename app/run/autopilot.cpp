@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/testbench/garage_stand_in.h"
+#include "app/game_scenes/garage_stand_in.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/app/preference_autosave.h"
 #include "engine/app/window.h"
@@ -29,6 +31,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/load_error.h"
+#include "engine/reflect/project_settings.h"
 #include "engine/prefs/preference_store.h"
 
 namespace engine {
@@ -176,17 +179,36 @@ bool Application::Start(int& exitCode) {
   SceneManager& scenes = runtime_->scenes();
   scenes.AddLoadedListener([this](Scene& scene) { LoadNavMesh(scene); });
   content_->RegisterScenes(scenes);
+  std::vector<std::string> developerScenes;
+  std::string developerError;
+  if (!ReadDeveloperScenes(content_->project(), developerScenes, developerError)) {
+    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << developerError << "\n";
+    exitCode = 1;
+    return false;
+  }
+  // A shipping build has the developer scenes' names but not their components: it says so and
+  // stops before a window opens, instead of failing to load them.
+  const auto inThisBuild = [&](const std::string& name) {
+    return options_.developerTools || std::find(developerScenes.begin(), developerScenes.end(), name) == developerScenes.end();
+  };
+  const auto notInThisBuild = [&](const std::string& name) {
+    std::cerr << "vornhaul: the scene '" << name << "' is not in this build\n";
+    exitCode = 2;
+    return false;
+  };
   int startScene = scenes.sceneCount() > 0 ? 0 : -1;
   if (!options_.scene.empty()) {
     startScene = scenes.IndexOf(options_.scene);
     if (startScene < 0) {
       std::string known;
-      for (int i = 0; i < scenes.sceneCount(); ++i) known += (i ? ", " : "") + scenes.NameAt(i);
+      for (int i = 0; i < scenes.sceneCount(); ++i)
+        if (inThisBuild(scenes.NameAt(i))) known += (known.empty() ? "" : ", ") + scenes.NameAt(i);
       std::cerr << "vornhaul: unknown scene '" << options_.scene << "'"
                 << (known.empty() ? std::string(" (no scenes are registered)") : "; the scenes are: " + known) << "\n";
       exitCode = 2;
       return false;
     }
+    if (!inThisBuild(options_.scene)) return notInThisBuild(options_.scene);
   }
 
   // Pointers reach the interface through it: the window's mouse and touches, the autopilot's taps.
@@ -201,7 +223,8 @@ bool Application::Start(int& exitCode) {
       return false;
     }
     window_->physics = physics_.get();
-    window_->debugPanel().visible = options_.overlay;
+    window_->debugKeys = options_.developerTools;
+    window_->debugPanel().visible = options_.overlay && options_.developerTools;
     // The renderer and the effects follow the quality level, also when the game switches it.
     Window* window = window_.get();
     auto apply = [window](const QualityLevelSettings& level) {
@@ -226,6 +249,7 @@ bool Application::Start(int& exitCode) {
       exitCode = 2;
       return false;
     }
+    if (!inThisBuild(startSceneOverride_)) return notInThisBuild(startSceneOverride_);
   }
 
   if (startScene >= 0) {
@@ -257,6 +281,22 @@ double Application::NextFrameDelta() {
   double dt = double(now - lastCounter_) / double(frequency);
   lastCounter_ = now;
   return dt;
+}
+
+bool Application::ReadDeveloperScenes(const ProjectSettings& project, std::vector<std::string>& names, std::string& error) {
+  const std::string setting = project.GetString("developerScenes").value_or("");
+  std::size_t at = 0;
+  while ((at = setting.find_first_not_of(", ", at)) != std::string::npos) {
+    const std::size_t end = std::min(setting.find_first_of(", ", at), setting.size());
+    names.push_back(setting.substr(at, end - at));
+    at = end;
+    const std::vector<std::string>& scenes = project.scenes();
+    if (std::find(scenes.begin(), scenes.end(), names.back()) == scenes.end()) {
+      error = "the setting developerScenes names '" + names.back() + "', which is not one of the project's scenes";
+      return false;
+    }
+  }
+  return true;
 }
 
 int Application::Run() {

@@ -24,6 +24,7 @@ class InputSystem;
 class NavigationSystem;
 class Localization;
 class PreferenceStore;
+class ProjectSettings;
 class PreferenceAutosave;
 class Runtime;
 class Scene;
@@ -59,8 +60,14 @@ class Application {
   const std::filesystem::path& dataDirectory() const { return dataDir_; }
 
   /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed (broken content
-  /// included), 2 for an unknown start scene. Scenes registered before Run come before the content's.
+  /// included), 2 for an unknown start scene or one that is not in this build. Scenes registered
+  /// before Run come before the content's.
   int Run();
+
+  /// The project's "developerScenes" setting: the scenes that exist to try the engine out, named
+  /// with spaces or commas between. False with `error` for a name that is not one of the project's
+  /// scenes, so a misspelt entry cannot let a developer scene into a shipping build unnoticed.
+  static bool ReadDeveloperScenes(const ProjectSettings& project, std::vector<std::string>& names, std::string& error);
 
  private:
   bool Start(int& exitCode);

@@ -26,6 +26,9 @@ struct AppOptions {
   std::string screenshot;  // write the frame at `afterSeconds` of game time to this PNG, then exit 0
   double afterSeconds = 0.0;
   bool overlay = false;    // start with the F3 debug overlay shown
+  /// Set by the program, never by the command line: false in a shipping build, which refuses the
+  /// developer scenes (the project's "developerScenes" setting) and has no debug overlay keys.
+  bool developerTools = true;
   /// Project settings to use instead of content/project.json's ("adFillRate" -> "0"), from
   /// --set KEY=VALUE; --remote-config FILE sets "remoteConfigSource".
   std::map<std::string, std::string> settings;

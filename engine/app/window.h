@@ -41,6 +41,8 @@ class Window final : public Subsystem {
   DebugPanel& debugPanel() { return panel_; }
   /// The physics world the overlay reports on (may be null).
   const PhysicsWorld* physics = nullptr;
+  /// F3 (the overlay) and F4 (its inspector) answer; a shipping build turns them off.
+  bool debugKeys = true;
   /// Reads the next rendered frame back and writes it to `path` as PNG before it is shown.
   void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
   /// After a capture: empty when it was written, else what went wrong.

@@ -19,6 +19,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/reflect/content.h"
 #include "engine/ui/text.h"
+#include "game/state/balance_display.h"
 
 namespace {
 
@@ -63,6 +64,27 @@ class LocaleEnvironment {
   static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
+
+// Whoever pays outside the garage's own screens (a rewarded advertisement) asks the garage on screen
+// to show the balance again; the balance is not redrawn every frame.
+TEST(Application, TheGarageShowsTheBalanceWhenAskedAgain) {
+  const std::filesystem::path dir = MakeTempDir();
+  engine::AppOptions options;
+  options.headless = true;
+  options.dataDir = dir.string();
+  options.scene = "Garage";
+  options.seconds = 0.05;
+  engine::Application app(options);
+  ASSERT_EQ(app.Run(), 0);
+  engine::Text* balance = engine::GameObject::Find("Balance")->GetComponent<engine::Text>();
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->text, "$0");
+  engine::PlayerPrefs::SetInt("Money", 120);
+  EXPECT_EQ(balance->text, "$0");
+  game::BalanceDisplay::RefreshInScene();
+  EXPECT_EQ(balance->text, "$120");
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 

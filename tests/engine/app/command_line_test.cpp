@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "program_run.h"
 
 using engine::AppOptions;
 using engine::CommandLine;
@@ -17,27 +18,6 @@ namespace {
 std::optional<int> ParseArgs(std::vector<const char*> args, AppOptions& options) {
   args.insert(args.begin(), "vornhaul");
   return CommandLine::Parse(static_cast<int>(args.size()), args.data(), options);
-}
-
-struct ProgramRun {
-  int exitCode;
-  std::string output;
-};
-
-// Runs the real program with its output captured; its data dir is a fresh temporary one.
-ProgramRun RunProgram(const std::string& args) {
-  std::string dir = ::testing::TempDir() + "vornhaul-cli-XXXXXX";
-  std::vector<char> buffer(dir.begin(), dir.end());
-  buffer.push_back('\0');
-  const char* made = mkdtemp(buffer.data());
-  std::string command = std::string(VORNHAUL_BINARY) + " --data-dir " + made + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  char chunk[512];
-  while (std::size_t n = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
-  int status = pclose(pipe);
-  std::filesystem::remove_all(made);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/testbench/garage_stand_in.h"
+#include "app/game_scenes/garage_stand_in.h"
 
 #include "engine/prefs/player_prefs.h"
 #include "engine/reflect/type_registry.h"
@@ -20,9 +20,10 @@ VORNHAUL_COMPONENT(GarageStandIn, engine::Behaviour) {
 void GarageStandIn::Start() {
   // In the garage no level is being played.
   game::StaticScript::curLevelName.clear();
+  RefreshMoney();
 }
 
-void GarageStandIn::Update() {
+void GarageStandIn::RefreshMoney() {
   if (engine::Text* text = balance.get())
     text->text = "$" + std::to_string(engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney));
 }

@@ -1,12 +1,12 @@
-// GarageStandIn: the garage until the real one is built: it shows the player's balance and a
-// button that starts the level again with the same car, so a run can be played, finished and
-// played again.
+// GarageStandIn: the garage until the real one is built: it shows the player's balance (refreshed
+// when the garage opens and whenever BalanceDisplay::RefreshInScene asks) and a button that starts
+// the level again with the same car, so a run can be played, finished and played again.
 #pragma once
 
 #include <string>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/state/balance_display.h"
 
 namespace engine {
 class RectTransform;
@@ -15,7 +15,7 @@ class Text;
 
 namespace app {
 
-class GarageStandIn : public engine::Behaviour {
+class GarageStandIn : public game::BalanceDisplay {
  public:
   engine::Ref<engine::Text> balance;
   engine::Ref<engine::RectTransform> launchButton;
@@ -24,10 +24,10 @@ class GarageStandIn : public engine::Behaviour {
 
   /// The launch button's click.
   void Launch();
+  void RefreshMoney() override;
 
  protected:
   void Start() override;
-  void Update() override;
 };
 
 }  // namespace app
