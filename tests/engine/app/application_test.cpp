@@ -65,16 +65,21 @@ class LocaleEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-// Whoever pays outside the garage's own screens (a rewarded advertisement) asks the garage on screen
-// to show the balance again; the balance is not redrawn every frame.
-TEST(Application, TheGarageShowsTheBalanceWhenAskedAgain) {
-  const std::filesystem::path dir = MakeTempDir();
+// A headless start in the garage that plays a few frames.
+engine::AppOptions GarageBriefly(const std::filesystem::path& dir) {
   engine::AppOptions options;
   options.headless = true;
   options.dataDir = dir.string();
   options.scene = "Garage";
   options.seconds = 0.05;
-  engine::Application app(options);
+  return options;
+}
+
+// Whoever pays outside the garage's own screens (a rewarded advertisement) asks the garage on screen
+// to show the balance again; the balance is not redrawn every frame.
+TEST(Application, TheGarageShowsTheBalanceWhenAskedAgain) {
+  const std::filesystem::path dir = MakeTempDir();
+  engine::Application app(GarageBriefly(dir));
   ASSERT_EQ(app.Run(), 0);
   engine::Text* balance = engine::GameObject::Find("Balance")->GetComponent<engine::Text>();
   ASSERT_NE(balance, nullptr);
@@ -161,11 +166,7 @@ TEST(Application, BakesAScenesNavigationMeshOnceAndRebakesWhenTheSceneChanges) {
 // The first start reads the language from the system and keeps it; the garage's texts show it.
 TEST(Application, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
   const std::filesystem::path dir = MakeTempDir();
-  engine::AppOptions options;
-  options.headless = true;
-  options.dataDir = dir.string();
-  options.scene = "Garage";
-  options.seconds = 0.05;
+  const engine::AppOptions options = GarageBriefly(dir);
   auto title = [] {
     engine::GameObject* object = engine::GameObject::Find("Title");
     engine::Text* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;

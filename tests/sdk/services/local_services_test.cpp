@@ -23,21 +23,33 @@
 #include "sdk/services/local_services.h"
 #include "sdk/social/social.h"
 
-TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
-  engine::Runtime runtime;
-  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
-  engine::Content& content = *contentOwner;
-  content.project().Override("adFillRate", "0");
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "local-services";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::Random random(7);
-  {
-    sdk::LocalServicesSetup setup;
+namespace {
+
+// What the program has when it starts the services: a world, the real content, a fresh data dir.
+struct ServicesStart {
+  explicit ServicesStart(const std::string& folder) : dir(std::filesystem::path(testing::TempDir()) / folder) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     setup.dataDir = dir;
     setup.remoteConfigFile = "remote_config.json";
     setup.headless = true;
-    sdk::LocalServices services(setup, content.project(), runtime.dispatcher(), random);
+  }
+  engine::Runtime runtime;
+  std::unique_ptr<engine::Content> content = *engine::Content::Open(engine::Content::DefaultRoot());
+  std::filesystem::path dir;
+  sdk::LocalServicesSetup setup;
+  engine::Random random{7};
+};
+
+}  // namespace
+
+TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
+  ServicesStart start("local-services");
+  engine::Content& content = *start.content;
+  const std::filesystem::path& dir = start.dir;
+  content.project().Override("adFillRate", "0");
+  {
+    sdk::LocalServices services(start.setup, content.project(), start.runtime.dispatcher(), start.random);
     EXPECT_EQ(sdk::Analytics::Get(), static_cast<sdk::Analytics*>(&services.analytics()));
     EXPECT_EQ(sdk::CrashReporter::Get(), &services.crashReporter());
     EXPECT_NE(sdk::RemoteConfig::Get(), nullptr);
@@ -68,18 +80,8 @@ TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
 // Start-up switches crash reports on from the dependency check's continuation, which runs on the
 // remote configuration's worker thread.
 TEST(LocalServices, TheDependencyCheckSwitchesCrashReportsOnFromItsWorker) {
-  engine::Runtime runtime;
-  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
-  engine::Content& content = *contentOwner;
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "local-services-crash";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::Random random(7);
-  sdk::LocalServicesSetup setup;
-  setup.dataDir = dir;
-  setup.remoteConfigFile = "remote_config.json";
-  setup.headless = true;
-  sdk::LocalServices services(setup, content.project(), runtime.dispatcher(), random);
+  ServicesStart start("local-services-crash");
+  sdk::LocalServices services(start.setup, start.content->project(), start.runtime.dispatcher(), start.random);
   std::promise<std::thread::id> switched;
   sdk::RemoteConfig::Get()->CheckAndFixDependenciesAsync([&switched](int status) {
     if (status == sdk::RemoteConfig::kDependenciesAvailable) sdk::CrashReporter::Get()->SetCrashReportsEnabled(true);
