@@ -1,5 +1,6 @@
 #include "engine/reflect/type_info.h"
 
+#include "engine/reflect/json.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/reflect/write_context.h"
@@ -48,14 +49,15 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
-void TypeInfo::ReadFields(const Json& json, void* instance, ReadContext& context) const {
+void TypeInfo::ReadFields(const JsonValue& node, void* instance, ReadContext& context) const {
+  const Json& json = AsJson(node);
   if (!json.is_object()) context.Fail("the fields of " + name_ + " are a JSON object");
   for (const auto& [key, value] : json.items()) {
     const FieldInfo* field = FindField(key);
     ReadContext::FieldScope scope(context, key);
     if (field == nullptr) context.Fail(name_ + " has no field '" + key + "'");
     try {
-      field->Read(value, instance, context);
+      field->Read(AsValue(value), instance, context);
     } catch (const Json::exception& e) {
       // A reader that took a value without checking its kind: still the file's fault, named here.
       context.Fail(std::string("holds a value that cannot be used: ") + e.what());
@@ -63,38 +65,41 @@ void TypeInfo::ReadFields(const Json& json, void* instance, ReadContext& context
   }
 }
 
-const std::vector<Json>& TypeInfo::DefaultJson() const {
+const std::vector<JsonValue>& TypeInfo::DefaultJson() const {
   if (!defaults_) {
     defaults_.emplace();
     // A default instance holds no references, so a reference never needs naming here.
-    WriteContext context{[](const Object&) { return Json(); }};
+    WriteContext context{[](const Object&, JsonValue&) {}};
     const std::vector<const FieldInfo*>& list = fields();
     if (hooks_.createComponent != nullptr) {
       std::unique_ptr<Component> fresh = hooks_.createComponent();
-      for (const FieldInfo* field : list) defaults_->push_back(field->Write(static_cast<Component*>(fresh.get()), context));
+      defaults_->resize(list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(static_cast<Component*>(fresh.get()), context, (*defaults_)[i]);
     } else if (hooks_.createStruct != nullptr) {
       void* fresh = hooks_.createStruct();
-      for (const FieldInfo* field : list) defaults_->push_back(field->Write(fresh, context));
+      defaults_->resize(list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(fresh, context, (*defaults_)[i]);
       hooks_.deleteStruct(fresh);
     }
   }
   return *defaults_;
 }
 
-Json TypeInfo::WriteField(const FieldInfo& field, const void* instance, WriteContext& context) const {
-  return field.Write(instance, context);
+void TypeInfo::WriteField(const FieldInfo& field, const void* instance, WriteContext& context, JsonValue& out) const {
+  field.Write(instance, context, out);
 }
 
-Json TypeInfo::WriteFields(const void* instance, WriteContext& context) const {
-  Json out = Json::object();
+void TypeInfo::WriteFields(const void* instance, WriteContext& context, JsonValue& node) const {
+  Json& out = AsJson(node);
+  out = Json::object();
   const std::vector<const FieldInfo*>& list = fields();
-  const std::vector<Json>& defaults = DefaultJson();
+  const std::vector<JsonValue>& defaults = DefaultJson();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    Json value = list[i]->Write(instance, context);
-    if (i < defaults.size() && value == defaults[i]) continue;
+    Json value;
+    list[i]->Write(instance, context, AsValue(value));
+    if (i < defaults.size() && value == AsJson(defaults[i])) continue;
     out[list[i]->name()] = std::move(value);
   }
-  return out;
 }
 
 void TypeInfo::CopyFields(const void* from, void* to) const {
