@@ -11,16 +11,11 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-// One member and nothing else, so a JsonValue and its Json are pointer-interconvertible.
-class JsonValue {
- public:
-  Json json;
-};
-static_assert(std::is_standard_layout_v<JsonValue> && sizeof(JsonValue) == sizeof(Json));
-
-inline const Json& AsJson(const JsonValue& value) { return value.json; }
-inline Json& AsJson(JsonValue& value) { return value.json; }
+// JsonValue stays incomplete, so only its address travels: every JsonValue& was made from a Json
+// by AsValue, and AsJson turns it back into the same Json.
 inline const JsonValue& AsValue(const Json& json) { return *reinterpret_cast<const JsonValue*>(&json); }
 inline JsonValue& AsValue(Json& json) { return *reinterpret_cast<JsonValue*>(&json); }
+inline const Json& AsJson(const JsonValue& value) { return *reinterpret_cast<const Json*>(&value); }
+inline Json& AsJson(JsonValue& value) { return *reinterpret_cast<Json*>(&value); }
 
 }  // namespace engine

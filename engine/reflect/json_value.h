@@ -1,6 +1,6 @@
 // JsonValue: one node of a content file's JSON, as the reflection's public headers pass it around.
-// Only engine sources see inside it, through the engine's JSON header, so game code never compiles
-// the JSON library.
+// It is never defined: a JsonValue& is the engine's JSON node under a name that needs no JSON
+// library, so game code never compiles one. Engine sources cross over with AsJson and AsValue.
 #pragma once
 
 namespace engine {

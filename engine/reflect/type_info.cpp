@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// What a new instance writes for each field, in the order of fields().
+struct TypeInfo::Defaults {
+  std::vector<Json> fields;
+};
+
 TypeInfo::TypeInfo(std::string name, std::type_index type, Hooks hooks)
     : name_(std::move(name)), type_(type), hooks_(std::move(hooks)) {}
 
@@ -65,20 +70,21 @@ void TypeInfo::ReadFields(const JsonValue& node, void* instance, ReadContext& co
   }
 }
 
-const std::vector<JsonValue>& TypeInfo::DefaultJson() const {
+const TypeInfo::Defaults& TypeInfo::DefaultJson() const {
   if (!defaults_) {
-    defaults_.emplace();
+    defaults_ = std::make_unique<Defaults>();
+    std::vector<Json>& values = defaults_->fields;
     // A default instance holds no references, so a reference never needs naming here.
     WriteContext context{[](const Object&, JsonValue&) {}};
     const std::vector<const FieldInfo*>& list = fields();
     if (hooks_.createComponent != nullptr) {
       std::unique_ptr<Component> fresh = hooks_.createComponent();
-      defaults_->resize(list.size());
-      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(static_cast<Component*>(fresh.get()), context, (*defaults_)[i]);
+      values.resize(list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(static_cast<Component*>(fresh.get()), context, AsValue(values[i]));
     } else if (hooks_.createStruct != nullptr) {
       void* fresh = hooks_.createStruct();
-      defaults_->resize(list.size());
-      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(fresh, context, (*defaults_)[i]);
+      values.resize(list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(fresh, context, AsValue(values[i]));
       hooks_.deleteStruct(fresh);
     }
   }
@@ -93,11 +99,11 @@ void TypeInfo::WriteFields(const void* instance, WriteContext& context, JsonValu
   Json& out = AsJson(node);
   out = Json::object();
   const std::vector<const FieldInfo*>& list = fields();
-  const std::vector<JsonValue>& defaults = DefaultJson();
+  const std::vector<Json>& defaults = DefaultJson().fields;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Json value;
     list[i]->Write(instance, context, AsValue(value));
-    if (i < defaults.size() && value == AsJson(defaults[i])) continue;
+    if (i < defaults.size() && value == defaults[i]) continue;
     out[list[i]->name()] = std::move(value);
   }
 }

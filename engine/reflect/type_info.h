@@ -69,7 +69,8 @@ class TypeInfo {
   void AddMethod(MethodInfo method);
 
  private:
-  const std::vector<JsonValue>& DefaultJson() const;
+  struct Defaults;
+  const Defaults& DefaultJson() const;
 
   std::string name_;
   std::type_index type_;
@@ -78,7 +79,7 @@ class TypeInfo {
   std::vector<MethodInfo> methods_;
   mutable std::vector<const FieldInfo*> all_;
   mutable bool allReady_ = false;
-  mutable std::optional<std::vector<JsonValue>> defaults_;
+  mutable std::unique_ptr<Defaults> defaults_;
 };
 
 }  // namespace engine
