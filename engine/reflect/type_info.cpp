@@ -79,8 +79,9 @@ const TypeInfo::Defaults& TypeInfo::DefaultJson() const {
     const std::vector<const FieldInfo*>& list = fields();
     if (hooks_.createComponent != nullptr) {
       std::unique_ptr<Component> fresh = hooks_.createComponent();
+      const void* owner = static_cast<Component*>(fresh.get());
       values.resize(list.size());
-      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(static_cast<Component*>(fresh.get()), context, AsValue(values[i]));
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(owner, context, AsValue(values[i]));
     } else if (hooks_.createStruct != nullptr) {
       void* fresh = hooks_.createStruct();
       values.resize(list.size());

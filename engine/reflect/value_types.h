@@ -136,7 +136,8 @@ template <class E> class EnumType final : public CopyConstructed<E> {
  public:
   std::string name() const override { return "enum"; }
   void Read(const JsonValue& json, void* value, ReadContext& context) const override {
-    *static_cast<E*>(value) = static_cast<E>(reflect_detail::ReadEnum(json, VornhaulEnumTable(static_cast<E*>(nullptr)), context));
+    const EnumTable& table = VornhaulEnumTable(static_cast<E*>(nullptr));
+    *static_cast<E*>(value) = static_cast<E>(reflect_detail::ReadEnum(json, table, context));
   }
   void Write(const void* value, WriteContext&, JsonValue& out) const override {
     reflect_detail::WriteEnum(static_cast<std::int64_t>(*static_cast<const E*>(value)),
