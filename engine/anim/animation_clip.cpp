@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/json_file.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/value_types.h"
 
@@ -51,7 +52,7 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
   }
   if (json.contains("looping")) {
     ReadContext::FieldScope scope(context, "looping");
-    TypeOf<bool>().Read(json["looping"], &clip.looping_, context);
+    TypeOf<bool>().Read(AsValue(json["looping"]), &clip.looping_, context);
   }
   float lastKey = 0.0f;
   if (json.contains("bones")) {
@@ -78,13 +79,13 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
         if (key.contains("rotation")) {
           ReadContext::FieldScope scope(context, "rotation");
           glm::vec3 degrees(0.0f);
-          TypeOf<glm::vec3>().Read(key["rotation"], &degrees, context);
+          TypeOf<glm::vec3>().Read(AsValue(key["rotation"]), &degrees, context);
           track.rotations.push_back({time, Transform::EulerToQuat(degrees)});
         }
         if (key.contains("position")) {
           ReadContext::FieldScope scope(context, "position");
           glm::vec3 offset(0.0f);
-          TypeOf<glm::vec3>().Read(key["position"], &offset, context);
+          TypeOf<glm::vec3>().Read(AsValue(key["position"]), &offset, context);
           track.positions.push_back({time, offset});
         }
         if (!key.contains("rotation") && !key.contains("position")) context.Fail("a key sets a rotation, a position or both");

@@ -1,6 +1,7 @@
 #include "engine/anim/clip_ref.h"
 
 #include "engine/reflect/asset_registry.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/read_context.h"
 
 namespace engine {
@@ -10,7 +11,8 @@ ClipRef ClipRef::Procedural(const std::string& name) {
   return clip ? ClipRef(name, std::move(clip)) : ClipRef();
 }
 
-void ClipRefType::Read(const Json& json, void* value, ReadContext& context) const {
+void ClipRefType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   auto& ref = *static_cast<ClipRef*>(value);
   if (json.is_null()) {
     ref = ClipRef();
@@ -32,10 +34,13 @@ void ClipRefType::Read(const Json& json, void* value, ReadContext& context) cons
   }
 }
 
-Json ClipRefType::Write(const void* value, WriteContext&) const {
+void ClipRefType::Write(const void* value, WriteContext&, JsonValue& out) const {
   const auto& ref = *static_cast<const ClipRef*>(value);
-  if (!ref) return nullptr;
-  return ref.name();
+  if (!ref) {
+    AsJson(out) = nullptr;
+  } else {
+    AsJson(out) = ref.name();
+  }
 }
 
 }  // namespace engine

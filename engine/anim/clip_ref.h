@@ -32,8 +32,8 @@ class ClipRef {
 class ClipRefType final : public CopyConstructed<ClipRef> {
  public:
   std::string name() const override { return "animation clip"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 template <> struct ValueTypeOf<ClipRef> { using Type = ClipRefType; };
 

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/reflect/write_context.h"
 #include "engine/render/scene_renderer.h"
@@ -63,9 +64,9 @@ std::vector<std::string> DebugPanel::Lines(const RenderStats& stats, const Physi
   const glm::vec3 p = object->transform().position();
   lines.push_back(fmt::format("  position {:.2f} {:.2f} {:.2f}", p.x, p.y, p.z));
   // References show the name of what they point at; the file form would need ids.
-  WriteContext context{[](const Object& target) {
-    if (const auto* g = dynamic_cast<const GameObject*>(&target)) return Json("-> " + g->name());
-    return Json("-> " + static_cast<const Component&>(target).name());
+  WriteContext context{[](const Object& target, JsonValue& out) {
+    const auto* g = dynamic_cast<const GameObject*>(&target);
+    AsJson(out) = "-> " + (g != nullptr ? g->name() : static_cast<const Component&>(target).name());
   }};
   for (std::size_t i = 1; i < object->componentCount(); ++i) {
     const Component& c = *object->GetComponentAt(i);
@@ -76,7 +77,9 @@ std::vector<std::string> DebugPanel::Lines(const RenderStats& stats, const Physi
     }
     lines.push_back("  " + type->name());
     for (const FieldInfo* field : type->fields()) {
-      lines.push_back(Shorten("    " + field->name() + " = " + field->Write(&c, context).dump()));
+      Json value;
+      field->Write(&c, context, AsValue(value));
+      lines.push_back(Shorten("    " + field->name() + " = " + value.dump()));
     }
   }
   return lines;

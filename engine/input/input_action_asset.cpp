@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/reflect/asset_registry.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/read_context.h"
@@ -193,17 +194,17 @@ LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::Load(const std::
   const std::string shown = shownName.empty() ? file.filename().string() : shownName;
   LoadResult<Json> json = JsonFile::Read(file, shown);
   if (!json) return json.error();
-  return FromJson(*json, shown);
+  return FromJson(AsValue(*json), shown);
 }
 
 LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::Parse(const std::string& text,
                                                                       const std::string& shownName) {
   LoadResult<Json> json = JsonFile::Parse(text, shownName);
   if (!json) return json.error();
-  return FromJson(*json, shownName);
+  return FromJson(AsValue(*json), shownName);
 }
 
-LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(const Json& json, const std::string& shownName) {
+LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::FromJson(const JsonValue& json, const std::string& shownName) {
   return GuardLoadOf(shownName, [&] { return Read(json, shownName); });
 }
 
@@ -222,10 +223,11 @@ LoadResult<std::unique_ptr<InputActionAsset>> InputActionAsset::CopyOf(const Con
     if (!json) return json.error();
     it = documents.emplace(key, std::move(*json)).first;
   }
-  return FromJson(it->second, shown);
+  return FromJson(AsValue(it->second), shown);
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::Read(const Json& json, const std::string& shownName) {
+std::unique_ptr<InputActionAsset> InputActionAsset::Read(const JsonValue& node, const std::string& shownName) {
+  const Json& json = AsJson(node);
   ReadContext context(shownName);
   RequireObject(context, json, {"name", "maps", "controlSchemes"}, "an input action asset");
   auto asset = std::make_unique<InputActionAsset>();

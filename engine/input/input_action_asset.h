@@ -11,7 +11,7 @@
 
 #include "engine/input/input_action_map.h"
 #include "engine/reflect/content_directory.h"
-#include "engine/reflect/json.h"
+#include "engine/reflect/json_value.h"
 #include "engine/reflect/load_result.h"
 
 namespace engine {
@@ -25,7 +25,7 @@ class InputActionAsset {
                                                             const std::string& shownName = {});
   /// The same from JSON text the program carries.
   static LoadResult<std::unique_ptr<InputActionAsset>> Parse(const std::string& text, const std::string& shownName);
-  static LoadResult<std::unique_ptr<InputActionAsset>> FromJson(const Json& json, const std::string& shownName);
+  static LoadResult<std::unique_ptr<InputActionAsset>> FromJson(const JsonValue& json, const std::string& shownName);
   /// A fresh copy of content/input/NAME.json. The file is read once and every later copy is built
   /// from that reading: a level makes several (the car's, its weapon's, the free camera's).
   static LoadResult<std::unique_ptr<InputActionAsset>> CopyOf(const ContentDirectory& content, const std::string& name);
@@ -52,7 +52,7 @@ class InputActionAsset {
   static const std::vector<InputActionAsset*>& live() { return live_; }
 
  private:
-  static std::unique_ptr<InputActionAsset> Read(const Json& json, const std::string& shownName);
+  static std::unique_ptr<InputActionAsset> Read(const JsonValue& json, const std::string& shownName);
   std::string name_;
   std::vector<std::unique_ptr<InputActionMap>> maps_;
   std::vector<std::string> controlSchemes_;

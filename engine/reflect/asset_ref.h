@@ -28,24 +28,29 @@ class AssetRef {
   std::shared_ptr<const T> asset_;
 };
 
+namespace reflect_detail {
+/// False for a JSON null (no asset); otherwise the path, failing on anything but a string or where
+/// no assets are at hand.
+bool ReadAssetPath(const JsonValue& json, ReadContext& context, std::string& path);
+/// Null for no asset.
+void WriteAssetPath(const std::string* path, JsonValue& out);
+}  // namespace reflect_detail
+
 template <class T> class AssetRefType final : public CopyConstructed<AssetRef<T>> {
  public:
   std::string name() const override { return "asset " + RegisteredTypeName(typeid(T)); }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     auto& ref = *static_cast<AssetRef<T>*>(value);
-    if (json.is_null()) {
+    std::string path;
+    if (!reflect_detail::ReadAssetPath(json, context, path)) {
       ref = AssetRef<T>();
       return;
     }
-    if (!json.is_string()) context.Fail("expects an asset path or null, got " + json.dump());
-    if (context.assets == nullptr) context.Fail("assets cannot be used here");
-    const std::string path = json.get<std::string>();
     ref = AssetRef<T>(path, context.assets->Get<T>(path, &context));
   }
-  Json Write(const void* value, WriteContext&) const override {
+  void Write(const void* value, WriteContext&, JsonValue& out) const override {
     const auto& ref = *static_cast<const AssetRef<T>*>(value);
-    if (!ref) return nullptr;
-    return ref.path();
+    reflect_detail::WriteAssetPath(ref ? &ref.path() : nullptr, out);
   }
 };
 

@@ -75,7 +75,7 @@ std::shared_ptr<void> AssetRegistry::LoadReflectedFile(const std::filesystem::pa
   ReadContext context(shownName);
   context.assets = &registry;
   std::shared_ptr<void> asset = info->NewStruct();
-  info->ReadFields(json, asset.get(), context);
+  info->ReadFields(AsValue(json), asset.get(), context);
   context.RunDeferred();
   return asset;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/reflect/event.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -48,7 +50,7 @@ void ReadArgument(const Json& json, const MethodInfo& method, PersistentCall& ca
     case ArgumentKind::kObject: {
       if (!json.is_null() && !json.is_object()) context.Fail(what + ", not " + json.dump());
       const MethodInfo* m = &method;
-      ReferenceReader::Read(json, context, [&argument, m, what](Object* target, ReadContext& c) {
+      ReferenceReader::Read(AsValue(json), context, [&argument, m, what](Object* target, ReadContext& c) {
         if (!m->Accepts(target)) c.Fail(what + ", and the reference does not lead to one");
         argument.objectValue = Ref<Object>(target);
       });
@@ -59,8 +61,9 @@ void ReadArgument(const Json& json, const MethodInfo& method, PersistentCall& ca
 
 }  // namespace
 
-void EventCallsType::Read(const Json& json, std::vector<PersistentCall>& calls, ArgumentKind eventKind,
+void EventCallsType::Read(const JsonValue& list, std::vector<PersistentCall>& calls, ArgumentKind eventKind,
                           ReadContext& context) {
+  const Json& json = AsJson(list);
   if (!json.is_array()) context.Fail("expects a list of calls: [{\"target\": ..., \"method\": ...}]");
   calls.clear();
   calls.resize(json.size());
@@ -76,7 +79,7 @@ void EventCallsType::Read(const Json& json, std::vector<PersistentCall>& calls, 
     call.method = node["method"].get<std::string>();
     call.hasArgument = node.contains("argument");
     const Json argument = call.hasArgument ? node["argument"] : Json();
-    ReferenceReader::Read(node["target"], context, [&call, argument, eventKind](Object* target, ReadContext& c) {
+    ReferenceReader::Read(AsValue(node["target"]), context, [&call, argument, eventKind](Object* target, ReadContext& c) {
       if (target == nullptr) c.Fail("a call needs a target");
       auto* component = dynamic_cast<Component*>(target);
       if (component == nullptr || dynamic_cast<Transform*>(component) != nullptr)
@@ -96,12 +99,12 @@ void EventCallsType::Read(const Json& json, std::vector<PersistentCall>& calls, 
   }
 }
 
-Json EventCallsType::Write(const std::vector<PersistentCall>& calls, WriteContext& context) {
-  Json out = Json::array();
+void EventCallsType::Write(const std::vector<PersistentCall>& calls, WriteContext& context, JsonValue& list) {
+  Json& out = AsJson(list);
+  out = Json::array();
   for (const PersistentCall& call : calls) {
     Json node = Json::object();
-    Component* target = call.target.get();
-    node["target"] = target != nullptr ? context.reference(*target) : Json();
+    reflect_detail::WriteReference(call.target.get(), context, AsValue(node["target"]));
     node["method"] = call.method;
     if (call.hasArgument) {
       const Argument& a = call.argument;
@@ -111,8 +114,7 @@ Json EventCallsType::Write(const std::vector<PersistentCall>& calls, WriteContex
         case ArgumentKind::kFloat: node["argument"] = json_numbers::FromFloat(a.floatValue); break;
         case ArgumentKind::kString: node["argument"] = a.stringValue; break;
         case ArgumentKind::kObject: {
-          Object* o = a.objectValue.get();
-          node["argument"] = o != nullptr ? context.reference(*o) : Json();
+          reflect_detail::WriteReference(a.objectValue.get(), context, AsValue(node["argument"]));
           break;
         }
         default: break;
@@ -120,7 +122,6 @@ Json EventCallsType::Write(const std::vector<PersistentCall>& calls, WriteContex
     }
     out.push_back(std::move(node));
   }
-  return out;
 }
 
 }  // namespace engine

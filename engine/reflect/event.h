@@ -85,18 +85,19 @@ class Event {
 class EventCallsType {
  public:
   /// `eventKind` is the kind of the value the event passes (kNone for none).
-  static void Read(const Json& json, std::vector<PersistentCall>& calls, ArgumentKind eventKind, ReadContext& context);
-  static Json Write(const std::vector<PersistentCall>& calls, WriteContext& context);
+  static void Read(const JsonValue& json, std::vector<PersistentCall>& calls, ArgumentKind eventKind, ReadContext& context);
+  /// Into the null node `out`.
+  static void Write(const std::vector<PersistentCall>& calls, WriteContext& context, JsonValue& out);
 };
 
 template <class... Args> class EventType final : public CopyConstructed<Event<Args...>> {
  public:
   std::string name() const override { return "event"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     EventCallsType::Read(json, static_cast<Event<Args...>*>(value)->persistentCalls(), Kind(), context);
   }
-  Json Write(const void* value, WriteContext& context) const override {
-    return EventCallsType::Write(static_cast<const Event<Args...>*>(value)->persistentCalls(), context);
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override {
+    EventCallsType::Write(static_cast<const Event<Args...>*>(value)->persistentCalls(), context, out);
   }
 
  private:

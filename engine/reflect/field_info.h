@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "engine/core/component.h"
-#include "engine/reflect/json.h"
+#include "engine/reflect/json_value.h"
 #include "engine/reflect/value_type.h"
 
 namespace engine {
@@ -24,8 +24,9 @@ class FieldInfo {
   const std::string& name() const { return name_; }
   const ValueType& type() const { return type_; }
 
-  virtual void Read(const Json& json, void* owner, ReadContext& context) const = 0;
-  virtual Json Write(const void* owner, WriteContext& context) const = 0;
+  virtual void Read(const JsonValue& json, void* owner, ReadContext& context) const = 0;
+  /// Fills in the null node `out`, as ValueType::Write does.
+  virtual void Write(const void* owner, WriteContext& context, JsonValue& out) const = 0;
   virtual void Copy(const void* from, void* to) const = 0;
 
   /// The owner pointer convention above, as the owner's own type.
@@ -48,11 +49,11 @@ template <class T, class V>
 class MemberField final : public FieldInfo {
  public:
   MemberField(std::string name, const ValueType& type, V T::*member) : FieldInfo(std::move(name), type), member_(member) {}
-  void Read(const Json& json, void* owner, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* owner, ReadContext& context) const override {
     type().Read(json, &(Owner<T>(owner)->*member_), context);
   }
-  Json Write(const void* owner, WriteContext& context) const override {
-    return type().Write(&(Owner<T>(owner)->*member_), context);
+  void Write(const void* owner, WriteContext& context, JsonValue& out) const override {
+    type().Write(&(Owner<T>(owner)->*member_), context, out);
   }
   void Copy(const void* from, void* to) const override {
     type().Copy(&(Owner<T>(from)->*member_), &(Owner<T>(to)->*member_));
@@ -69,14 +70,14 @@ class PropertyField final : public FieldInfo {
  public:
   PropertyField(std::string name, const ValueType& type, Getter get, Setter set)
       : FieldInfo(std::move(name), type), get_(get), set_(set) {}
-  void Read(const Json& json, void* owner, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* owner, ReadContext& context) const override {
     V value = std::invoke(get_, *Owner<T>(owner));
     type().Read(json, &value, context);
     std::invoke(set_, *Owner<T>(owner), value);
   }
-  Json Write(const void* owner, WriteContext& context) const override {
+  void Write(const void* owner, WriteContext& context, JsonValue& out) const override {
     const V value = std::invoke(get_, *Owner<T>(owner));
-    return type().Write(&value, context);
+    type().Write(&value, context, out);
   }
   void Copy(const void* from, void* to) const override {
     std::invoke(set_, *Owner<T>(to), std::invoke(get_, *Owner<T>(from)));

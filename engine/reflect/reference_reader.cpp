@@ -1,13 +1,15 @@
 #include "engine/reflect/reference_reader.h"
 
 #include "engine/core/game_object.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/template_library.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
 
-void ReferenceReader::Read(const Json& json, ReadContext& context, std::function<void(Object*, ReadContext&)> assign) {
+void ReferenceReader::Read(const JsonValue& node, ReadContext& context, std::function<void(Object*, ReadContext&)> assign) {
+  const Json& json = AsJson(node);
   if (json.is_null()) {
     assign(nullptr, context);
     return;

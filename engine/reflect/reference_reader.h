@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/reflect/json.h"
+#include "engine/reflect/json_value.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ class ReferenceReader {
  public:
   /// Calls `assign` with the target (null for a JSON null) once every object of the file exists;
   /// a template is loaded and assigned at once.
-  static void Read(const Json& json, ReadContext& context, std::function<void(Object*, ReadContext&)> assign);
+  static void Read(const JsonValue& json, ReadContext& context, std::function<void(Object*, ReadContext&)> assign);
 };
 
 }  // namespace engine

@@ -160,19 +160,19 @@ void SceneReader::ReadTransform(const Json& json, GameObject& object) {
   if (const Json& p = Member(json, "position"); !p.is_null()) {
     ReadContext::FieldScope scope(context_, "transform.position");
     glm::vec3 v(0.0f);
-    TypeOf<glm::vec3>().Read(p, &v, context_);
+    TypeOf<glm::vec3>().Read(AsValue(p), &v, context_);
     t.SetLocalPosition(v);
   }
   if (const Json& r = Member(json, "rotation"); !r.is_null()) {
     ReadContext::FieldScope scope(context_, "transform.rotation");
     glm::quat q(1, 0, 0, 0);
-    TypeOf<glm::quat>().Read(r, &q, context_);
+    TypeOf<glm::quat>().Read(AsValue(r), &q, context_);
     t.SetLocalRotation(q);
   }
   if (const Json& s = Member(json, "scale"); !s.is_null()) {
     ReadContext::FieldScope scope(context_, "transform.scale");
     glm::vec3 v(1.0f);
-    TypeOf<glm::vec3>().Read(s, &v, context_);
+    TypeOf<glm::vec3>().Read(AsValue(s), &v, context_);
     t.SetLocalScale(v);
   }
 }
@@ -192,7 +192,7 @@ void SceneReader::ReadComponents(const Json& list, GameObject& object) {
     if (type == nullptr || !type->isComponent()) context_.Fail("there is no component type '" + name + "'");
     std::unique_ptr<Component> component = type->CreateComponent();
     if (component == nullptr) context_.Fail(name + " is abstract and cannot be placed on an object");
-    if (const Json& fields = Member(node, "fields"); !fields.is_null()) type->ReadFields(fields, component.get(), context_);
+    if (const Json& fields = Member(node, "fields"); !fields.is_null()) type->ReadFields(AsValue(fields), component.get(), context_);
     ReadId(node, *component);
     object.AttachComponent(std::move(component), type->clone());
   }
@@ -238,7 +238,7 @@ void SceneReader::ReadOverrides(const Json& list, GameObject& root) {
         if (std::type_index(typeid(*candidate)) == type->type() && seen++ == index) match = candidate;
       }
       if (match == nullptr) context_.Fail("the template's object has no " + name + " number " + std::to_string(index));
-      if (const Json& fields = Member(node, "fields"); !fields.is_null()) type->ReadFields(fields, match, context_);
+      if (const Json& fields = Member(node, "fields"); !fields.is_null()) type->ReadFields(AsValue(fields), match, context_);
     }
   }
 }

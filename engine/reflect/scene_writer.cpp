@@ -12,11 +12,23 @@
 namespace engine {
 namespace {
 
+Json ValueJson(const ValueType& type, const void* value, WriteContext& context) {
+  Json out;
+  type.Write(value, context, AsValue(out));
+  return out;
+}
+
+Json FieldJson(const FieldInfo& field, const void* owner, WriteContext& context) {
+  Json out;
+  field.Write(owner, context, AsValue(out));
+  return out;
+}
+
 Json TransformJson(const Transform& t, WriteContext& context) {
   Json out = Json::object();
-  const Json position = TypeOf<glm::vec3>().Write(&t.localPosition(), context);
-  const Json rotation = TypeOf<glm::quat>().Write(&t.localRotation(), context);
-  const Json scale = TypeOf<glm::vec3>().Write(&t.localScale(), context);
+  const Json position = ValueJson(TypeOf<glm::vec3>(), &t.localPosition(), context);
+  const Json rotation = ValueJson(TypeOf<glm::quat>(), &t.localRotation(), context);
+  const Json scale = ValueJson(TypeOf<glm::vec3>(), &t.localScale(), context);
   if (position != Json::array({0.0, 0.0, 0.0})) out["position"] = position;
   if (rotation != Json::array({0.0, 0.0, 0.0})) out["rotation"] = rotation;
   if (scale != Json::array({1.0, 1.0, 1.0})) out["scale"] = scale;
@@ -35,7 +47,7 @@ const TypeInfo& InfoOf(const Component& component) {
 }  // namespace
 
 Json SceneWriter::WriteScene(const std::vector<GameObject*>& roots) {
-  context_.reference = [this](const Object& target) { return Reference(target); };
+  context_.reference = [this](const Object& target, JsonValue& out) { AsJson(out) = Reference(target); };
   if (record_ != nullptr) nextId_ = record_->largestId() + 1;
   for (GameObject* root : roots) Collect(*root, nullptr, "");
   for (GameObject* root : roots) Prepare(*root);
@@ -45,7 +57,7 @@ Json SceneWriter::WriteScene(const std::vector<GameObject*>& roots) {
 }
 
 Json SceneWriter::WriteTemplate(const GameObject& root) {
-  context_.reference = [this](const Object& target) { return Reference(target); };
+  context_.reference = [this](const Object& target, JsonValue& out) { AsJson(out) = Reference(target); };
   if (record_ != nullptr) nextId_ = record_->largestId() + 1;
   Collect(root, nullptr, "");
   // The template's own root is a plain object here, even though the library knows it by path.
@@ -123,7 +135,8 @@ void SceneWriter::Prepare(const GameObject& object) {
   for (std::size_t i = 1; i < object.componentCount(); ++i) {
     const Component& component = *object.GetComponentAt(i);
     const TypeInfo& info = InfoOf(component);
-    Json fields = info.WriteFields(&component, context_);
+    Json fields;
+    info.WriteFields(&component, context_, AsValue(fields));
     Json node{{"type", info.name()}};
     if (!fields.empty()) node["fields"] = std::move(fields);
     components.push_back(std::move(node));
@@ -226,10 +239,10 @@ void SceneWriter::Diff(const GameObject& a, const GameObject& b, const std::stri
   // The template's values are written as if they were the instance's: its references inside the
   // template become references to the matching parts of the instance.
   // Compared by what they point at; ids are given out only to references that are written.
-  WriteContext probe{[](const Object& target) { return Json(reinterpret_cast<std::uintptr_t>(&target)); }};
-  WriteContext translated{[&map](const Object& target) {
+  WriteContext probe{[](const Object& target, JsonValue& out) { AsJson(out) = reinterpret_cast<std::uintptr_t>(&target); }};
+  WriteContext translated{[&map](const Object& target, JsonValue& out) {
     const auto it = map.find(&target);
-    return Json(reinterpret_cast<std::uintptr_t>(it != map.end() ? it->second : &target));
+    AsJson(out) = reinterpret_cast<std::uintptr_t>(it != map.end() ? it->second : &target);
   }};
   Json components = Json::array();
   std::unordered_map<std::string, int> seen;
@@ -241,7 +254,7 @@ void SceneWriter::Diff(const GameObject& a, const GameObject& b, const std::stri
     const int index = seen[info.name()]++;
     Json fields = Json::object();
     for (const FieldInfo* field : info.fields()) {
-      if (field->Write(&ca, probe) != field->Write(&cb, translated)) fields[field->name()] = field->Write(&ca, context_);
+      if (FieldJson(*field, &ca, probe) != FieldJson(*field, &cb, translated)) fields[field->name()] = FieldJson(*field, &ca, context_);
     }
     if (fields.empty()) continue;
     Json node{{"type", info.name()}};

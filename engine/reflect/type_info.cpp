@@ -1,10 +1,16 @@
 #include "engine/reflect/type_info.h"
 
+#include "engine/reflect/json.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/reflect/write_context.h"
 
 namespace engine {
+
+// What a new instance writes for each field, in the order of fields().
+struct TypeInfo::Defaults {
+  std::vector<Json> fields;
+};
 
 TypeInfo::TypeInfo(std::string name, std::type_index type, Hooks hooks)
     : name_(std::move(name)), type_(type), hooks_(std::move(hooks)) {}
@@ -48,14 +54,15 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
-void TypeInfo::ReadFields(const Json& json, void* instance, ReadContext& context) const {
+void TypeInfo::ReadFields(const JsonValue& node, void* instance, ReadContext& context) const {
+  const Json& json = AsJson(node);
   if (!json.is_object()) context.Fail("the fields of " + name_ + " are a JSON object");
   for (const auto& [key, value] : json.items()) {
     const FieldInfo* field = FindField(key);
     ReadContext::FieldScope scope(context, key);
     if (field == nullptr) context.Fail(name_ + " has no field '" + key + "'");
     try {
-      field->Read(value, instance, context);
+      field->Read(AsValue(value), instance, context);
     } catch (const Json::exception& e) {
       // A reader that took a value without checking its kind: still the file's fault, named here.
       context.Fail(std::string("holds a value that cannot be used: ") + e.what());
@@ -63,38 +70,43 @@ void TypeInfo::ReadFields(const Json& json, void* instance, ReadContext& context
   }
 }
 
-const std::vector<Json>& TypeInfo::DefaultJson() const {
+const TypeInfo::Defaults& TypeInfo::DefaultJson() const {
   if (!defaults_) {
-    defaults_.emplace();
+    defaults_ = std::make_unique<Defaults>();
+    std::vector<Json>& values = defaults_->fields;
     // A default instance holds no references, so a reference never needs naming here.
-    WriteContext context{[](const Object&) { return Json(); }};
+    WriteContext context{[](const Object&, JsonValue&) {}};
     const std::vector<const FieldInfo*>& list = fields();
     if (hooks_.createComponent != nullptr) {
       std::unique_ptr<Component> fresh = hooks_.createComponent();
-      for (const FieldInfo* field : list) defaults_->push_back(field->Write(static_cast<Component*>(fresh.get()), context));
+      const void* owner = static_cast<Component*>(fresh.get());
+      values.resize(list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(owner, context, AsValue(values[i]));
     } else if (hooks_.createStruct != nullptr) {
       void* fresh = hooks_.createStruct();
-      for (const FieldInfo* field : list) defaults_->push_back(field->Write(fresh, context));
+      values.resize(list.size());
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->Write(fresh, context, AsValue(values[i]));
       hooks_.deleteStruct(fresh);
     }
   }
   return *defaults_;
 }
 
-Json TypeInfo::WriteField(const FieldInfo& field, const void* instance, WriteContext& context) const {
-  return field.Write(instance, context);
+void TypeInfo::WriteField(const FieldInfo& field, const void* instance, WriteContext& context, JsonValue& out) const {
+  field.Write(instance, context, out);
 }
 
-Json TypeInfo::WriteFields(const void* instance, WriteContext& context) const {
-  Json out = Json::object();
+void TypeInfo::WriteFields(const void* instance, WriteContext& context, JsonValue& node) const {
+  Json& out = AsJson(node);
+  out = Json::object();
   const std::vector<const FieldInfo*>& list = fields();
-  const std::vector<Json>& defaults = DefaultJson();
+  const std::vector<Json>& defaults = DefaultJson().fields;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    Json value = list[i]->Write(instance, context);
+    Json value;
+    list[i]->Write(instance, context, AsValue(value));
     if (i < defaults.size() && value == defaults[i]) continue;
     out[list[i]->name()] = std::move(value);
   }
-  return out;
 }
 
 void TypeInfo::CopyFields(const void* from, void* to) const {

@@ -11,7 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/field_info.h"
-#include "engine/reflect/json.h"
+#include "engine/reflect/json_value.h"
 #include "engine/reflect/method_info.h"
 
 namespace engine {
@@ -56,11 +56,12 @@ class TypeInfo {
   const MethodInfo* FindMethod(std::string_view name) const;
 
   /// Sets the fields the JSON object names; an unknown name is an error.
-  void ReadFields(const Json& json, void* instance, ReadContext& context) const;
-  /// The fields whose value differs from a new instance's; every field when there is no default.
-  Json WriteFields(const void* instance, WriteContext& context) const;
-  /// The JSON of one field of `instance`.
-  Json WriteField(const FieldInfo& field, const void* instance, WriteContext& context) const;
+  void ReadFields(const JsonValue& json, void* instance, ReadContext& context) const;
+  /// Into the null node `out`: the fields whose value differs from a new instance's; every field
+  /// when there is no default.
+  void WriteFields(const void* instance, WriteContext& context, JsonValue& out) const;
+  /// Into the null node `out`: the JSON of one field of `instance`.
+  void WriteField(const FieldInfo& field, const void* instance, WriteContext& context, JsonValue& out) const;
   void CopyFields(const void* from, void* to) const;
 
   // Registration, used by TypeBuilder.
@@ -68,7 +69,8 @@ class TypeInfo {
   void AddMethod(MethodInfo method);
 
  private:
-  const std::vector<Json>& DefaultJson() const;
+  struct Defaults;
+  const Defaults& DefaultJson() const;
 
   std::string name_;
   std::type_index type_;
@@ -77,7 +79,7 @@ class TypeInfo {
   std::vector<MethodInfo> methods_;
   mutable std::vector<const FieldInfo*> all_;
   mutable bool allReady_ = false;
-  mutable std::optional<std::vector<Json>> defaults_;
+  mutable std::unique_ptr<Defaults> defaults_;
 };
 
 }  // namespace engine

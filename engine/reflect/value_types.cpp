@@ -1,51 +1,86 @@
 #include "engine/reflect/value_types.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/transform.h"
+#include "engine/reflect/json_numbers.h"
 
 namespace engine {
 
-namespace json_numbers {
+namespace reflect_detail {
 
-Json FromFloat(float value) {
-  if (!std::isfinite(value)) return nullptr;  // JSON has no infinities; never written by our content
-  // The shortest text of the float, read back as a double, is what the file shows: 0.1, not
-  // 0.10000000149011612.
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  double widened = 0.0;
-  std::from_chars(text, end, widened);
-  return widened;
+void ReadFloats(const JsonValue& node, float* values, int count, ReadContext& context) {
+  const Json& json = AsJson(node);
+  if (!json.is_array() || json.size() != std::size_t(count))
+    context.Fail("expects an array of " + std::to_string(count) + " numbers");
+  for (int i = 0; i < count; ++i) values[i] = json_numbers::ToFloat(json[std::size_t(i)], context);
 }
 
-float ToFloat(const Json& json, ReadContext& context) {
-  const double value = ToDouble(json, context);
-  if (std::abs(value) > double(std::numeric_limits<float>::max())) context.Fail("the number " + json.dump() + " is too large for a float");
-  return static_cast<float>(value);
+void WriteFloats(const float* values, int count, JsonValue& node) {
+  Json& out = AsJson(node);
+  out = Json::array();
+  for (int i = 0; i < count; ++i) out.push_back(json_numbers::FromFloat(values[i]));
 }
 
-double ToDouble(const Json& json, ReadContext& context) {
-  if (!json.is_number()) context.Fail("expects a number, got " + json.dump());
-  return json.get<double>();
-}
-
-std::int32_t ToInt(const Json& json, ReadContext& context) {
-  if (json.is_number_integer()) {
-    const std::int64_t value = json.get<std::int64_t>();
-    if (json.is_number_unsigned() && json.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
-      context.Fail("the number " + json.dump() + " is outside the range of an int");
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-      context.Fail("the number " + json.dump() + " is outside the range of an int");
-    return static_cast<std::int32_t>(value);
+std::int64_t ReadEnum(const JsonValue& node, const EnumTable& table, ReadContext& context) {
+  const Json& json = AsJson(node);
+  if (json.is_string()) {
+    const std::string& text = json.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < table.names.size(); ++i)
+      if (table.names[i] == text) return table.values[i];
+  } else if (json.is_number_integer()) {
+    const std::int64_t number = json.get<std::int64_t>();
+    for (std::int64_t v : table.values)
+      if (v == number) return v;
   }
-  if (json.is_number_float()) context.Fail("expects a whole number, got " + json.dump());
-  context.Fail("expects a whole number, got " + json.dump());
+  std::string known;
+  for (const std::string& n : table.names) known += (known.empty() ? "" : ", ") + n;
+  context.Fail("expects one of " + known + " (or its number), got " + json.dump());
 }
 
-}  // namespace json_numbers
+void WriteEnum(std::int64_t value, const EnumTable& table, JsonValue& out) {
+  for (std::size_t i = 0; i < table.values.size(); ++i) {
+    if (table.values[i] == value) {
+      AsJson(out) = table.names[i];
+      return;
+    }
+  }
+  AsJson(out) = value;
+}
+
+void WriteReference(const Object* target, WriteContext& context, JsonValue& out) {
+  if (target == nullptr) {
+    AsJson(out) = nullptr;
+    return;
+  }
+  context.reference(*target, out);
+}
+
+void ReadList(const JsonValue& node, const ValueType& element, std::size_t stride, void* list,
+              void* (*resize)(void* list, std::size_t count), ReadContext& context) {
+  const Json& json = AsJson(node);
+  if (!json.is_array()) context.Fail("expects a list");
+  auto* first = static_cast<unsigned char*>(resize(list, json.size()));
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    ReadContext::FieldScope scope(context, "[" + std::to_string(i) + "]");
+    element.Read(AsValue(json[i]), first + i * stride, context);
+  }
+}
+
+void WriteList(const ValueType& element, const void* first, std::size_t count, std::size_t stride, WriteContext& context,
+               JsonValue& node) {
+  Json& out = AsJson(node);
+  out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(count);
+  const auto* bytes = static_cast<const unsigned char*>(first);
+  for (std::size_t i = 0; i < count; ++i) {
+    out.push_back(Json());
+    element.Write(bytes + i * stride, context, AsValue(out.back()));
+  }
+}
+
+}  // namespace reflect_detail
 
 std::vector<std::string> EnumTable::SplitNames(std::string_view list) {
   std::vector<std::string> names;
@@ -62,37 +97,45 @@ std::vector<std::string> EnumTable::SplitNames(std::string_view list) {
   return names;
 }
 
-void BoolType::Read(const Json& json, void* value, ReadContext& context) const {
+void BoolType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   if (!json.is_boolean()) context.Fail("expects true or false, got " + json.dump());
   *static_cast<bool*>(value) = json.get<bool>();
 }
-Json BoolType::Write(const void* value, WriteContext&) const { return *static_cast<const bool*>(value); }
+void BoolType::Write(const void* value, WriteContext&, JsonValue& out) const { AsJson(out) = *static_cast<const bool*>(value); }
 
-void IntType::Read(const Json& json, void* value, ReadContext& context) const {
+void IntType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   *static_cast<std::int32_t*>(value) = json_numbers::ToInt(json, context);
 }
-Json IntType::Write(const void* value, WriteContext&) const { return *static_cast<const std::int32_t*>(value); }
+void IntType::Write(const void* value, WriteContext&, JsonValue& out) const { AsJson(out) = *static_cast<const std::int32_t*>(value); }
 
-void FloatType::Read(const Json& json, void* value, ReadContext& context) const {
+void FloatType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   *static_cast<float*>(value) = json_numbers::ToFloat(json, context);
 }
-Json FloatType::Write(const void* value, WriteContext&) const { return json_numbers::FromFloat(*static_cast<const float*>(value)); }
+void FloatType::Write(const void* value, WriteContext&, JsonValue& out) const {
+  AsJson(out) = json_numbers::FromFloat(*static_cast<const float*>(value));
+}
 
-void DoubleType::Read(const Json& json, void* value, ReadContext& context) const {
+void DoubleType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   *static_cast<double*>(value) = json_numbers::ToDouble(json, context);
 }
-Json DoubleType::Write(const void* value, WriteContext&) const {
+void DoubleType::Write(const void* value, WriteContext&, JsonValue& out) const {
   const double v = *static_cast<const double*>(value);
-  return std::isfinite(v) ? Json(v) : Json();
+  AsJson(out) = std::isfinite(v) ? Json(v) : Json();
 }
 
-void StringType::Read(const Json& json, void* value, ReadContext& context) const {
+void StringType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   if (!json.is_string()) context.Fail("expects a string, got " + json.dump());
   *static_cast<std::string*>(value) = json.get<std::string>();
 }
-Json StringType::Write(const void* value, WriteContext&) const { return *static_cast<const std::string*>(value); }
+void StringType::Write(const void* value, WriteContext&, JsonValue& out) const { AsJson(out) = *static_cast<const std::string*>(value); }
 
-void QuatType::Read(const Json& json, void* value, ReadContext& context) const {
+void QuatType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   auto& q = *static_cast<glm::quat*>(value);
   if (json.is_array() && json.size() == 3) {
     q = Transform::EulerToQuat({json_numbers::ToFloat(json[0], context), json_numbers::ToFloat(json[1], context),
@@ -110,17 +153,17 @@ void QuatType::Read(const Json& json, void* value, ReadContext& context) const {
   context.Fail("expects a rotation: [x, y, z] in degrees or a quaternion [x, y, z, w]");
 }
 
-Json QuatType::Write(const void* value, WriteContext&) const {
+void QuatType::Write(const void* value, WriteContext&, JsonValue& node) const {
   // Euler degrees, rounded to a ten-thousandth of a degree, so that a file read and written again
   // stays the same text and hand edits stay readable.
   const glm::vec3 euler = Transform::QuatToEuler(*static_cast<const glm::quat*>(value));
-  Json out = Json::array();
+  Json& out = AsJson(node);
+  out = Json::array();
   for (int i = 0; i < 3; ++i) {
     float degrees = static_cast<float>(std::round(double(euler[i]) * 1e4) / 1e4);
     if (degrees == 0.0f || degrees == 360.0f) degrees = 0.0f;  // no "-0", and one name for a full turn
     out.push_back(json_numbers::FromFloat(degrees));
   }
-  return out;
 }
 
 namespace {
@@ -132,7 +175,8 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-void ColorType::Read(const Json& json, void* value, ReadContext& context) const {
+void ColorType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   Color& c = *static_cast<Color*>(value);
   if (json.is_string()) {
     const std::string text = json.get<std::string>();
@@ -160,9 +204,9 @@ void ColorType::Read(const Json& json, void* value, ReadContext& context) const 
   context.Fail("expects a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\", got " + json.dump());
 }
 
-Json ColorType::Write(const void* value, WriteContext&) const {
+void ColorType::Write(const void* value, WriteContext&, JsonValue& out) const {
   const Color& c = *static_cast<const Color*>(value);
-  return Json::array({json_numbers::FromFloat(c.r), json_numbers::FromFloat(c.g), json_numbers::FromFloat(c.b),
+  AsJson(out) = Json::array({json_numbers::FromFloat(c.r), json_numbers::FromFloat(c.g), json_numbers::FromFloat(c.b),
                       json_numbers::FromFloat(c.a)});
 }
 

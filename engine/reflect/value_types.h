@@ -33,20 +33,31 @@ namespace engine {
 const TypeInfo* FindRegisteredType(std::type_index type);
 std::string RegisteredTypeName(std::type_index type);
 
-/// Numbers in the files: floats are written in the shortest form that reads back to the same float.
-namespace json_numbers {
-Json FromFloat(float value);
-float ToFloat(const Json& json, ReadContext& context);
-double ToDouble(const Json& json, ReadContext& context);
-std::int32_t ToInt(const Json& json, ReadContext& context);
-}  // namespace json_numbers
-
 /// The names and values of an enum, for VORNHAUL_ENUM.
 struct EnumTable {
   std::vector<std::string> names;
   std::vector<std::int64_t> values;
   static std::vector<std::string> SplitNames(std::string_view list);
 };
+
+class ValueType;
+
+// The JSON side of the value types below that are templates, so that what a header compiles
+// touches only the C++ value and the JSON stays in value_types.cpp.
+namespace reflect_detail {
+void ReadFloats(const JsonValue& json, float* values, int count, ReadContext& context);
+void WriteFloats(const float* values, int count, JsonValue& out);
+std::int64_t ReadEnum(const JsonValue& json, const EnumTable& table, ReadContext& context);
+void WriteEnum(std::int64_t value, const EnumTable& table, JsonValue& out);
+/// Null for no target.
+void WriteReference(const Object* target, WriteContext& context, JsonValue& out);
+/// `resize` empties the list, sizes it to `count` elements and answers where the first one is;
+/// elements are `stride` bytes apart.
+void ReadList(const JsonValue& json, const ValueType& element, std::size_t stride, void* list,
+              void* (*resize)(void* list, std::size_t count), ReadContext& context);
+void WriteList(const ValueType& element, const void* first, std::size_t count, std::size_t stride, WriteContext& context,
+               JsonValue& out);
+}  // namespace reflect_detail
 
 template <class V> class CopyConstructed : public ValueType {
  public:
@@ -60,36 +71,36 @@ template <class V> class CopyConstructed : public ValueType {
 class BoolType final : public CopyConstructed<bool> {
  public:
   std::string name() const override { return "bool"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 class IntType final : public CopyConstructed<std::int32_t> {
  public:
   std::string name() const override { return "int"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 class FloatType final : public CopyConstructed<float> {
  public:
   std::string name() const override { return "float"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 class DoubleType final : public CopyConstructed<double> {
  public:
   std::string name() const override { return "double"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 class StringType final : public CopyConstructed<std::string> {
  public:
   std::string name() const override { return "string"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 /// glm::vec2, vec3 and vec4 as arrays of numbers.
@@ -97,16 +108,11 @@ template <int N> class VectorType final : public CopyConstructed<glm::vec<N, flo
  public:
   using V = glm::vec<N, float, glm::defaultp>;
   std::string name() const override { return "vec" + std::to_string(N); }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
-    if (!json.is_array() || json.size() != N) context.Fail("expects an array of " + std::to_string(N) + " numbers");
-    V& v = *static_cast<V*>(value);
-    for (int i = 0; i < N; ++i) v[i] = json_numbers::ToFloat(json[std::size_t(i)], context);
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
+    reflect_detail::ReadFloats(json, &(*static_cast<V*>(value))[0], N, context);
   }
-  Json Write(const void* value, WriteContext&) const override {
-    const V& v = *static_cast<const V*>(value);
-    Json out = Json::array();
-    for (int i = 0; i < N; ++i) out.push_back(json_numbers::FromFloat(v[i]));
-    return out;
+  void Write(const void* value, WriteContext&, JsonValue& out) const override {
+    reflect_detail::WriteFloats(&(*static_cast<const V*>(value))[0], N, out);
   }
 };
 
@@ -114,50 +120,28 @@ template <int N> class VectorType final : public CopyConstructed<glm::vec<N, flo
 class QuatType final : public CopyConstructed<glm::quat> {
  public:
   std::string name() const override { return "rotation"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 /// Colours: [r, g, b], [r, g, b, a] or "#RRGGBB" / "#RRGGBBAA".
 class ColorType final : public CopyConstructed<Color> {
  public:
   std::string name() const override { return "colour"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 
 template <class E> class EnumType final : public CopyConstructed<E> {
  public:
   std::string name() const override { return "enum"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     const EnumTable& table = VornhaulEnumTable(static_cast<E*>(nullptr));
-    if (json.is_string()) {
-      const std::string text = json.get<std::string>();
-      for (std::size_t i = 0; i < table.names.size(); ++i) {
-        if (table.names[i] == text) {
-          *static_cast<E*>(value) = static_cast<E>(table.values[i]);
-          return;
-        }
-      }
-    } else if (json.is_number_integer()) {
-      const std::int64_t number = json.get<std::int64_t>();
-      for (std::int64_t v : table.values) {
-        if (v == number) {
-          *static_cast<E*>(value) = static_cast<E>(v);
-          return;
-        }
-      }
-    }
-    std::string known;
-    for (const std::string& n : table.names) known += (known.empty() ? "" : ", ") + n;
-    context.Fail("expects one of " + known + " (or its number), got " + json.dump());
+    *static_cast<E*>(value) = static_cast<E>(reflect_detail::ReadEnum(json, table, context));
   }
-  Json Write(const void* value, WriteContext&) const override {
-    const EnumTable& table = VornhaulEnumTable(static_cast<E*>(nullptr));
-    const auto v = static_cast<std::int64_t>(*static_cast<const E*>(value));
-    for (std::size_t i = 0; i < table.values.size(); ++i)
-      if (table.values[i] == v) return table.names[i];
-    return v;
+  void Write(const void* value, WriteContext&, JsonValue& out) const override {
+    reflect_detail::WriteEnum(static_cast<std::int64_t>(*static_cast<const E*>(value)),
+                              VornhaulEnumTable(static_cast<E*>(nullptr)), out);
   }
 };
 
@@ -166,7 +150,7 @@ template <class T> class RefType final : public CopyConstructed<Ref<T>> {
   std::string name() const override {
     return "Ref<" + (std::is_same_v<T, GameObject> ? std::string("GameObject") : RegisteredTypeName(typeid(T))) + ">";
   }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     auto* ref = static_cast<Ref<T>*>(value);
     const std::string expected = name();
     ReferenceReader::Read(json, context, [ref, expected](Object* target, ReadContext& c) {
@@ -175,10 +159,8 @@ template <class T> class RefType final : public CopyConstructed<Ref<T>> {
       *ref = cast;
     });
   }
-  Json Write(const void* value, WriteContext& context) const override {
-    T* target = static_cast<const Ref<T>*>(value)->get();
-    if (target == nullptr) return nullptr;
-    return context.reference(*target);
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override {
+    reflect_detail::WriteReference(static_cast<const Ref<T>*>(value)->get(), context, out);
   }
 };
 
@@ -187,24 +169,18 @@ template <class V> const ValueType& TypeOf();
 template <class V> class ListType final : public CopyConstructed<std::vector<V>> {
  public:
   std::string name() const override { return "list of " + TypeOf<V>().name(); }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
-    if (!json.is_array()) context.Fail("expects a list");
-    auto& list = *static_cast<std::vector<V>*>(value);
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     // Sized once: references inside the elements are filled in later, so they must not move.
-    list.clear();
-    list.resize(json.size());
-    const ValueType& element = TypeOf<V>();
-    for (std::size_t i = 0; i < json.size(); ++i) {
-      ReadContext::FieldScope scope(context, "[" + std::to_string(i) + "]");
-      element.Read(json[i], &list[i], context);
-    }
+    reflect_detail::ReadList(json, TypeOf<V>(), sizeof(V), value, [](void* list, std::size_t count) -> void* {
+      auto& elements = *static_cast<std::vector<V>*>(list);
+      elements.clear();
+      elements.resize(count);
+      return elements.data();
+    }, context);
   }
-  Json Write(const void* value, WriteContext& context) const override {
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override {
     const auto& list = *static_cast<const std::vector<V>*>(value);
-    Json out = Json::array();
-    const ValueType& element = TypeOf<V>();
-    for (const V& item : list) out.push_back(element.Write(&item, context));
-    return out;
+    reflect_detail::WriteList(TypeOf<V>(), list.data(), list.size(), sizeof(V), context, out);
   }
 };
 
@@ -212,13 +188,13 @@ template <class V> class ListType final : public CopyConstructed<std::vector<V>>
 template <class S> class StructType final : public CopyConstructed<S> {
  public:
   std::string name() const override { return RegisteredTypeName(typeid(S)); }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     // Fields not in the file keep the struct's defaults, as for components.
     *static_cast<S*>(value) = S();
     Info(&context).ReadFields(json, value, context);
   }
-  Json Write(const void* value, WriteContext& context) const override {
-    return Info(nullptr).WriteFields(value, context);
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override {
+    Info(nullptr).WriteFields(value, context, out);
   }
 
  private:
@@ -238,11 +214,11 @@ template <class S> class StructType final : public CopyConstructed<S> {
 template <class W, class V, V W::*member> class WrapperType final : public CopyConstructed<W> {
  public:
   std::string name() const override { return TypeOf<V>().name(); }
-  void Read(const Json& json, void* value, ReadContext& context) const override {
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override {
     TypeOf<V>().Read(json, &(static_cast<W*>(value)->*member), context);
   }
-  Json Write(const void* value, WriteContext& context) const override {
-    return TypeOf<V>().Write(&(static_cast<const W*>(value)->*member), context);
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override {
+    TypeOf<V>().Write(&(static_cast<const W*>(value)->*member), context, out);
   }
 };
 

@@ -5,15 +5,15 @@
 
 #include <functional>
 
-#include "engine/reflect/json.h"
+#include "engine/reflect/json_value.h"
 
 namespace engine {
 
 class Object;
 
 struct WriteContext {
-  /// The JSON for a reference to `target` (never null).
-  std::function<Json(const Object& target)> reference;
+  /// Fills in the null node `out` with a reference to `target` (never null).
+  std::function<void(const Object& target, JsonValue& out)> reference;
 };
 
 }  // namespace engine

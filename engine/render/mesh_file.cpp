@@ -18,7 +18,7 @@ bool IsShapeKey(const std::string& key) {
 template <class V> V ReadField(const Json& shape, const char* name, V value, ReadContext& context) {
   if (const auto it = shape.find(name); it != shape.end()) {
     ReadContext::FieldScope scope(context, name);
-    TypeOf<V>().Read(*it, &value, context);
+    TypeOf<V>().Read(AsValue(*it), &value, context);
   }
   return value;
 }

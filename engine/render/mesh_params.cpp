@@ -5,6 +5,7 @@
 
 #include "engine/core/color.h"
 #include "engine/reflect/read_context.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/value_types.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ bool MeshParams::Bool(const char* name, bool fallback) {
   if (json == nullptr) return fallback;
   ReadContext::FieldScope scope(context_, name);
   bool value = fallback;
-  TypeOf<bool>().Read(*json, &value, context_);
+  TypeOf<bool>().Read(AsValue(*json), &value, context_);
   return value;
 }
 
@@ -85,7 +86,7 @@ glm::vec3 MeshParams::Vec3(const char* name, const glm::vec3& fallback, float mi
   if (json == nullptr) return fallback;
   ReadContext::FieldScope scope(context_, name);
   glm::vec3 value = fallback;
-  TypeOf<glm::vec3>().Read(*json, &value, context_);
+  TypeOf<glm::vec3>().Read(AsValue(*json), &value, context_);
   if (!(value.x >= min && value.y >= min && value.z >= min))
     context_.Fail("every component must be at least " + Number(min) + ", got " + json->dump());
   return value;
@@ -96,7 +97,7 @@ glm::vec4 MeshParams::Color(const char* name, const glm::vec4& fallback) {
   if (json == nullptr) return fallback;
   ReadContext::FieldScope scope(context_, name);
   engine::Color c;
-  TypeOf<engine::Color>().Read(*json, &c, context_);
+  TypeOf<engine::Color>().Read(AsValue(*json), &c, context_);
   return {c.r, c.g, c.b, c.a};
 }
 
@@ -105,7 +106,7 @@ std::vector<glm::vec2> MeshParams::Vec2List(const char* name, std::size_t minCou
   if (json == nullptr) FailAt(name, "is required");
   ReadContext::FieldScope scope(context_, name);
   std::vector<glm::vec2> list;
-  TypeOf<std::vector<glm::vec2>>().Read(*json, &list, context_);
+  TypeOf<std::vector<glm::vec2>>().Read(AsValue(*json), &list, context_);
   if (list.size() < minCount) context_.Fail("needs at least " + std::to_string(minCount) + " points, has " + std::to_string(list.size()));
   return list;
 }
@@ -115,7 +116,7 @@ std::vector<glm::vec3> MeshParams::Vec3List(const char* name, std::size_t minCou
   if (json == nullptr) FailAt(name, "is required");
   ReadContext::FieldScope scope(context_, name);
   std::vector<glm::vec3> list;
-  TypeOf<std::vector<glm::vec3>>().Read(*json, &list, context_);
+  TypeOf<std::vector<glm::vec3>>().Read(AsValue(*json), &list, context_);
   if (list.size() < minCount) context_.Fail("needs at least " + std::to_string(minCount) + " points, has " + std::to_string(list.size()));
   return list;
 }

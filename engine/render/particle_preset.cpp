@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/asset_registry.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/effect_enums.h"
@@ -95,23 +96,24 @@ void ParticlePreset::SortKeys() {
                    [](const ParticleColorKey& a, const ParticleColorKey& b) { return a.time < b.time; });
 }
 
-void ParticleOverridesType::Read(const Json& json, void* value, ReadContext& context) const {
+void ParticleOverridesType::Read(const JsonValue& node, void* value, ReadContext& context) const {
+  const Json& json = AsJson(node);
   if (!json.is_object()) context.Fail("expects the settings as a JSON object");
   const TypeInfo* info = TypeRegistry::Find<ParticlePreset>();
   auto* settings = static_cast<ParticlePreset*>(value);
   context.Defer([info, settings, json](ReadContext& c) {
-    info->ReadFields(json, settings, c);
+    info->ReadFields(AsValue(json), settings, c);
     settings->SortKeys();
   });
 }
 
 // Every field is written, not only those that differ from a new preset: read back, the file is laid
 // over the named preset, whose values are not the defaults.
-Json ParticleOverridesType::Write(const void* value, WriteContext& context) const {
+void ParticleOverridesType::Write(const void* value, WriteContext& context, JsonValue& node) const {
   const TypeInfo* info = TypeRegistry::Find<ParticlePreset>();
-  Json out = Json::object();
-  for (const FieldInfo* field : info->fields()) out[field->name()] = info->WriteField(*field, value, context);
-  return out;
+  Json& out = AsJson(node);
+  out = Json::object();
+  for (const FieldInfo* field : info->fields()) info->WriteField(*field, value, context, AsValue(out[field->name()]));
 }
 
 }  // namespace engine

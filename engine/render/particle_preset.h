@@ -93,8 +93,8 @@ struct ParticlePreset {
 class ParticleOverridesType final : public CopyConstructed<ParticlePreset> {
  public:
   std::string name() const override { return "ParticlePreset"; }
-  void Read(const Json& json, void* value, ReadContext& context) const override;
-  Json Write(const void* value, WriteContext& context) const override;
+  void Read(const JsonValue& json, void* value, ReadContext& context) const override;
+  void Write(const void* value, WriteContext& context, JsonValue& out) const override;
 };
 template <> struct ValueTypeOf<ParticlePreset> { using Type = ParticleOverridesType; };
 

@@ -11,6 +11,7 @@
 
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/json_file.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/value_types.h"
@@ -69,7 +70,7 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
     const Json& shape = shapes[k];
     if (!shape.is_object() || !shape.contains("shape") || !shape["shape"].is_string()) context.Fail("a shape has a \"shape\": circle, box or polygon");
     Color color{1, 1, 1, 1};
-    if (shape.contains("color")) TypeOf<Color>().Read(shape["color"], &color, context);
+    if (shape.contains("color")) TypeOf<Color>().Read(AsValue(shape["color"]), &color, context);
     const std::string kind = shape["shape"].get<std::string>();
     std::function<float(glm::vec2)> distance;
     const float s = float(size);
@@ -77,15 +78,15 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
     if (kind == "circle") {
       glm::vec2 c(0.5f);
       float r = 0.4f;
-      if (shape.contains("center")) TypeOf<glm::vec2>().Read(shape["center"], &c, context);
+      if (shape.contains("center")) TypeOf<glm::vec2>().Read(AsValue(shape["center"]), &c, context);
       if (shape.contains("radius")) r = json_numbers::ToFloat(shape["radius"], context);
       distance = [=](glm::vec2 q) { return std::hypot(q.x - c.x * s, q.y - c.y * s) - r * s; };
       lo = (c - glm::vec2(r)) * s;
       hi = (c + glm::vec2(r)) * s;
     } else if (kind == "box") {
       glm::vec2 min(0.2f), max(0.8f);
-      if (shape.contains("min")) TypeOf<glm::vec2>().Read(shape["min"], &min, context);
-      if (shape.contains("max")) TypeOf<glm::vec2>().Read(shape["max"], &max, context);
+      if (shape.contains("min")) TypeOf<glm::vec2>().Read(AsValue(shape["min"]), &min, context);
+      if (shape.contains("max")) TypeOf<glm::vec2>().Read(AsValue(shape["max"]), &max, context);
       distance = [=](glm::vec2 q) {
         const float dx = std::max(min.x * s - q.x, q.x - max.x * s);
         const float dy = std::max(min.y * s - q.y, q.y - max.y * s);
@@ -95,7 +96,7 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
       hi = max * s;
     } else if (kind == "polygon") {
       std::vector<glm::vec2> points;
-      if (shape.contains("points")) TypeOf<std::vector<glm::vec2>>().Read(shape["points"], &points, context);
+      if (shape.contains("points")) TypeOf<std::vector<glm::vec2>>().Read(AsValue(shape["points"]), &points, context);
       if (points.size() < 3) context.Fail("a polygon needs three points or more");
       for (glm::vec2& p : points) p *= s;
       lo = hi = points.front();

@@ -90,7 +90,7 @@ TEST(AnimationClip, AClipFileLoadsAsAnAssetAndInterpolates) {
   engine::ReadContext context("scenes/Main.json");
   context.assets = &assets;
   engine::ClipRef ref;
-  engine::TypeOf<engine::ClipRef>().Read(engine::Json("animations/wave"), &ref, context);
+  engine::TypeOf<engine::ClipRef>().Read(engine::AsValue(engine::Json("animations/wave")), &ref, context);
   EXPECT_EQ(ref.get(), clip.get());
   EXPECT_EQ(ref.name(), "animations/wave");
 }

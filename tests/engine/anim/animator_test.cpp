@@ -212,9 +212,9 @@ TEST(Animator, StatesReadFromFilesAndUnknownClipNamesAreErrorsAtTheField) {
   auto* animator = object->AddComponent<Animator>();
   {
     engine::ReadContext context("scenes/Main.json");
-    info->ReadFields(engine::Json::parse(R"({"blendTime": 0.3, "states": [
+    info->ReadFields(engine::AsValue(engine::Json::parse(R"({"blendTime": 0.3, "states": [
         {"name": "Idle", "clip": "idle", "parameterValue": 0},
-        {"name": "Run", "clip": "run", "parameterValue": 2, "speed": 1.5, "stride": 1.2, "armSwing": 0.8}]})"),
+        {"name": "Run", "clip": "run", "parameterValue": 2, "speed": 1.5, "stride": 1.2, "armSwing": 0.8}]})")),
                      animator, context);
     context.RunDeferred();
   }
@@ -228,7 +228,7 @@ TEST(Animator, StatesReadFromFilesAndUnknownClipNamesAreErrorsAtTheField) {
 
   engine::ReadContext context("scenes/Main.json");
   try {
-    info->ReadFields(engine::Json::parse(R"({"states": [{"name": "Idle", "clip": "idle"}, {"name": "Walk", "clip": "wlak"}]})"),
+    info->ReadFields(engine::AsValue(engine::Json::parse(R"({"states": [{"name": "Idle", "clip": "idle"}, {"name": "Walk", "clip": "wlak"}]})")),
                      animator, context);
     FAIL() << "an unknown clip name was accepted";
   } catch (const engine::LoadError& error) {

@@ -8,6 +8,7 @@
 #include "engine/input/input_action_map.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/load_error.h"
 #include "engine/input/keyboard_device.h"
 #include "input_harness.h"
@@ -143,7 +144,7 @@ struct ErrorCase {
 }  // namespace
 
 TEST(InputAssets, LoadErrorsNameTheAssetAndTheBinding) {
-  EXPECT_TRUE(engine::InputActionAsset::FromJson(SmallAsset(), "input/Broken.json").ok());
+  EXPECT_TRUE(engine::InputActionAsset::FromJson(engine::AsValue(SmallAsset()), "input/Broken.json").ok());
   const ErrorCase cases[] = {
       {"unknown key", "/maps/0/bindings/2/path", "<Keyboard>/noSuchKey", "bindings[2].path", "b3"},
       {"unknown device", "/maps/0/bindings/2/path", "<Gamepad>/buttonSouth", "bindings[2].path", "b3"},
@@ -160,7 +161,7 @@ TEST(InputAssets, LoadErrorsNameTheAssetAndTheBinding) {
     SCOPED_TRACE(c.label);
     engine::Json json = SmallAsset();
     json[engine::Json::json_pointer(c.pointer)] = c.value;
-    if (const auto loaded = engine::InputActionAsset::FromJson(json, "input/Broken.json"); loaded.ok()) {
+    if (const auto loaded = engine::InputActionAsset::FromJson(engine::AsValue(json), "input/Broken.json"); loaded.ok()) {
       ADD_FAILURE() << "loaded";
     } else {
       const engine::LoadError& error = loaded.error();
@@ -177,7 +178,7 @@ TEST(InputAssets, AFailedLoadLeavesNoLiveCopyBehind) {
   const std::size_t before = engine::InputActionAsset::live().size();
   engine::Json json = SmallAsset();
   json["maps"][0]["bindings"][2]["path"] = "<Keyboard>/noSuchKey";
-  EXPECT_FALSE(engine::InputActionAsset::FromJson(json, "input/Broken.json").ok());
+  EXPECT_FALSE(engine::InputActionAsset::FromJson(engine::AsValue(json), "input/Broken.json").ok());
   EXPECT_EQ(engine::InputActionAsset::live().size(), before);
 }
 

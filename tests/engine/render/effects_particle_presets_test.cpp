@@ -74,7 +74,7 @@ TEST(ParticlePresets, ASystemStartsFromItsPresetAndKeepsItsOwnChanges) {
     auto* system = engine::GameObject::Create("Fire")->AddComponent<engine::ParticleSystem>();
     engine::ReadContext context("scenes/Test.json");
     context.assets = &assets;
-    info->ReadFields(engine::Json::parse(text), system, context);
+    info->ReadFields(engine::AsValue(engine::Json::parse(text)), system, context);
     context.RunDeferred();
     EXPECT_EQ(system->preset().path(), "particles/fire") << text;
     EXPECT_FLOAT_EQ(system->settings.rateOverTime, 5.0f) << text;

@@ -229,7 +229,7 @@ TEST_F(UIButtonTest, SceneDataSetsThePathThePicturesAndTheTint) {
                                {"UpImage", "sprites/rounded"}};
   engine::ReadContext context("scenes/Level-1.json");
   context.assets = engine::AssetRegistry::Get();
-  engine::TypeRegistry::Find<game::UIButton>()->ReadFields(fields, button, context);
+  engine::TypeRegistry::Find<game::UIButton>()->ReadFields(engine::AsValue(fields), button, context);
   context.RunDeferred();
   EXPECT_EQ(button->controlPathInternal(), "<Keyboard>/w");
   EXPECT_EQ(button->DownColor, (engine::Color{0.5f, 0.25f, 1.0f, 1.0f}));

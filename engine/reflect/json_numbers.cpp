@@ -1,0 +1,50 @@
+#include "engine/reflect/json_numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/reflect/read_context.h"
+
+namespace engine {
+
+namespace json_numbers {
+
+Json FromFloat(float value) {
+  if (!std::isfinite(value)) return nullptr;  // JSON has no infinities; never written by our content
+  // The shortest text of the float, read back as a double, is what the file shows: 0.1, not
+  // 0.10000000149011612.
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  double widened = 0.0;
+  std::from_chars(text, end, widened);
+  return widened;
+}
+
+float ToFloat(const Json& json, ReadContext& context) {
+  const double value = ToDouble(json, context);
+  if (std::abs(value) > double(std::numeric_limits<float>::max())) context.Fail("the number " + json.dump() + " is too large for a float");
+  return static_cast<float>(value);
+}
+
+double ToDouble(const Json& json, ReadContext& context) {
+  if (!json.is_number()) context.Fail("expects a number, got " + json.dump());
+  return json.get<double>();
+}
+
+std::int32_t ToInt(const Json& json, ReadContext& context) {
+  if (json.is_number_integer()) {
+    const std::int64_t value = json.get<std::int64_t>();
+    if (json.is_number_unsigned() && json.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+      context.Fail("the number " + json.dump() + " is outside the range of an int");
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+      context.Fail("the number " + json.dump() + " is outside the range of an int");
+    return static_cast<std::int32_t>(value);
+  }
+  if (json.is_number_float()) context.Fail("expects a whole number, got " + json.dump());
+  context.Fail("expects a whole number, got " + json.dump());
+}
+
+}  // namespace json_numbers
+
+}  // namespace engine
