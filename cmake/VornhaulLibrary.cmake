@@ -31,6 +31,11 @@ set(VORNHAUL_COMMON_HEADERS
   <nlohmann/json.hpp> <fmt/format.h>)
 vornhaul_precompiled_headers(vornhaul_common_headers HEADERS ${VORNHAUL_COMMON_HEADERS}
   LIBS glm_headers fmt::fmt nlohmann_json::nlohmann_json)
+# Game code never sees the JSON library (it reads its data through the reflection), so its header
+# leaves it out: a game file that reached for it would fail to build and show in its dependencies.
+set(VORNHAUL_GAME_HEADERS ${VORNHAUL_COMMON_HEADERS})
+list(REMOVE_ITEM VORNHAUL_GAME_HEADERS <nlohmann/json.hpp>)
+vornhaul_precompiled_headers(vornhaul_game_headers HEADERS ${VORNHAUL_GAME_HEADERS} LIBS glm_headers fmt::fmt)
 
 # vornhaul_library(NAME DIR [COMPONENTS | DEVELOPER_COMPONENTS]) makes one static library per folder
 # of the tree.
@@ -62,7 +67,11 @@ function(vornhaul_library name dir)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${root})
-  vornhaul_use_precompiled_headers(${name} vornhaul_common_headers)
+  if(name MATCHES "^game_")
+    vornhaul_use_precompiled_headers(${name} vornhaul_game_headers)
+  else()
+    vornhaul_use_precompiled_headers(${name} vornhaul_common_headers)
+  endif()
   if(L_COMPONENTS)
     vornhaul_component_libraries(${name})
   elseif(L_DEVELOPER_COMPONENTS)
