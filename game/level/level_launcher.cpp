@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/reflect/load_error.h"
+#include "engine/reflect/load_result.h"
 #include "engine/reflect/template_library.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
@@ -13,17 +13,16 @@ namespace game {
 
 std::string LevelLauncher::Prepare(const std::string& level, const std::string& car) {
   engine::TemplateLibrary* templates = engine::TemplateLibrary::Get();
-  engine::GameObject* carTemplate = nullptr;
-  try {
-    if (templates != nullptr) carTemplate = &templates->Get(car);
-  } catch (const engine::LoadError& e) {
-    engine::Log::Error("cannot start '{}' with the car '{}': {}", level, car, e.what());
-    return {};
-  }
-  if (carTemplate == nullptr) {
+  if (templates == nullptr) {
     engine::Log::Error("cannot start '{}': no content is open to find the car '{}' in", level, car);
     return {};
   }
+  const engine::LoadResult<engine::GameObject*> loaded = templates->Load(car);
+  if (!loaded) {
+    engine::Log::Error("cannot start '{}' with the car '{}': {}", level, car, loaded.error().what());
+    return {};
+  }
+  engine::GameObject* carTemplate = *loaded;
   StaticScript::lastGameADSActivete = false;
   StaticScript::curLevelName = level;
   StaticScript::curCar = carTemplate;

@@ -70,7 +70,13 @@ CarControll::CarControll(const CarControll& other)
       airTime(other.airTime) {}
 
 void CarControll::Awake() {
-  inputs = std::make_unique<CarController>();
+  engine::LoadResult<std::unique_ptr<CarController>> opened = CarController::Open();
+  if (!opened) {
+    // Without its controls the car stands still; the log says which file or action is at fault.
+    engine::Log::Error("car '{}' has no controls: {}", name(), opened.error().what());
+    return;
+  }
+  inputs = std::move(*opened);
   // The Turbo action passes every change through: 1 on press, 0 on release.
   turboSubscription_ = inputs->Car().Turbo()->AddPerformed([this](const engine::InputAction& action) { Turbo(action.ReadFloat()); });
 }

@@ -6,58 +6,61 @@
 #include "engine/reflect/load_error.h"
 
 namespace game {
-namespace {
 
-// A fresh copy of the game asset for each wrapper: a level makes them for the car, its weapon and
-// the free camera.
-std::unique_ptr<engine::InputActionAsset> GameAssetCopy() {
+engine::LoadResult<std::unique_ptr<CarController>> CarController::Open() {
   const engine::AssetRegistry* registry = engine::AssetRegistry::Get();
   if (registry == nullptr)
-    throw engine::LoadError(CarController::kAssetFile, "", "", "no content is open to read the control actions from");
+    return engine::LoadError(kAssetFile, "", "", "no content is open to read the control actions from");
+  // A fresh copy for each wrapper: a level makes them for the car, its weapon and the free camera.
   auto copy = engine::InputActionAsset::CopyOf(registry->content(), "CarController");
-  if (!copy) throw copy.error();
-  return std::move(*copy);
+  if (!copy) return copy.error();
+  return Wrap(std::move(*copy), kAssetFile);
 }
 
-engine::InputActionMap* RequireMap(const engine::InputActionAsset& asset, const char* name, const std::string& shown) {
-  engine::InputActionMap* map = asset.FindMap(name);
-  if (map == nullptr)
-    throw engine::LoadError(shown, "", "", std::string("the control actions need the map '") + name +
-                                                 "', which the asset '" + asset.name() + "' does not have");
-  return map;
+engine::LoadResult<std::unique_ptr<CarController>> CarController::Parse(const std::string& json,
+                                                                        const std::string& shownName) {
+  auto asset = engine::InputActionAsset::Parse(json, shownName);
+  if (!asset) return asset.error();
+  return Wrap(std::move(*asset), shownName);
 }
 
-engine::InputAction* RequireAction(const engine::InputActionMap& map, const char* name, const std::string& shown) {
-  engine::InputAction* action = map.FindAction(name);
-  if (action == nullptr)
-    throw engine::LoadError(shown, "", "", "the map '" + map.name() + "' has no action '" + name + "'");
-  return action;
-}
+CarController::CarController(std::unique_ptr<engine::InputActionAsset> asset) : asset_(std::move(asset)) {}
 
-}  // namespace
-
-CarController::CarController()
-    : CarController(GameAssetCopy(), kAssetFile) {}
-
-CarController::CarController(const std::string& json, const std::string& shownName)
-    : CarController(engine::Unwrap(engine::InputActionAsset::Parse(json, shownName)), shownName) {}
-
-CarController::CarController(std::unique_ptr<engine::InputActionAsset> asset, const std::string& shownName)
-    : asset_(std::move(asset)) {
+engine::LoadResult<std::unique_ptr<CarController>> CarController::Wrap(std::unique_ptr<engine::InputActionAsset> asset,
+                                                                       const std::string& shownName) {
+  std::unique_ptr<CarController> wrapper(new CarController(std::move(asset)));
+  const engine::InputActionAsset& a = *wrapper->asset_;
+  std::string missing;
+  auto map = [&](const char* name) {
+    engine::InputActionMap* found = a.FindMap(name);
+    if (found == nullptr && missing.empty())
+      missing = std::string("the control actions need the map '") + name + "', which the asset '" + a.name() +
+                "' does not have";
+    return found;
+  };
+  auto action = [&](engine::InputActionMap* in, const char* name) -> engine::InputAction* {
+    if (in == nullptr) return nullptr;
+    engine::InputAction* found = in->FindAction(name);
+    if (found == nullptr && missing.empty()) missing = "the map '" + in->name() + "' has no action '" + name + "'";
+    return found;
+  };
   // Every name is looked up here, once: a renamed action in the asset stops the level from
   // starting with a clear message instead of leaving a car that silently ignores a key.
-  m_Car = RequireMap(*asset_, "Car", shownName);
-  m_Car_Stering = RequireAction(*m_Car, "Stering", shownName);
-  m_Car_Drive = RequireAction(*m_Car, "Drive", shownName);
-  m_Car_Break = RequireAction(*m_Car, "Break", shownName);
-  m_Car_Turbo = RequireAction(*m_Car, "Turbo", shownName);
-  m_Car_Fire = RequireAction(*m_Car, "Fire", shownName);
-  m_CameraController = RequireMap(*asset_, "CameraController", shownName);
-  m_CameraController_Camera = RequireAction(*m_CameraController, "Camera", shownName);
-  m_CameraController_Mouse = RequireAction(*m_CameraController, "Mouse", shownName);
-  m_CameraController_ControllEnabled = RequireAction(*m_CameraController, "ControllEnabled", shownName);
-  m_CameraController_UPDown = RequireAction(*m_CameraController, "UPDown", shownName);
-  m_CameraController_Scroller = RequireAction(*m_CameraController, "Scroller", shownName);
+  CarController& w = *wrapper;
+  w.m_Car = map("Car");
+  w.m_Car_Stering = action(w.m_Car, "Stering");
+  w.m_Car_Drive = action(w.m_Car, "Drive");
+  w.m_Car_Break = action(w.m_Car, "Break");
+  w.m_Car_Turbo = action(w.m_Car, "Turbo");
+  w.m_Car_Fire = action(w.m_Car, "Fire");
+  w.m_CameraController = map("CameraController");
+  w.m_CameraController_Camera = action(w.m_CameraController, "Camera");
+  w.m_CameraController_Mouse = action(w.m_CameraController, "Mouse");
+  w.m_CameraController_ControllEnabled = action(w.m_CameraController, "ControllEnabled");
+  w.m_CameraController_UPDown = action(w.m_CameraController, "UPDown");
+  w.m_CameraController_Scroller = action(w.m_CameraController, "Scroller");
+  if (!missing.empty()) return engine::LoadError(shownName, "", "", missing);
+  return wrapper;
 }
 
 CarController::~CarController() = default;

@@ -2,7 +2,7 @@
 // user. The car's driving model, each weapon and the free camera make their own when their object
 // is created, so each has its own copy of the asset with its own enabled maps and notifications.
 //
-//   inputs = std::make_unique<game::CarController>();
+//   inputs = *game::CarController::Open();
 //   inputs->Car().Turbo()->AddPerformed([this](const engine::InputAction& a) { Turbo(a.ReadFloat()); });
 //   inputs->Car().Enable();                       // OnEnable; Disable() in OnDisable
 //   const float steer = inputs->Car().Stering()->ReadFloat();
@@ -15,6 +15,7 @@
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_action_map.h"
+#include "engine/reflect/load_result.h"
 #include "game/vehicle/camera_controller_actions.h"
 #include "game/vehicle/car_actions.h"
 
@@ -26,12 +27,13 @@ class CarController {
   static constexpr const char* kAssetPath = "input/CarController";
   static constexpr const char* kAssetFile = "input/CarController.json";
 
-  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::Get()).
-  /// Throws engine::LoadError when there is no open content, the file is broken, or a map or
-  /// action this class names is missing.
-  CarController();
+  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::Get()), or the
+  /// error when there is no open content, the file is broken, or a map or action this class names
+  /// is missing.
+  static engine::LoadResult<std::unique_ptr<CarController>> Open();
   /// A copy parsed from JSON text the program carries; `shownName` is how errors name it.
-  explicit CarController(const std::string& json, const std::string& shownName = kAssetFile);
+  static engine::LoadResult<std::unique_ptr<CarController>> Parse(const std::string& json,
+                                                                 const std::string& shownName = kAssetFile);
   ~CarController();
   CarController(const CarController&) = delete;
   CarController& operator=(const CarController&) = delete;
@@ -50,7 +52,9 @@ class CarController {
   friend class CarActions;
   friend class CameraControllerActions;
 
-  CarController(std::unique_ptr<engine::InputActionAsset> asset, const std::string& shownName);
+  explicit CarController(std::unique_ptr<engine::InputActionAsset> asset);
+  static engine::LoadResult<std::unique_ptr<CarController>> Wrap(std::unique_ptr<engine::InputActionAsset> asset,
+                                                                const std::string& shownName);
 
   std::unique_ptr<engine::InputActionAsset> asset_;
   // Pointers into asset_, found once so that a physics step reads an action without a lookup.

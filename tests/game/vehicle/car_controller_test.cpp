@@ -105,7 +105,8 @@ TEST(CarControllerValues, EveryBoundKeyAndMouseControlGivesItsActionsTheirValues
   };
 
   InputBench bench;
-  game::CarController inputs;
+  const std::unique_ptr<game::CarController> inputsOwner = *game::CarController::Open();
+  game::CarController& inputs = *inputsOwner;
   inputs.Car().Enable();
   inputs.CameraController().Enable();
   for (const Case& c : cases) {
@@ -151,7 +152,8 @@ TEST(CarControllerValues, PerformedNotificationsFollowEachActionsKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     InputBench bench;
-    game::CarController inputs;
+    const std::unique_ptr<game::CarController> inputsOwner = *game::CarController::Open();
+    game::CarController& inputs = *inputsOwner;
     inputs.Car().Enable();
     inputs.CameraController().Enable();
     std::vector<glm::vec2> notified;
@@ -170,8 +172,10 @@ TEST(CarControllerValues, PerformedNotificationsFollowEachActionsKind) {
 // and the W, S, A, D keys reach both while both are on.
 TEST(CarControllerWrappers, EachWrapperHasItsOwnEnabledMapsAndNotifications) {
   InputBench bench;
-  game::CarController car;
-  game::CarController camera;
+  const std::unique_ptr<game::CarController> carOwner = *game::CarController::Open();
+  game::CarController& car = *carOwner;
+  const std::unique_ptr<game::CarController> cameraOwner = *game::CarController::Open();
+  game::CarController& camera = *cameraOwner;
   EXPECT_NE(car.asset(), camera.asset());
   EXPECT_FALSE(car.Car().enabled());
   EXPECT_FALSE(car.CameraController().enabled());
@@ -216,7 +220,8 @@ TEST(CarControllerWrappers, EachWrapperHasItsOwnEnabledMapsAndNotifications) {
 
 TEST(CarControllerWrappers, TheViewsNameTheWrappersOwnMapsAndActions) {
   InputBench bench;
-  game::CarController inputs;
+  const std::unique_ptr<game::CarController> inputsOwner = *game::CarController::Open();
+  game::CarController& inputs = *inputsOwner;
   const std::vector<engine::InputAction*> all = inputs.GetEnumerator();
   std::vector<std::string> names;
   for (const engine::InputAction* a : all) names.push_back(PathOf(*a));
@@ -238,7 +243,8 @@ TEST(CarControllerWrappers, TheViewsNameTheWrappersOwnMapsAndActions) {
 TEST(CarControllerWrappers, DisposeDestroysTheAssetAndLeavesNothingToRead) {
   InputBench bench;
   const std::size_t before = engine::InputActionAsset::live().size();
-  game::CarController inputs;
+  const std::unique_ptr<game::CarController> inputsOwner = *game::CarController::Open();
+  game::CarController& inputs = *inputsOwner;
   EXPECT_EQ(engine::InputActionAsset::live().size(), before + 1);
   inputs.Car().Enable();
   inputs.Dispose();
@@ -258,7 +264,8 @@ TEST(CarControllerWrappers, DisposeDestroysTheAssetAndLeavesNothingToRead) {
 // order with its composite role and processors.
 TEST(CarControllerAsset, TheAssetHoldsTheMapsActionsAndBindingsInOrder) {
   InputBench bench;
-  game::CarController inputs;
+  const std::unique_ptr<game::CarController> inputsOwner = *game::CarController::Open();
+  game::CarController& inputs = *inputsOwner;
   const engine::InputActionAsset& asset = *inputs.asset();
   EXPECT_EQ(asset.name(), "CarController");
   EXPECT_TRUE(asset.controlSchemes().empty());
@@ -393,28 +400,23 @@ TEST(CarControllerAsset, AMissingMapOrActionFailsLoudlyAndNamesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string text = FixtureAsset(c.maps);
+    const auto parsed = game::CarController::Parse(text, "fixture.json");
     if (c.named.empty()) {
-      EXPECT_NO_THROW(game::CarController(text, "fixture.json"));
+      EXPECT_TRUE(parsed) << parsed.error().what();
       continue;
     }
-    try {
-      game::CarController inputs(text, "fixture.json");
-      ADD_FAILURE() << "no error";
-    } catch (const engine::LoadError& e) {
-      EXPECT_EQ(e.file(), "fixture.json");
-      for (const std::string& name : c.named) EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-    }
+    ASSERT_FALSE(parsed) << "no error";
+    EXPECT_EQ(parsed.error().file(), "fixture.json");
+    for (const std::string& name : c.named)
+      EXPECT_NE(std::string(parsed.error().what()).find(name), std::string::npos) << parsed.error().what();
   }
 }
 
 TEST(CarControllerAsset, WithoutOpenContentTheGameAssetIsALoadErrorNamingIt) {
   ASSERT_EQ(engine::AssetRegistry::Get(), nullptr);
-  try {
-    game::CarController inputs;
-    ADD_FAILURE() << "no error";
-  } catch (const engine::LoadError& e) {
-    EXPECT_EQ(e.file(), "input/CarController.json");
-  }
+  const auto opened = game::CarController::Open();
+  ASSERT_FALSE(opened) << "no error";
+  EXPECT_EQ(opened.error().file(), "input/CarController.json");
 }
 
 }  // namespace

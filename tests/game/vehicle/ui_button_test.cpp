@@ -41,8 +41,8 @@ class UIButtonTest : public testing::Test {
     hud->AddComponent<engine::Canvas>();
     hud->AddComponent<engine::RectTransform>();
     hud_ = hud;
-    inputs_.Car().Enable();
-    inputs_.CameraController().Enable();
+    inputs_->Car().Enable();
+    inputs_->CameraController().Enable();
   }
 
   game::UIButton* Button(const char* name, const std::string& path, glm::vec2 centre) {
@@ -61,7 +61,7 @@ class UIButtonTest : public testing::Test {
   float Value(engine::InputAction* action) { return action->ReadFloat(); }
 
   vehicle_test::InputBench bench_;
-  game::CarController inputs_;
+  std::unique_ptr<game::CarController> inputs_ = *game::CarController::Open();
   engine::EventSystem events_;
   GameObject* hud_ = nullptr;
 };
@@ -72,17 +72,17 @@ TEST_F(UIButtonTest, PressAndReleaseSendOneAndZeroAndTintDownThenPlainWhite) {
   EXPECT_EQ(fire->buttonImage.get(), &ImageOf(fire));
   fire->DownColor = {1.0f, 0.3f, 0.3f, 1.0f};
   std::vector<float> fired;
-  inputs_.Car().Fire()->AddPerformed([&](const engine::InputAction& a) { fired.push_back(a.ReadFloat()); });
+  inputs_->Car().Fire()->AddPerformed([&](const engine::InputAction& a) { fired.push_back(a.ReadFloat()); });
 
   events_.PointerDown(0, Screen({1700, 200}));  // the mouse
   EXPECT_TRUE(fire->isPressed());
   EXPECT_EQ(ImageOf(fire).color, fire->DownColor);
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Fire()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Fire()), 1.0f);
   events_.PointerUp(0, Screen({1700, 200}));
   EXPECT_EQ(ImageOf(fire).color, kWhite);  // not the colour it had before the first press
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Fire()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Fire()), 0.0f);
   EXPECT_EQ(fired, (std::vector<float>{1.0f, 0.0f}));
 }
 
@@ -96,13 +96,13 @@ TEST_F(UIButtonTest, WithADownImageThePicturesSwapAndTheColourStays) {
   events_.PointerDown(3, Screen({300, 200}));
   bench_.Frame();
   EXPECT_EQ(ImageOf(brake).sprite.get(), brake->DownImage.get());
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Break()), 1.0f);
-  EXPECT_FLOAT_EQ(Value(inputs_.CameraController().UPDown()), 1.0f);  // the same key, both maps
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Break()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->CameraController().UPDown()), 1.0f);  // the same key, both maps
   events_.PointerUp(3, Screen({300, 200}));
   bench_.Frame();
   EXPECT_EQ(ImageOf(brake).sprite.get(), brake->UpImage.get());
   EXPECT_EQ(ImageOf(brake).color, before);
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Break()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Break()), 0.0f);
 }
 
 // The turbo is bound to either Shift; its button presses one side, and its release reaches the car
@@ -111,7 +111,7 @@ TEST_F(UIButtonTest, TheTurboButtonPressesShiftAndItsReleaseNotifiesZero) {
   Button("Turbo", "<Keyboard>/shift", {1700, 600});
   bench_.Frame();
   std::vector<float> turbo;
-  inputs_.Car().Turbo()->AddPerformed([&](const engine::InputAction& a) { turbo.push_back(a.ReadFloat()); });
+  inputs_->Car().Turbo()->AddPerformed([&](const engine::InputAction& a) { turbo.push_back(a.ReadFloat()); });
   events_.PointerDown(1, Screen({1700, 600}));
   bench_.Frame();
   bench_.Frame();
@@ -127,8 +127,8 @@ TEST_F(UIButtonTest, TwoFingersHoldTwoButtonsAtOnce) {
   events_.PointerDown(1, Screen({1700, 200}));
   events_.PointerDown(2, Screen({500, 200}));
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 1.0f);
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Stering()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Stering()), 1.0f);
 
   events_.PointerUp(2, Screen({500, 200}));
   bench_.Frame();
@@ -136,12 +136,12 @@ TEST_F(UIButtonTest, TwoFingersHoldTwoButtonsAtOnce) {
   EXPECT_FALSE(right->isPressed());
   EXPECT_EQ(ImageOf(gas).color, gas->DownColor);
   EXPECT_EQ(ImageOf(right).color, kWhite);
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 1.0f);
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Stering()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Stering()), 0.0f);
 
   events_.PointerUp(1, Screen({1700, 200}));
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 0.0f);
 }
 
 // One button under two fingers (a thumb rolling over the pedal) stays held until the last lifts.
@@ -153,11 +153,11 @@ TEST_F(UIButtonTest, AButtonUnderTwoFingersIsHeldUntilTheLastLifts) {
   events_.PointerUp(1, Screen({1650, 200}));
   bench_.Frame();
   EXPECT_TRUE(gas->isPressed());
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 1.0f);
   events_.PointerUp(2, Screen({1750, 200}));
   bench_.Frame();
   EXPECT_FALSE(gas->isPressed());
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 0.0f);
 }
 
 // A thumb that slides off a steering button lets it go; back on while still down, it steers again.
@@ -167,23 +167,23 @@ TEST_F(UIButtonTest, SlidingOffReleasesAndSlidingBackPressesAgain) {
   events_.PointerDown(4, Screen({300, 200}));
   events_.PointerMove(4, Screen({390, 200}));  // still on it
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Stering()), -1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Stering()), -1.0f);
 
   events_.PointerMove(4, Screen({450, 200}));
   EXPECT_FALSE(left->isPressed());
   EXPECT_EQ(ImageOf(left).color, kWhite);
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Stering()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Stering()), 0.0f);
 
   events_.PointerMove(4, Screen({350, 200}));
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Stering()), -1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Stering()), -1.0f);
   // Lifted off the button after sliding away: already released, nothing more is sent.
   events_.PointerMove(4, Screen({900, 700}));
   events_.PointerUp(4, Screen({900, 700}));
   bench_.Frame();
   EXPECT_FALSE(left->isPressed());
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Stering()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Stering()), 0.0f);
 }
 
 // The results panel covering the HUD, or a scene change, under a held finger must not leave the
@@ -193,17 +193,17 @@ TEST_F(UIButtonTest, HidingAHeldButtonReleasesItsControl) {
   bench_.Frame();
   events_.PointerDown(1, Screen({1700, 200}));
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 1.0f);
   hud_->SetActive(false);
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 0.0f);
   EXPECT_FALSE(bench_.input().onScreen().keyboard().IsDown("w"));
   // The finger's later release changes nothing, and the shown-again button starts released.
   events_.PointerUp(1, Screen({1700, 200}));
   hud_->SetActive(true);
   bench_.Frame();
   EXPECT_FALSE(gas->isPressed());
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Drive()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Drive()), 0.0f);
 }
 
 TEST_F(UIButtonTest, ChangingThePathOfAHeldButtonMovesThePress) {
@@ -212,11 +212,11 @@ TEST_F(UIButtonTest, ChangingThePathOfAHeldButtonMovesThePress) {
   events_.PointerDown(1, Screen({1000, 500}));
   button->SetControlPathInternal("<Keyboard>/space");
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Fire()), 0.0f);
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Break()), 1.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Fire()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Break()), 1.0f);
   events_.PointerUp(1, Screen({1000, 500}));
   bench_.Frame();
-  EXPECT_FLOAT_EQ(Value(inputs_.Car().Break()), 0.0f);
+  EXPECT_FLOAT_EQ(Value(inputs_->Car().Break()), 0.0f);
 }
 
 // Scene files name the fields as the game does, the path as "m_ControlPath".

@@ -1,6 +1,6 @@
 // Shared by the vehicle tests: the smallest world the controls need: a runtime whose frames run
 // the input step, the input system with its keyboard, mouse and on-screen devices, and the game's
-// content open, so CarController() reads the real asset. Frames advance the engine clock only.
+// content open, so CarController::Open() reads the real asset. Frames advance the engine clock only.
 #pragma once
 
 #include <string>
