@@ -603,13 +603,18 @@ void SceneRenderer::EffectsPass(const View& view) {
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     s.effect.Set("uSprite", int(g.sprite));
     s.effect.Set("uAdditive", additive ? 1.0f : 0.0f);
-    s.effectBuffer.Upload(g.vertices, BufferUsage::kStream);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(g.vertices.size()));
-    ++stats_.drawCalls;
-    stats_.triangles += g.vertices.size() / 3;
+    DrawEffectTriangles(g.vertices);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+// One draw of effect-shader triangles through the streamed effect buffer, counted in the stats.
+void SceneRenderer::DrawEffectTriangles(const std::vector<EffectVertex>& vertices) {
+  impl_->effectBuffer.Upload(vertices, BufferUsage::kStream);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += vertices.size() / 3;
 }
 
 // Debug geometry (the navigation mesh) while shown: translucent over what it lies on, pulled
@@ -629,10 +634,7 @@ void SceneRenderer::DebugTrianglesPass(const View& view) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2.0f, -4.0f);
   s.effectVao.Bind();
-  s.effectBuffer.Upload(s.debugTriangles, BufferUsage::kStream);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.debugTriangles.size()));
-  ++stats_.drawCalls;
-  stats_.triangles += s.debugTriangles.size() / 3;
+  DrawEffectTriangles(s.debugTriangles);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

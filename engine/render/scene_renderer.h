@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct EffectVertex;
+
 struct RenderStats {
   int drawCalls = 0;
   std::uint64_t triangles = 0;
@@ -62,6 +64,7 @@ class SceneRenderer {
   void SkinnedPass(const View& view);
   void EffectsPass(const View& view);
   void DebugTrianglesPass(const View& view);
+  void DrawEffectTriangles(const std::vector<EffectVertex>& vertices);
   void PostProcessPass(int width, int height, int samples);
 
   std::unique_ptr<Impl> impl_;
