@@ -179,13 +179,13 @@ bool Application::Start(int& exitCode) {
   SceneManager& scenes = runtime_->scenes();
   scenes.AddLoadedListener([this](Scene& scene) { LoadNavMesh(scene); });
   content_->RegisterScenes(scenes);
-  std::vector<std::string> developerScenes;
-  std::string developerError;
-  if (!ReadDeveloperScenes(content_->project(), developerScenes, developerError)) {
-    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << developerError << "\n";
+  LoadResult<std::vector<std::string>> developer = ReadDeveloperScenes(content_->project());
+  if (!developer) {
+    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << developer.error().what() << "\n";
     exitCode = 1;
     return false;
   }
+  const std::vector<std::string>& developerScenes = *developer;
   // A shipping build has the developer scenes' names but not their components: it says so and
   // stops before a window opens, instead of failing to load them.
   const auto inThisBuild = [&](const std::string& name) {
@@ -283,7 +283,8 @@ double Application::NextFrameDelta() {
   return dt;
 }
 
-bool Application::ReadDeveloperScenes(const ProjectSettings& project, std::vector<std::string>& names, std::string& error) {
+LoadResult<std::vector<std::string>> Application::ReadDeveloperScenes(const ProjectSettings& project) {
+  std::vector<std::string> names;
   const std::string setting = project.GetString("developerScenes").value_or("");
   std::size_t at = 0;
   while ((at = setting.find_first_not_of(", ", at)) != std::string::npos) {
@@ -292,11 +293,11 @@ bool Application::ReadDeveloperScenes(const ProjectSettings& project, std::vecto
     at = end;
     const std::vector<std::string>& scenes = project.scenes();
     if (std::find(scenes.begin(), scenes.end(), names.back()) == scenes.end()) {
-      error = "the setting developerScenes names '" + names.back() + "', which is not one of the project's scenes";
-      return false;
+      return LoadError("project.json", "", "",
+                       "the setting developerScenes names '" + names.back() + "', which is not one of the project's scenes");
     }
   }
-  return true;
+  return names;
 }
 
 int Application::Run() {

@@ -12,6 +12,7 @@
 
 #include "engine/app/command_line.h"
 #include "engine/core/service.h"
+#include "engine/reflect/load_result.h"
 
 namespace engine {
 
@@ -65,9 +66,9 @@ class Application {
   int Run();
 
   /// The project's "developerScenes" setting: the scenes that exist to try the engine out, named
-  /// with spaces or commas between. False with `error` for a name that is not one of the project's
+  /// with spaces or commas between, or the error for a name that is not one of the project's
   /// scenes, so a misspelt entry cannot let a developer scene into a shipping build unnoticed.
-  static bool ReadDeveloperScenes(const ProjectSettings& project, std::vector<std::string>& names, std::string& error);
+  static LoadResult<std::vector<std::string>> ReadDeveloperScenes(const ProjectSettings& project);
 
  private:
   bool Start(int& exitCode);

@@ -18,10 +18,9 @@ namespace {
 const std::string kShipped = VORNHAUL_SHIP_BINARY;
 
 std::vector<std::string> DeveloperScenes(const engine::ProjectSettings& project) {
-  std::vector<std::string> scenes;
-  std::string error;
-  EXPECT_TRUE(engine::Application::ReadDeveloperScenes(project, scenes, error)) << error;
-  return scenes;
+  const auto scenes = engine::Application::ReadDeveloperScenes(project);
+  EXPECT_TRUE(scenes) << scenes.error().what();
+  return scenes ? *scenes : std::vector<std::string>{};
 }
 
 class ShippingBuild : public ::testing::Test {
