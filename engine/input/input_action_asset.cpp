@@ -24,7 +24,8 @@ namespace {
 void RequireObject(ReadContext& context, const Json& json, std::initializer_list<const char*> known,
                    const char* what) {
   if (!json.is_object()) context.Fail(std::string(what) + " must be a JSON object");
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& item : json.items()) {
+    const std::string& key = item.key();
     if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
       context.Fail(std::string(what) + " has no field '" + key + "'");
   }

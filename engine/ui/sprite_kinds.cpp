@@ -135,7 +135,8 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
   if (!json.is_object() || !json.contains("generator") || !json["generator"].is_string())
     context.Fail("a sprite file names its \"generator\"");
   const std::string generator = json["generator"].get<std::string>();
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& item : json.items()) {
+    const std::string& key = item.key();
     static const char* known[] = {"generator", "size", "radius", "border", "thickness", "length", "width", "shapes"};
     if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
       ReadContext::FieldScope scope(context, key);
