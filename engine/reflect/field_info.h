@@ -30,10 +30,12 @@ template <class E, class A> struct Ranged<std::vector<E, A>> : Ranged<E> {};
 template <class V> inline constexpr bool kRanged = Ranged<V>::value;
 
 template <class V> void CheckRange(const V& value, const ValueRange& range, ReadContext& context) {
-  if constexpr (std::is_arithmetic_v<V>) {
+  if constexpr (std::is_same_v<V, float>) {
+    range.Check(value, context);
+  } else if constexpr (std::is_arithmetic_v<V>) {
     range.Check(double(value), context);
   } else if constexpr (requires { value.length(); value[0]; }) {
-    for (glm::length_t i = 0; i < value.length(); ++i) range.Check(double(value[i]), context);
+    for (glm::length_t i = 0; i < value.length(); ++i) CheckRange(value[i], range, context);
   } else {
     for (std::size_t i = 0; i < value.size(); ++i) {
       ReadContext::FieldScope element(context, "[" + std::to_string(i) + "]");

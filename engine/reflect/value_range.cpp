@@ -8,8 +8,10 @@
 namespace engine {
 namespace {
 
-// Bounds as people write them: 100000, 0.004, 1e-06 never as 100000.000000.
-std::string Number(double value) {
+// Numbers as people write them: 100000, 0.004, 1e+20; never 1e+05 or 100000.000000. A float is
+// shown in its own shortest form, not as the double it widens to (1e+20, not 100000002004087734272).
+template <class F> std::string Number(F value) {
+  if (value == std::floor(value) && std::abs(value) < F(1e15)) return std::to_string(static_cast<long long>(value));
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
@@ -30,6 +32,10 @@ std::string ValueRange::Describe() const {
 void ValueRange::Check(double value, ReadContext& context, const std::string& shown) const {
   if (Contains(value)) return;
   context.Fail("expects a value " + Describe() + ", got " + (shown.empty() ? Number(value) : shown));
+}
+
+void ValueRange::Check(float value, ReadContext& context) const {
+  if (!Contains(double(value))) Check(double(value), context, Number(value));
 }
 
 }  // namespace engine

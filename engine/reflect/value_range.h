@@ -25,6 +25,7 @@ struct ValueRange {
   /// Fails through the context, at its field, when `value` is outside; `shown` is the value as the
   /// file wrote it (the number itself when empty).
   void Check(double value, ReadContext& context, const std::string& shown = {}) const;
+  void Check(float value, ReadContext& context) const;
 };
 
 }  // namespace engine

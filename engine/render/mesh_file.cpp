@@ -15,9 +15,9 @@ bool IsShapeKey(const std::string& key) {
   return key == "generator" || key == "parts" || key == "offset" || key == "rotation" || key == "color";
 }
 
-// A mesh is built whole at load and uploaded as one: eight million vertices is a hundred times the
-// level's largest, where a file of a few kilobytes repeating the finest sphere could ask for billions.
-constexpr std::size_t kMostVertices = std::size_t(1) << 23;
+// A mesh is built whole at load and uploaded as one: two million vertices is far beyond the game's
+// largest, where a file of a few kilobytes repeating the finest sphere could ask for billions.
+constexpr std::size_t kMostVertices = std::size_t(1) << 21;
 
 void CheckBudget(const MeshData& mesh, ReadContext& context) {
   if (mesh.positions.size() > kMostVertices)
