@@ -78,8 +78,9 @@ ProjectSettings ProjectSettings::Read(const Json& json, const std::string& shown
         settings.qualityLevels_.push_back(std::move(q));
       }
     } else if (key == "defaultQualityLevel") {
+      // Through the checked read: a number beyond an int must not wrap round into an index.
       if (!value.is_number_integer()) context.Fail("expects the index of a quality level");
-      settings.defaultQualityLevel_ = value.get<int>();
+      settings.defaultQualityLevel_ = json_numbers::ToInt(value, context);
     } else if (key == "settings") {
       if (!value.is_object()) context.Fail("expects an object of named settings");
       for (const auto& [name, setting] : value.items()) {

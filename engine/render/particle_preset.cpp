@@ -13,7 +13,7 @@ namespace {
 // A system reserves room for maxParticles when it first emits, and every live one is simulated and
 // drawn each frame: a hundred thousand is far beyond any effect, a hostile two billion would not
 // fit in memory. The same bound holds a burst and the particles born in a second.
-constexpr int kMostParticles = 100000;
+constexpr int kMostParticles = ParticlePreset::kMostParticles;
 // An hour: cycles are seconds long.
 constexpr double kLongestCycle = 3600.0;
 }  // namespace

@@ -89,6 +89,8 @@ TEST(WavReader, RefusesWhatItCannotPlayWithTheFileNamed) {
       {'R', 'I', 'F', 'F'},
       MakeWav(1, 22050, 8, {}),
       MakeWav(3, 22050, 16, {1, 2, 3}),
+      MakeWav(1, 1, 16, {1, 2, 3}),
+      MakeWav(1, 2000000000, 16, {1, 2, 3}),
   };
   for (const auto& bytes : bad) {
     if (const auto loaded = engine::WavReader::Parse(bytes, "sounds/bad.wav"); loaded.ok()) {
