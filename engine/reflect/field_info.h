@@ -84,11 +84,18 @@ class MemberField final : public FieldInfo {
  public:
   MemberField(std::string name, const ValueType& type, V T::*member) : FieldInfo(std::move(name), type), member_(member) {}
   void Read(const JsonValue& json, void* owner, ReadContext& context) const override {
-    V& value = Owner<T>(owner)->*member_;
-    type().Read(json, &value, context);
+    V& member = Owner<T>(owner)->*member_;
     if constexpr (reflect_detail::kRanged<V>) {
-      if (range()) reflect_detail::CheckRange(value, *range(), context);
+      // Numbers hold no references to fill in later, so they are read aside and kept only in range.
+      if (range()) {
+        V value = member;
+        type().Read(json, &value, context);
+        reflect_detail::CheckRange(value, *range(), context);
+        member = std::move(value);
+        return;
+      }
     }
+    type().Read(json, &member, context);
   }
   void Write(const void* owner, WriteContext& context, JsonValue& out) const override {
     type().Write(&(Owner<T>(owner)->*member_), context, out);
