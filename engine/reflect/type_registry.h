@@ -110,8 +110,5 @@ class TypeRegistry {
 /// count, duration and step that drives an allocation or a loop declares one.
 #define VORNHAUL_FIELD_IN(member, low, high) \
   type.Field(#member, &std::remove_reference_t<decltype(type)>::Self::member, ::engine::ValueRange::Closed(low, high))
-/// The same with `low` itself refused: a step, a cell size or a duration above 0.
-#define VORNHAUL_FIELD_ABOVE(member, low, high) \
-  type.Field(#member, &std::remove_reference_t<decltype(type)>::Self::member, ::engine::ValueRange::Above(low, high))
 /// A method that wired calls may name; no argument or one of bool, int, float, string, object.
 #define VORNHAUL_METHOD(method) type.Method(#method, &std::remove_reference_t<decltype(type)>::Self::method)
