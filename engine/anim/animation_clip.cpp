@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// Clips last seconds; an hour keeps the times where float seconds still tell frames apart.
+constexpr ValueRange kClipTime = ValueRange::Closed(0.0, 3600.0);
+
 [[maybe_unused]] const bool kAnimationKind = [] {
   AssetRegistry::RegisterKind({"animations", ".json", std::type_index(typeid(AnimationClip)), "AnimationClip",
                                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
@@ -72,8 +75,7 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
         float time = 0.0f;
         {
           ReadContext::FieldScope scope(context, "time");
-          time = json_numbers::ToFloat(key["time"], context);
-          if (time < 0.0f) context.Fail("a key's time is not negative");
+          time = json_numbers::ToFloat(key["time"], context, kClipTime);
         }
         lastKey = std::max(lastKey, time);
         if (key.contains("rotation")) {
@@ -101,8 +103,7 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
   clip.length_ = lastKey;
   if (json.contains("length")) {
     ReadContext::FieldScope scope(context, "length");
-    clip.length_ = json_numbers::ToFloat(json["length"], context);
-    if (clip.length_ < 0.0f) context.Fail("the length is not negative");
+    clip.length_ = json_numbers::ToFloat(json["length"], context, kClipTime);
   }
   return clip;
 }

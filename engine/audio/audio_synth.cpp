@@ -5,20 +5,30 @@
 
 #include "engine/audio/music_synth.h"
 #include "engine/audio/synth_dsp.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
 
 namespace engine {
 namespace {
 
 using D = SynthDsp;
 
+// What a recipe may be given. A sound is rendered whole at load, so its length is memory and load
+// time: a minute is far beyond any effect (they last seconds), where a day would not fit in memory.
+constexpr ValueRange kDuration = ValueRange::Above(0.0, 60.0);
+constexpr ValueRange kFrequency = ValueRange::Closed(1.0, 20000.0);  // hertz, what ears hear
+constexpr ValueRange kDecay = ValueRange::Above(0.0, 60.0);
+constexpr ValueRange kAmount = ValueRange::Closed(0.0, 10.0);
+constexpr ValueRange kMidiNote = ValueRange::Closed(0.0, 127.0);
+
 struct Params {
   const Json& json;
+  ReadContext& context;
   float rate;
   Random random;
-  float Get(const char* key, float fallback) const {
-    const auto it = json.find(key);
-    return it != json.end() && it->is_number() ? it->get<float>() : fallback;
+  float Get(const char* key, float fallback, const ValueRange& range) const {
+    return json_numbers::FloatOr(json, key, fallback, context, range);
   }
   std::size_t Frames(float seconds) const { return std::size_t(std::max(0.0f, seconds) * rate); }
 };
@@ -27,10 +37,10 @@ struct Params {
 // game changes the source's pitch with rpm, so the clip is one steady idle-to-mid note. Its length
 // holds a whole number of firing periods so the loop point does not beat.
 std::vector<float> EngineLoop(Params& p) {
-  const float base = p.Get("frequency", 55.0f);
-  const float seconds = std::round(p.Get("duration", 2.0f) * base) / base;
+  const float base = p.Get("frequency", 55.0f, kFrequency);
+  const float seconds = std::round(p.Get("duration", 2.0f, kDuration) * base) / base;
   const std::size_t frames = p.Frames(seconds), fade = p.Frames(0.05f);
-  const float roughness = p.Get("roughness", 0.35f);
+  const float roughness = p.Get("roughness", 0.35f, kAmount);
   std::vector<float> out(frames + fade);
   D::OnePole rumble;
   D::Svf body;
@@ -48,8 +58,8 @@ std::vector<float> EngineLoop(Params& p) {
 
 // Tyre screech: narrow resonant noise around a wavering squeal tone; loops while the car slides.
 std::vector<float> Screech(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 1.5f)), fade = p.Frames(0.1f);
-  const float pitch = p.Get("frequency", 1400.0f);
+  const std::size_t frames = p.Frames(p.Get("duration", 1.5f, kDuration)), fade = p.Frames(0.1f);
+  const float pitch = p.Get("frequency", 1400.0f, kFrequency);
   std::vector<float> out(frames + fade);
   D::Svf band;
   float phase = 0.0f;
@@ -65,8 +75,8 @@ std::vector<float> Screech(Params& p) {
 
 // Gunshot: a crack of bright noise on a dropping low thump.
 std::vector<float> Shot(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 0.4f));
-  const float decay = p.Get("decay", 0.06f);
+  const std::size_t frames = p.Frames(p.Get("duration", 0.4f, kDuration));
+  const float decay = p.Get("decay", 0.06f, kDecay);
   std::vector<float> out(frames);
   D::OnePole tone;
   float phase = 0.0f;
@@ -82,8 +92,8 @@ std::vector<float> Shot(Params& p) {
 
 // Explosion: a long rumble of darkening noise with a deep boom under it.
 std::vector<float> Explosion(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 2.2f));
-  const float decay = p.Get("decay", 0.6f);
+  const std::size_t frames = p.Frames(p.Get("duration", 2.2f, kDuration));
+  const float decay = p.Get("decay", 0.6f, kDecay);
   std::vector<float> out(frames);
   D::OnePole low, sub;
   float phase = 0.0f;
@@ -100,7 +110,7 @@ std::vector<float> Explosion(Params& p) {
 
 // Flame thrower: soft roaring noise whose loudness flickers like a fire.
 std::vector<float> FlameLoop(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 2.0f)), fade = p.Frames(0.2f);
+  const std::size_t frames = p.Frames(p.Get("duration", 2.0f, kDuration)), fade = p.Frames(0.2f);
   std::vector<float> out(frames + fade);
   D::OnePole roar, flicker;
   D::Svf hiss;
@@ -115,8 +125,8 @@ std::vector<float> FlameLoop(Params& p) {
 
 // Water or acid spray: a steady bright hiss.
 std::vector<float> SprayLoop(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 1.5f)), fade = p.Frames(0.15f);
-  const float cutoff = p.Get("frequency", 3000.0f);
+  const std::size_t frames = p.Frames(p.Get("duration", 1.5f, kDuration)), fade = p.Frames(0.15f);
+  const float cutoff = p.Get("frequency", 3000.0f, kFrequency);
   std::vector<float> out(frames + fade);
   D::Svf filter;
   D::OnePole wobble;
@@ -129,8 +139,8 @@ std::vector<float> SprayLoop(Params& p) {
 
 // Electric zap: a buzzing square that sweeps down, with crackle.
 std::vector<float> Zap(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 0.35f));
-  const float from = p.Get("from", 1800.0f), to = p.Get("to", 150.0f);
+  const std::size_t frames = p.Frames(p.Get("duration", 0.35f, kDuration));
+  const float from = p.Get("from", 1800.0f, kFrequency), to = p.Get("to", 150.0f, kFrequency);
   std::vector<float> out(frames);
   float phase = 0.0f;
   for (std::size_t i = 0; i < frames; ++i) {
@@ -144,9 +154,9 @@ std::vector<float> Zap(Params& p) {
 
 // Zombie voice: a rough, jittery glottal saw through two vowel formants that close over the groan.
 std::vector<float> ZombieVoice(Params& p) {
-  const float seconds = p.Get("duration", 1.2f);
+  const float seconds = p.Get("duration", 1.2f, kDuration);
   const std::size_t frames = p.Frames(seconds);
-  const float pitch = p.Get("pitch", 85.0f), formant = p.Get("formant", 600.0f);
+  const float pitch = p.Get("pitch", 85.0f, kFrequency), formant = p.Get("formant", 600.0f, kFrequency);
   std::vector<float> out(frames);
   D::Svf f1, f2;
   D::OnePole jitter;
@@ -166,8 +176,8 @@ std::vector<float> ZombieVoice(Params& p) {
 
 // Pickup: two quick rising bell notes.
 std::vector<float> Pickup(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 0.45f));
-  const float note = p.Get("note", 76.0f);
+  const std::size_t frames = p.Frames(p.Get("duration", 0.45f, kDuration));
+  const float note = p.Get("note", 76.0f, kMidiNote);
   std::vector<float> out(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     const float t = float(i) / p.rate;
@@ -181,8 +191,8 @@ std::vector<float> Pickup(Params& p) {
 
 // UI click: a tiny tick of filtered noise and a high blip.
 std::vector<float> Click(Params& p) {
-  const std::size_t frames = p.Frames(p.Get("duration", 0.05f));
-  const float tone = p.Get("frequency", 2000.0f);
+  const std::size_t frames = p.Frames(p.Get("duration", 0.05f, kDuration));
+  const float tone = p.Get("frequency", 2000.0f, kFrequency);
   std::vector<float> out(frames);
   D::Svf band;
   for (std::size_t i = 0; i < frames; ++i) {
@@ -222,8 +232,9 @@ AudioClip AudioSynth::GenerateNow(const Json& json, const std::string& name, con
     fail("synth", "a synthesised sound names its kind in \"synth\"");
   }
   const std::string kind = json["synth"].get<std::string>();
-  const int rate = json.value("sampleRate", kind == "music" ? 32000 : 22050);
-  if (rate < 8000 || rate > 48000) fail("sampleRate", "must be between 8000 and 48000");
+  ReadContext context(shownName);
+  const int rate = json_numbers::IntOr(json, "sampleRate", kind == "music" ? 32000 : 22050, context,
+                                       ValueRange::Closed(8000, 48000));
   const std::uint64_t seed = json.value("seed", std::uint64_t(1));
   const float peak = std::clamp(json.value("volume", 0.8f), 0.0f, 1.0f);
   if (kind == "music") return MusicSynth::Generate(json, name, rate, seed, peak, shownName);
@@ -233,7 +244,7 @@ AudioClip AudioSynth::GenerateNow(const Json& json, const std::string& name, con
     for (const char* const* k = Kinds(); *k != nullptr; ++k) known += std::string(known.empty() ? "" : ", ") + *k;
     fail("synth", "unknown synth '" + kind + "' (known: " + known + ")");
   }
-  Params params{json, float(rate), Random(seed)};
+  Params params{json, context, float(rate), Random(seed)};
   const std::vector<float> samples = recipe->second(params);
   if (samples.empty()) fail("duration", "gives no samples");
   return AudioClip(name, rate, 1, D::ToPcm(samples, peak));

@@ -1,7 +1,9 @@
 #include "engine/audio/music_synth.h"
 
 #include "engine/audio/synth_dsp.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
 
 namespace engine {
 namespace {
@@ -61,6 +63,7 @@ struct Track {
   }
 };
 
+constexpr std::size_t kMostChords = 16;
 const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
 const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
 
@@ -71,18 +74,19 @@ AudioClip MusicSynth::Generate(const Json& json, const std::string& name, int sa
   auto fail = [&](const std::string& field, const std::string& message) {
     throw LoadError(shownName, "", field, message);
   };
-  const float tempo = json.value("tempo", 110.0f);
-  if (tempo < 40.0f || tempo > 240.0f) fail("tempo", "must be between 40 and 240 beats per minute");
-  const int key = json.value("key", 57);
+  ReadContext context(shownName);
+  const float tempo = json_numbers::FloatOr(json, "tempo", 110.0f, context, ValueRange::Closed(40.0, 240.0));
+  const int key = json_numbers::IntOr(json, "key", 57, context, ValueRange::Closed(0, 127));
   const std::string mode = json.value("mode", std::string("minor"));
   if (mode != "major" && mode != "minor") fail("mode", "is \"major\" or \"minor\"");
   const int* scale = mode == "major" ? kMajor : kMinor;
   std::vector<int> progression = json.value("progression", std::vector<int>{1, 6, 4, 5});
-  if (progression.empty()) fail("progression", "needs at least one chord");
+  // A track is whole passes of the progression, rendered at load: each chord adds a bar to the
+  // shortest track, so a list of thousands would take gigabytes. Sixteen is four times any song's.
+  if (progression.empty() || progression.size() > kMostChords) fail("progression", "holds 1 to 16 chords");
   for (int degree : progression)
     if (degree < 1 || degree > 7) fail("progression", "holds scale degrees 1 to 7");
-  const float minimum = json.value("duration", 64.0f);
-  if (minimum < 1.0f || minimum > 600.0f) fail("duration", "must be between 1 and 600 seconds");
+  const float minimum = json_numbers::FloatOr(json, "duration", 64.0f, context, ValueRange::Closed(1.0, 600.0));
 
   const float beat = 60.0f / tempo, bar = 4.0f * beat, step = beat / 4.0f;
   // Whole passes of the progression, so the loop point falls where the harmony starts over.

@@ -8,6 +8,9 @@
 namespace engine {
 namespace {
 
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 192000;
+
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
          std::uint32_t(b[at + 3]) << 24;
@@ -60,7 +63,10 @@ AudioClip WavReader::ParseNow(const std::vector<std::uint8_t>& bytes, const std:
       if (format != 1 && format != 0xFFFE) fail("is not PCM (format " + std::to_string(format) + ")");
       if (bits != 16) fail("has " + std::to_string(bits) + "-bit samples; only 16-bit PCM is read");
       if (channels != 1 && channels != 2) fail("has " + std::to_string(channels) + " channels; only mono or stereo");
-      if (sampleRate <= 0) fail("has no sample rate");
+      // Sounds are mixed at the device's rate; one beyond anything recorded would step through
+      // a clip by millions of samples a frame, or none at all.
+      if (sampleRate < kLowestRate || sampleRate > kHighestRate)
+        fail("has a sample rate of " + std::to_string(U32(bytes, body + 4)) + "; a recording's is 8000 to 192000");
       haveFormat = true;
     } else if (id == "data") {
       if (!haveFormat) fail("has its data before its format");

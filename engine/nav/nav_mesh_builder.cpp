@@ -21,6 +21,8 @@
 namespace engine {
 namespace {
 
+constexpr double kMostGridCells = 4096.0 * 4096.0;
+
 // Recast reports its failures through the context; they belong in our log.
 class RecastLog final : public rcContext {
  public:
@@ -146,6 +148,13 @@ std::vector<std::uint8_t> NavMeshBuilder::Bake(const NavGeometry& geometry, cons
   std::copy_n(&bmin.x, 3, cfg.bmin);
   std::copy_n(&bmax.x, 3, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  // Recast keeps a column per cell: a kilometre at the finest cell is a few million; a level far
+  // wider (or bounds of a planet) would fill memory before the bake gave up.
+  if (double(cfg.width) * double(cfg.height) > kMostGridCells) {
+    Log::Error("navmesh bake: a grid of {} x {} cells of {} m is beyond {} cells; bake a smaller part or use larger cells",
+               cfg.width, cfg.height, cfg.cs, kMostGridCells);
+    return {};
+  }
 
   const float* verts = &geometry.vertices[0].x;
   const int nv = int(geometry.vertices.size());

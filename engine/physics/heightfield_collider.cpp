@@ -23,7 +23,8 @@ struct OwnedHeightfield final : HeightSamples, btHeightfieldTerrainShape {
 }  // namespace
 
 VORNHAUL_COMPONENT(HeightfieldCollider, Collider) {
-  VORNHAUL_FIELD(resolution);
+  // The heights come in the file, resolution squared of them; 4097 is a terrain of 16 million samples.
+  VORNHAUL_FIELD_IN(resolution, 2, 4097);
   VORNHAUL_FIELD(size);
   VORNHAUL_FIELD(heights);
 }

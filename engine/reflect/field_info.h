@@ -3,18 +3,48 @@
 // for plain structs, so base-class fields work through the same pointer.
 #pragma once
 
+#include <glm/detail/qualifier.hpp>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/reflect/json_value.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/value_range.h"
 #include "engine/reflect/value_type.h"
 
 namespace engine {
 
-class ReadContext;
 struct WriteContext;
+
+namespace reflect_detail {
+
+template <class V> struct Ranged : std::bool_constant<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>> {};
+template <glm::length_t L, class S, glm::qualifier Q> struct Ranged<glm::vec<L, S, Q>> : Ranged<S> {};
+template <class E, class A> struct Ranged<std::vector<E, A>> : Ranged<E> {};
+/// A range may be declared on a number, a vector of numbers (each component) or a list of them.
+template <class V> inline constexpr bool kRanged = Ranged<V>::value;
+
+template <class V> void CheckRange(const V& value, const ValueRange& range, ReadContext& context) {
+  if constexpr (std::is_same_v<V, float>) {
+    range.Check(value, context);
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    range.Check(double(value), context);
+  } else if constexpr (requires { value.length(); value[0]; }) {
+    for (glm::length_t i = 0; i < value.length(); ++i) CheckRange(value[i], range, context);
+  } else {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      ReadContext::FieldScope element(context, "[" + std::to_string(i) + "]");
+      CheckRange(value[i], range, context);
+    }
+  }
+}
+
+}  // namespace reflect_detail
 
 class FieldInfo {
  public:
@@ -23,6 +53,9 @@ class FieldInfo {
 
   const std::string& name() const { return name_; }
   const ValueType& type() const { return type_; }
+  /// The values a file may give the field, when it declares them (VORNHAUL_FIELD_IN).
+  const std::optional<ValueRange>& range() const { return range_; }
+  void SetRange(const ValueRange& range) { range_ = range; }
 
   virtual void Read(const JsonValue& json, void* owner, ReadContext& context) const = 0;
   /// Fills in the null node `out`, as ValueType::Write does.
@@ -42,6 +75,7 @@ class FieldInfo {
  private:
   std::string name_;
   const ValueType& type_;
+  std::optional<ValueRange> range_;
 };
 
 /// A data member, reached directly (so references inside it can be filled in after the read).
@@ -50,7 +84,18 @@ class MemberField final : public FieldInfo {
  public:
   MemberField(std::string name, const ValueType& type, V T::*member) : FieldInfo(std::move(name), type), member_(member) {}
   void Read(const JsonValue& json, void* owner, ReadContext& context) const override {
-    type().Read(json, &(Owner<T>(owner)->*member_), context);
+    V& member = Owner<T>(owner)->*member_;
+    if constexpr (reflect_detail::kRanged<V>) {
+      // Numbers hold no references to fill in later, so they are read aside and kept only in range.
+      if (range()) {
+        V value = member;
+        type().Read(json, &value, context);
+        reflect_detail::CheckRange(value, *range(), context);
+        member = std::move(value);
+        return;
+      }
+    }
+    type().Read(json, &member, context);
   }
   void Write(const void* owner, WriteContext& context, JsonValue& out) const override {
     type().Write(&(Owner<T>(owner)->*member_), context, out);
@@ -73,6 +118,10 @@ class PropertyField final : public FieldInfo {
   void Read(const JsonValue& json, void* owner, ReadContext& context) const override {
     V value = std::invoke(get_, *Owner<T>(owner));
     type().Read(json, &value, context);
+    // Checked before the setter sees it: a setter may act on the value at once.
+    if constexpr (reflect_detail::kRanged<V>) {
+      if (range()) reflect_detail::CheckRange(value, *range(), context);
+    }
     std::invoke(set_, *Owner<T>(owner), value);
   }
   void Write(const void* owner, WriteContext& context, JsonValue& out) const override {

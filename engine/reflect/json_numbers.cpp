@@ -45,6 +45,39 @@ std::int32_t ToInt(const Json& json, ReadContext& context) {
   context.Fail("expects a whole number, got " + json.dump());
 }
 
+float ToFloat(const Json& json, ReadContext& context, const ValueRange& range) {
+  const double value = ToDouble(json, context);
+  range.Check(value, context, json.dump());
+  return static_cast<float>(value);
+}
+
+double ToDouble(const Json& json, ReadContext& context, const ValueRange& range) {
+  const double value = ToDouble(json, context);
+  range.Check(value, context, json.dump());
+  return value;
+}
+
+std::int32_t ToInt(const Json& json, ReadContext& context, const ValueRange& range) {
+  // The range first: 1e12 is refused as too large, not as a number beyond an int.
+  if (json.is_number()) range.Check(json.get<double>(), context, json.dump());
+  return ToInt(json, context);
+}
+
+float FloatOr(const Json& object, const char* key, float fallback, ReadContext& context, const ValueRange& range) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  ReadContext::FieldScope scope(context, key);
+  return ToFloat(*it, context, range);
+}
+
+std::int32_t IntOr(const Json& object, const char* key, std::int32_t fallback, ReadContext& context,
+                   const ValueRange& range) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  ReadContext::FieldScope scope(context, key);
+  return ToInt(*it, context, range);
+}
+
 }  // namespace json_numbers
 
 }  // namespace engine

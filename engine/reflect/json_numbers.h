@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/reflect/json.h"
+#include "engine/reflect/value_range.h"
 
 namespace engine {
 
@@ -16,6 +17,15 @@ Json FromFloat(float value);
 float ToFloat(const Json& json, ReadContext& context);
 double ToDouble(const Json& json, ReadContext& context);
 std::int32_t ToInt(const Json& json, ReadContext& context);
+/// The same, refused at the context's field unless inside `range`: the checked read of every
+/// hand-written reader's sizes, counts, durations and steps.
+float ToFloat(const Json& json, ReadContext& context, const ValueRange& range);
+double ToDouble(const Json& json, ReadContext& context, const ValueRange& range);
+std::int32_t ToInt(const Json& json, ReadContext& context, const ValueRange& range);
+/// `object[key]` read so, or `fallback` when the object has no such key; a fault names the key.
+float FloatOr(const Json& object, const char* key, float fallback, ReadContext& context, const ValueRange& range);
+std::int32_t IntOr(const Json& object, const char* key, std::int32_t fallback, ReadContext& context,
+                   const ValueRange& range);
 }  // namespace json_numbers
 
 }  // namespace engine

@@ -3,9 +3,22 @@
 #include <charconv>
 
 #include "engine/reflect/json_file.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/read_context.h"
 
 namespace engine {
+namespace {
+
+constexpr ValueRange kFixedTimestepRange = ValueRange::Closed(0.004, 1.0);
+
+std::vector<ProjectSettings::Check>& TheChecks() {
+  static std::vector<ProjectSettings::Check> checks;
+  return checks;
+}
+
+}  // namespace
+
+void ProjectSettings::AddCheck(Check check) { TheChecks().push_back(std::move(check)); }
 
 LoadResult<ProjectSettings> ProjectSettings::Load(const std::filesystem::path& file, const std::string& shownName) {
   LoadResult<Json> json = JsonFile::Read(file, shownName);
@@ -52,9 +65,9 @@ ProjectSettings ProjectSettings::Read(const Json& json, const std::string& shown
         settings.masks_[std::size_t(b)] &= ~(1u << a);
       }
     } else if (key == "fixedTimestep") {
-      if (!value.is_number() || !(value.get<double>() > 0.0) || value.get<double>() > 1.0)
-        context.Fail("expects a step in seconds, above 0 and at most 1");
-      settings.fixedTimestep_ = value.get<double>();
+      // A frame runs at most five steps, so a shorter step slows the whole game down: at 1e-9 s
+      // a three-second run takes billions of frames. Five steps of the shortest cover a 60 Hz frame.
+      settings.fixedTimestep_ = json_numbers::ToDouble(value, context, kFixedTimestepRange);
     } else if (key == "qualityLevels") {
       if (!value.is_array() || value.empty()) context.Fail("expects a list of quality levels");
       for (const Json& level : value) {
@@ -65,8 +78,9 @@ ProjectSettings ProjectSettings::Read(const Json& json, const std::string& shown
         settings.qualityLevels_.push_back(std::move(q));
       }
     } else if (key == "defaultQualityLevel") {
+      // Through the checked read: a number beyond an int must not wrap round into an index.
       if (!value.is_number_integer()) context.Fail("expects the index of a quality level");
-      settings.defaultQualityLevel_ = value.get<int>();
+      settings.defaultQualityLevel_ = json_numbers::ToInt(value, context);
     } else if (key == "settings") {
       if (!value.is_object()) context.Fail("expects an object of named settings");
       for (const auto& [name, setting] : value.items()) {
@@ -86,6 +100,7 @@ ProjectSettings ProjectSettings::Read(const Json& json, const std::string& shown
     ReadContext::FieldScope scope(context, "defaultQualityLevel");
     context.Fail("is not the index of a quality level");
   }
+  for (const Check& check : TheChecks()) check(settings, shownName);
   return settings;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ class ProjectSettings {
   /// The settings, or the LoadError naming the field.
   static LoadResult<ProjectSettings> Load(const std::filesystem::path& file, const std::string& shownName);
   static LoadResult<ProjectSettings> FromJson(const Json& json, const std::string& shownName);
+
+  /// A library that reads its own part of the settings (the renderer its quality levels) checks it
+  /// here, so that every loader of the project, the scene tool's as well as the game's, refuses the
+  /// same file. A check throws the LoadError that names the field.
+  using Check = std::function<void(const ProjectSettings& settings, const std::string& shownName)>;
+  static void AddCheck(Check check);
 
   const std::vector<std::string>& scenes() const { return scenes_; }
   /// -1 for a name that is not a layer.

@@ -61,8 +61,14 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class C, class V> TypeBuilder& Field(const char* name, V C::*member) {
-    static_assert(std::is_base_of_v<C, T>, "the member belongs to the type or a base");
-    info_.AddField(std::make_unique<MemberField<T, V>>(name, TypeOf<V>(), static_cast<V T::*>(member)));
+    AddMember(name, member);
+    return *this;
+  }
+
+  /// A number (or vector or list of numbers) that the files may only set within `range`.
+  template <class C, class V> TypeBuilder& Field(const char* name, V C::*member, const ValueRange& range) {
+    static_assert(reflect_detail::kRanged<V>, "a range applies to numbers, vectors of numbers and lists of them");
+    AddMember(name, member).SetRange(range);
     return *this;
   }
 
@@ -91,6 +97,11 @@ class TypeBuilder {
   }
 
  private:
+  template <class C, class V> FieldInfo& AddMember(const char* name, V C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the member belongs to the type or a base");
+    return info_.AddField(std::make_unique<MemberField<T, V>>(name, TypeOf<V>(), static_cast<V T::*>(member)));
+  }
+
   // A is the parameter type, void for none.
   template <class A, class F> TypeBuilder& AddMethod(const char* name, F call) {
     ArgumentKind kind = ArgumentKind::kNone;

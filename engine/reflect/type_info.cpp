@@ -113,10 +113,11 @@ void TypeInfo::CopyFields(const void* from, void* to) const {
   for (const FieldInfo* field : fields()) field->Copy(from, to);
 }
 
-void TypeInfo::AddField(std::unique_ptr<FieldInfo> field) {
+FieldInfo& TypeInfo::AddField(std::unique_ptr<FieldInfo> field) {
   own_.push_back(std::move(field));
   allReady_ = false;
   defaults_.reset();
+  return *own_.back();
 }
 
 void TypeInfo::AddMethod(MethodInfo method) { methods_.push_back(std::move(method)); }

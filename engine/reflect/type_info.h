@@ -65,7 +65,7 @@ class TypeInfo {
   void CopyFields(const void* from, void* to) const;
 
   // Registration, used by TypeBuilder.
-  void AddField(std::unique_ptr<FieldInfo> field);
+  FieldInfo& AddField(std::unique_ptr<FieldInfo> field);
   void AddMethod(MethodInfo method);
 
  private:

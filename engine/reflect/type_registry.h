@@ -106,5 +106,9 @@ class TypeRegistry {
 
 /// A data member, under its own name.
 #define VORNHAUL_FIELD(member) type.Field(#member, &std::remove_reference_t<decltype(type)>::Self::member)
+/// A number (or vector or list of numbers) the files may only set from `low` to `high`: every size,
+/// count, duration and step that drives an allocation or a loop declares one.
+#define VORNHAUL_FIELD_IN(member, low, high) \
+  type.Field(#member, &std::remove_reference_t<decltype(type)>::Self::member, ::engine::ValueRange::Closed(low, high))
 /// A method that wired calls may name; no argument or one of bool, int, float, string, object.
 #define VORNHAUL_METHOD(method) type.Method(#method, &std::remove_reference_t<decltype(type)>::Self::method)

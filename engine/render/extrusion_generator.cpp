@@ -11,6 +11,10 @@
 
 namespace engine {
 namespace {
+// Ear clipping takes time with the cube of the outline's points: 256 is a moment, and ten times
+// the most detailed ramp.
+constexpr std::size_t kMostOutlinePoints = 256;
+
 float Cross(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
@@ -32,7 +36,7 @@ bool Inside(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const gl
 
 void ExtrusionGenerator::Generate(const Json& params, MeshData& out, ReadContext& context) {
   MeshParams p("the 'extrusion' generator", params, context);
-  const std::vector<glm::vec2> outline = p.Vec2List("outline", 3);
+  const std::vector<glm::vec2> outline = p.Vec2List("outline", 3, kMostOutlinePoints);
   const float depth = p.Float("depth", 1.0f, 1e-4f);
   const bool caps = p.Bool("caps", true);
   p.Finish();

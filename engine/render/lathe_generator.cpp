@@ -11,10 +11,14 @@
 #include "engine/render/surface_of_revolution.h"
 
 namespace engine {
+namespace {
+// Each point of the profile is a ring of the surface, one quad per segment.
+constexpr std::size_t kMostProfilePoints = 256;
+}  // namespace
 
 void LatheGenerator::Generate(const Json& params, MeshData& out, ReadContext& context) {
   MeshParams p("the 'lathe' generator", params, context);
-  const std::vector<glm::vec2> profile = p.Vec2List("profile", 2);
+  const std::vector<glm::vec2> profile = p.Vec2List("profile", 2, kMostProfilePoints);
   const int segments = p.Int("segments", 16, 3, 256);
   const float smoothAngle = p.Float("smoothAngle", 60.0f, 0.0f, 180.0f);
   p.Finish();

@@ -1,11 +1,10 @@
 #include "engine/render/material.h"
 
-#include <stb/stb_image.h>
-
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/image_file.h"
 
 namespace engine {
 
@@ -39,14 +38,9 @@ std::string NameOf(const std::string& shownName) {
                                }});
   AssetRegistry::RegisterKind({"textures", ".png", std::type_index(typeid(Texture)), "Texture",
                                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
-                                 int width = 0, height = 0, channels = 0;
-                                 stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-                                 if (pixels == nullptr) {
-                                   throw LoadError(shown, "", "", std::string("not a readable image: ") + stbi_failure_reason());
-                                 }
-                                 std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
-                                 stbi_image_free(pixels);
-                                 return std::static_pointer_cast<void>(std::make_shared<Texture>(NameOf(shown), width, height, std::move(rgba)));
+                                 ImageFile image = ImageFile::Read(file, shown);
+                                 return std::static_pointer_cast<void>(
+                                     std::make_shared<Texture>(NameOf(shown), image.width, image.height, std::move(image.rgba)));
                                }});
   return true;
 }();

@@ -15,6 +15,15 @@ bool IsShapeKey(const std::string& key) {
   return key == "generator" || key == "parts" || key == "offset" || key == "rotation" || key == "color";
 }
 
+// A mesh is built whole at load and uploaded as one: two million vertices is far beyond the game's
+// largest, where a file of a few kilobytes repeating the finest sphere could ask for billions.
+constexpr std::size_t kMostVertices = std::size_t(1) << 21;
+
+void CheckBudget(const MeshData& mesh, ReadContext& context) {
+  if (mesh.positions.size() > kMostVertices)
+    context.Fail("the mesh has more than " + std::to_string(kMostVertices) + " vertices; use fewer or simpler parts");
+}
+
 template <class V> V ReadField(const Json& shape, const char* name, V value, ReadContext& context) {
   if (const auto it = shape.find(name); it != shape.end()) {
     ReadContext::FieldScope scope(context, name);
@@ -48,6 +57,7 @@ MeshData MeshFile::ReadShape(const Json& shape, ReadContext& context) {
       }
     }
     (*generator)(params, mesh, context);
+    CheckBudget(mesh, context);
   } else if (!params.empty()) {
     ReadContext::FieldScope scope(context, params.begin().key());
     context.Fail("a shape made of parts only takes parts, offset, rotation and color; name a generator for other keys");
@@ -63,6 +73,7 @@ MeshData MeshFile::ReadShape(const Json& shape, ReadContext& context) {
     for (std::size_t i = 0; i < parts.size(); ++i) {
       ReadContext::FieldScope element(context, "[" + std::to_string(i) + "]");
       MeshBuilder::Merge(mesh, ReadShape(parts[i], context));
+      CheckBudget(mesh, context);
     }
   }
   const glm::quat rotation = ReadField(shape, "rotation", glm::quat(1, 0, 0, 0), context);

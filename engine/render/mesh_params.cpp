@@ -36,6 +36,13 @@ const Json* MeshParams::Find(const char* name) {
   return it == params_.end() ? nullptr : &*it;
 }
 
+void MeshParams::CheckCount(const Json& list, std::size_t minCount, std::size_t maxCount) const {
+  if (!list.is_array()) return;  // the list's reader names what it expects
+  if (list.size() < minCount || list.size() > maxCount)
+    context_.Fail("needs " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " points, has " +
+                  std::to_string(list.size()));
+}
+
 void MeshParams::FailAt(const char* name, const std::string& message) const {
   ReadContext::FieldScope scope(context_, name);
   context_.Fail(message);
@@ -101,23 +108,23 @@ glm::vec4 MeshParams::Color(const char* name, const glm::vec4& fallback) {
   return {c.r, c.g, c.b, c.a};
 }
 
-std::vector<glm::vec2> MeshParams::Vec2List(const char* name, std::size_t minCount) {
+std::vector<glm::vec2> MeshParams::Vec2List(const char* name, std::size_t minCount, std::size_t maxCount) {
   const Json* json = Find(name);
   if (json == nullptr) FailAt(name, "is required");
   ReadContext::FieldScope scope(context_, name);
+  CheckCount(*json, minCount, maxCount);
   std::vector<glm::vec2> list;
   TypeOf<std::vector<glm::vec2>>().Read(AsValue(*json), &list, context_);
-  if (list.size() < minCount) context_.Fail("needs at least " + std::to_string(minCount) + " points, has " + std::to_string(list.size()));
   return list;
 }
 
-std::vector<glm::vec3> MeshParams::Vec3List(const char* name, std::size_t minCount) {
+std::vector<glm::vec3> MeshParams::Vec3List(const char* name, std::size_t minCount, std::size_t maxCount) {
   const Json* json = Find(name);
   if (json == nullptr) FailAt(name, "is required");
   ReadContext::FieldScope scope(context_, name);
+  CheckCount(*json, minCount, maxCount);
   std::vector<glm::vec3> list;
   TypeOf<std::vector<glm::vec3>>().Read(AsValue(*json), &list, context_);
-  if (list.size() < minCount) context_.Fail("needs at least " + std::to_string(minCount) + " points, has " + std::to_string(list.size()));
   return list;
 }
 

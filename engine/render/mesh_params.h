@@ -37,9 +37,9 @@ class MeshParams {
   glm::vec3 Vec3(const char* name, const glm::vec3& fallback, float min = -kNoLimit);
   /// [r, g, b], [r, g, b, a] or "#RRGGBB".
   glm::vec4 Color(const char* name, const glm::vec4& fallback);
-  /// Required lists of at least `minCount` elements.
-  std::vector<glm::vec2> Vec2List(const char* name, std::size_t minCount);
-  std::vector<glm::vec3> Vec3List(const char* name, std::size_t minCount);
+  /// Required lists of `minCount` to `maxCount` elements: each point is work for every segment.
+  std::vector<glm::vec2> Vec2List(const char* name, std::size_t minCount, std::size_t maxCount);
+  std::vector<glm::vec3> Vec3List(const char* name, std::size_t minCount, std::size_t maxCount);
   /// Optional list (empty when absent) of numbers in min..max.
   std::vector<float> FloatList(const char* name, float min = -kNoLimit, float max = kNoLimit);
   /// An optional list of objects, each read by the caller with a MeshParams of its own; null when
@@ -52,6 +52,7 @@ class MeshParams {
  private:
   const Json* Find(const char* name);
   [[noreturn]] void FailAt(const char* name, const std::string& message) const;
+  void CheckCount(const Json& list, std::size_t minCount, std::size_t maxCount) const;
 
   std::string what_;
   const Json& params_;

@@ -9,6 +9,14 @@
 #include "engine/render/effect_enums.h"
 
 namespace engine {
+namespace {
+// A system reserves room for maxParticles when it first emits, and every live one is simulated and
+// drawn each frame: a hundred thousand is far beyond any effect, a hostile two billion would not
+// fit in memory. The same bound holds a burst and the particles born in a second.
+constexpr int kMostParticles = ParticlePreset::kMostParticles;
+// An hour: cycles are seconds long.
+constexpr double kLongestCycle = 3600.0;
+}  // namespace
 
 VORNHAUL_STRUCT(ParticleRange) {
   VORNHAUL_FIELD(min);
@@ -16,8 +24,8 @@ VORNHAUL_STRUCT(ParticleRange) {
 }
 
 VORNHAUL_STRUCT(ParticleBurst) {
-  VORNHAUL_FIELD(time);
-  VORNHAUL_FIELD(count);
+  VORNHAUL_FIELD_IN(time, 0.0, kLongestCycle);
+  VORNHAUL_FIELD_IN(count, 0, kMostParticles);
 }
 
 VORNHAUL_STRUCT(ParticleColorKey) {
@@ -27,8 +35,8 @@ VORNHAUL_STRUCT(ParticleColorKey) {
 
 VORNHAUL_STRUCT(ParticlePreset) {
   VORNHAUL_FIELD(looping);
-  VORNHAUL_FIELD(duration);
-  VORNHAUL_FIELD(rateOverTime);
+  VORNHAUL_FIELD_IN(duration, 0.0, kLongestCycle);
+  VORNHAUL_FIELD_IN(rateOverTime, 0.0, kMostParticles);
   VORNHAUL_FIELD(bursts);
   VORNHAUL_FIELD(startLifetime);
   VORNHAUL_FIELD(startSpeed);
@@ -43,7 +51,7 @@ VORNHAUL_STRUCT(ParticlePreset) {
   VORNHAUL_FIELD(shapeAngle);
   VORNHAUL_FIELD(shapeRadius);
   VORNHAUL_FIELD(simulationSpace);
-  VORNHAUL_FIELD(maxParticles);
+  VORNHAUL_FIELD_IN(maxParticles, 0, kMostParticles);
   VORNHAUL_FIELD(blend);
   VORNHAUL_FIELD(sprite);
 }

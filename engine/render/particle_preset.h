@@ -46,6 +46,9 @@ struct ParticleColorKey {
 };
 
 struct ParticlePreset {
+  /// The most particles a system holds, a burst adds or a second brings (see the reader's ranges).
+  static constexpr int kMostParticles = 100000;
+
   bool looping = true;
   /// Seconds of one cycle: bursts repeat and a system that does not loop stops after it.
   float duration = 1.0f;

@@ -104,7 +104,8 @@ void ParticleSystem::ClearSelf() {
 }
 
 void ParticleSystem::Emit(int count) {
-  const int limit = std::max(0, settings.maxParticles);
+  // Code may change the settings after the file's check; the bound holds for it too.
+  const int limit = std::clamp(settings.maxParticles, 0, ParticlePreset::kMostParticles);
   // Reserved once per limit, so emission and simulation never allocate after the first frames.
   if (particles_.capacity() < static_cast<std::size_t>(limit)) particles_.reserve(static_cast<std::size_t>(limit));
   const int room = std::min(limit - particleCount(), budget_ - total_);
@@ -181,7 +182,7 @@ void ParticleSystem::AdvanceCycle(float dt) {
     const float step = std::min(remaining, duration - cycleTime_);
     const bool reachesEnd = cycleTime_ + step >= duration;
     if (emitting) {
-      rateCarry_ += std::max(0.0f, settings.rateOverTime) * step;
+      rateCarry_ += std::clamp(settings.rateOverTime, 0.0f, float(ParticlePreset::kMostParticles)) * step;
       const int due = static_cast<int>(rateCarry_);
       rateCarry_ -= static_cast<float>(due);
       Emit(due);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/project_settings.h"
 #include "engine/reflect/read_context.h"
 
@@ -37,10 +38,23 @@ const std::array<QualityLevelSettings, 4>& BuiltIn() {
   return levels;
 }
 constexpr int kBuiltInDefault = 2;
+// Every live particle is drawn each frame; a million is far beyond any phone or desktop.
+constexpr int kMaxParticleBudget = 1000000;
+
+// A level the renderer would refuse refuses the project file itself, wherever it is loaded.
+[[maybe_unused]] const bool kChecksProjectLevels = [] {
+  ProjectSettings::AddCheck([](const ProjectSettings& project, const std::string& shownName) {
+    Unwrap(QualitySettings::FromProject(project, shownName));
+  });
+  return true;
+}();
 
 int ReadInt(const Json& value, ReadContext& context, bool (*valid)(int), const char* expects) {
-  if (!value.is_number_integer() || !valid(value.get<int>())) context.Fail(std::string("expects ") + expects);
-  return value.get<int>();
+  // Through the checked read: a number beyond an int must not wrap round into a valid one.
+  if (!value.is_number_integer()) context.Fail(std::string("expects ") + expects);
+  const int v = json_numbers::ToInt(value, context);
+  if (!valid(v)) context.Fail(std::string("expects ") + expects + ", got " + value.dump());
+  return v;
 }
 
 float ReadFloat(const Json& value, ReadContext& context, float low, float high, const char* expects) {
@@ -66,7 +80,8 @@ QualityLevelSettings ReadLevel(const ProjectSettings::QualityLevel& level, int i
     } else if (key == "drawDistance") {
       s.drawDistance = ReadFloat(value, context, 0.0f, 100000.0f, "metres above 0");
     } else if (key == "particleBudget") {
-      s.particleBudget = ReadInt(value, context, [](int v) { return v >= 0; }, "a count of 0 or more");
+      s.particleBudget = ReadInt(value, context, [](int v) { return v >= 0 && v <= kMaxParticleBudget; },
+                                 "a count from 0 to 1000000");
     } else if (key == "lodBias") {
       s.lodBias = ReadFloat(value, context, 0.0f, 10.0f, "a factor above 0 and at most 10");
     } else if (key == "renderScale") {

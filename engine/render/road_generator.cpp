@@ -10,10 +10,14 @@
 #include "engine/render/mesh_params.h"
 
 namespace engine {
+namespace {
+// Each point is a row of quads for every segment across: 4096 points is a road of many kilometres.
+constexpr std::size_t kMostRoadPoints = 4096;
+}  // namespace
 
 void RoadGenerator::Generate(const Json& params, MeshData& out, ReadContext& context) {
   MeshParams p("the 'road' generator", params, context);
-  const std::vector<glm::vec3> points = p.Vec3List("points", 2);
+  const std::vector<glm::vec3> points = p.Vec3List("points", 2, kMostRoadPoints);
   const float width = p.Float("width", 7.0f, 1e-3f);
   const int segments = p.Int("segments", 8, 1, 256);
   const std::vector<float> bank = p.FloatList("bank", -60.0f, 60.0f);

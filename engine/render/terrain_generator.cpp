@@ -26,7 +26,8 @@ glm::vec2 Range(MeshParams& p, const char* name, glm::vec2 fallback, float min, 
 
 void TerrainGenerator::Generate(const Json& params, MeshData& out, ReadContext& context) {
   MeshParams p("the 'terrain' generator", params, context);
-  const int resolution = p.Int("resolution", 2, 2, 4097);
+  // 1025 x 1025 vertices is eight times finer than any terrain patch, and within a mesh's budget.
+  const int resolution = p.Int("resolution", 2, 2, 1025);
   const glm::vec3 size = p.Vec3("size", glm::vec3(100.0f, 10.0f, 100.0f), 1e-4f);
   const std::vector<float> heights = p.FloatList("heights", 0.0f, 1.0f);
   const std::size_t count = std::size_t(resolution) * std::size_t(resolution);

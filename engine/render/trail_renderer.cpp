@@ -12,8 +12,10 @@ namespace engine {
 
 VORNHAUL_COMPONENT(TrailRenderer, Behaviour) {
   VORNHAUL_FIELD(emitting);
-  VORNHAUL_FIELD(time);
-  VORNHAUL_FIELD(minVertexDistance);
+  // A point is kept for `time` seconds, at most one a frame: ten minutes is a long skid mark's
+  // hundreds of times, where a year of points would never be let go.
+  VORNHAUL_FIELD_IN(time, 0.0, 600.0);
+  VORNHAUL_FIELD_IN(minVertexDistance, 0.0, 1000.0);
   VORNHAUL_FIELD(startWidth);
   VORNHAUL_FIELD(endWidth);
   VORNHAUL_FIELD(startColor);

@@ -3,8 +3,6 @@
 // thickness: a gauge's track), needle (length, width), with anti-aliased edges in white so an
 // Image's colour tints them; and icon (size, shapes: circles, boxes and polygons in 0..1
 // coordinates, y down, each with its colour, drawn in order), for fuel cans, coins and arrows.
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/value_types.h"
 #include "engine/core/color.h"
+#include "engine/render/image_file.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -31,19 +30,16 @@ std::string NameOf(const std::string& shown) {
 // Coverage of a pixel by a shape given as a signed distance (negative inside), one pixel of blur.
 std::uint8_t Coverage(float distance) { return std::uint8_t(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-int IntParam(const Json& json, const char* key, int fallback, int low, int high, ReadContext& context) {
-  if (!json.contains(key)) return fallback;
-  ReadContext::FieldScope scope(context, key);
-  const int v = json_numbers::ToInt(json[key], context);
-  if (v < low || v > high) context.Fail("expects " + std::to_string(low) + " to " + std::to_string(high));
-  return v;
-}
-
-float FloatParam(const Json& json, const char* key, float fallback, ReadContext& context) {
-  if (!json.contains(key)) return fallback;
-  ReadContext::FieldScope scope(context, key);
-  return json_numbers::ToFloat(json[key], context);
-}
+// Sprites are painted pixel by pixel at load: their sides (and a needle's length and width, which
+// make its sides) stay within a large texture's, and what is measured in pixels within that too.
+constexpr int kLargestSide = 2048;
+constexpr ValueRange kSide = ValueRange::Closed(2, kLargestSide);
+constexpr ValueRange kPixels = ValueRange::Closed(0, kLargestSide);
+constexpr ValueRange kNeedleExtent = ValueRange::Closed(1, kLargestSide - 2);
+// Painting an icon tests every pixel of each shape's box, once per edge for a polygon: 2^28 tests
+// (a second's work) is hundreds of times what the gauges with their ticks take.
+constexpr double kMostIconWork = double(1 << 28);
+constexpr std::size_t kMostPolygonPoints = 256;
 
 // Signed distance to a polygon (negative inside), in pixels.
 float PolygonDistance(const std::vector<glm::vec2>& p, glm::vec2 q) {
@@ -65,6 +61,7 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
   if (!json.contains("shapes") || !json["shapes"].is_array()) context.Fail("an icon lists its \"shapes\"");
   std::vector<std::uint8_t> rgba(std::size_t(size) * std::size_t(size) * 4, 0);
   const Json& shapes = json["shapes"];
+  double work = 0.0;
   for (std::size_t k = 0; k < shapes.size(); ++k) {
     ReadContext::FieldScope item(context, "[" + std::to_string(k) + "]");
     const Json& shape = shapes[k];
@@ -73,6 +70,7 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
     if (shape.contains("color")) TypeOf<Color>().Read(AsValue(shape["color"]), &color, context);
     const std::string kind = shape["shape"].get<std::string>();
     std::function<float(glm::vec2)> distance;
+    std::size_t edges = 1;
     const float s = float(size);
     glm::vec2 lo(0.0f), hi(s);  // the shape's box in pixels
     if (kind == "circle") {
@@ -97,13 +95,14 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
     } else if (kind == "polygon") {
       std::vector<glm::vec2> points;
       if (shape.contains("points")) TypeOf<std::vector<glm::vec2>>().Read(AsValue(shape["points"]), &points, context);
-      if (points.size() < 3) context.Fail("a polygon needs three points or more");
+      if (points.size() < 3 || points.size() > kMostPolygonPoints) context.Fail("a polygon has 3 to 256 points");
       for (glm::vec2& p : points) p *= s;
       lo = hi = points.front();
       for (const glm::vec2& p : points) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
       }
+      edges = points.size();
       distance = [points](glm::vec2 q) { return PolygonDistance(points, q); };
     } else {
       context.Fail("there is no shape '" + kind + "' (circle, box, polygon)");
@@ -112,6 +111,8 @@ std::shared_ptr<void> Icon(const Json& json, int size, const std::string& name, 
     // shape's box can be covered, so a face of a hundred ticks is drawn in a moment.
     const int x0 = std::clamp(int(std::floor(lo.x)) - 2, 0, size), x1 = std::clamp(int(std::ceil(hi.x)) + 2, 0, size);
     const int y0 = std::clamp(int(std::floor(lo.y)) - 2, 0, size), y1 = std::clamp(int(std::ceil(hi.y)) + 2, 0, size);
+    work += double(std::max(x1 - x0, 0)) * double(std::max(y1 - y0, 0)) * double(std::max<std::size_t>(edges, 1));
+    if (work > kMostIconWork) context.Fail("the icon's shapes cover too much to paint; use fewer or smaller shapes");
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         const float a = float(Coverage(distance({float(x) + 0.5f, float(y) + 0.5f}))) / 255.0f * color.a;
@@ -143,13 +144,13 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
       context.Fail("sprites have no parameter '" + key + "'");
     }
   }
-  int w = IntParam(json, "size", 64, 2, 2048, context);
+  int w = json_numbers::IntOr(json, "size", 64, context, kSide);
   int h = w;
   float border = 0.0f;
   std::function<float(float, float)> distance;  // pixel centre → signed distance in pixels
   if (generator == "rounded_rect") {
-    const float radius = FloatParam(json, "radius", 12.0f, context);
-    border = FloatParam(json, "border", radius, context);
+    const float radius = json_numbers::FloatOr(json, "radius", 12.0f, context, kPixels);
+    border = json_numbers::FloatOr(json, "border", radius, context, kPixels);
     distance = [=](float x, float y) {
       const float hx = w * 0.5f, hy = h * 0.5f;
       const float qx = std::abs(x - hx) - (hx - radius), qy = std::abs(y - hy) - (hy - radius);
@@ -158,14 +159,14 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
   } else if (generator == "circle") {
     distance = [=](float x, float y) { return std::hypot(x - w * 0.5f, y - h * 0.5f) - w * 0.5f + 1.0f; };
   } else if (generator == "ring") {
-    const float thickness = FloatParam(json, "thickness", w * 0.12f, context);
+    const float thickness = json_numbers::FloatOr(json, "thickness", w * 0.12f, context, kPixels);
     distance = [=](float x, float y) {
       const float r = std::hypot(x - w * 0.5f, y - h * 0.5f);
       return std::abs(r - (w * 0.5f - thickness * 0.5f - 1.0f)) - thickness * 0.5f;
     };
   } else if (generator == "needle") {
-    const float length = FloatParam(json, "length", 128.0f, context);
-    const float width = FloatParam(json, "width", 12.0f, context);
+    const float length = json_numbers::FloatOr(json, "length", 128.0f, context, kNeedleExtent);
+    const float width = json_numbers::FloatOr(json, "width", 12.0f, context, kNeedleExtent);
     w = std::max(2, int(std::ceil(width)) + 2);
     h = std::max(2, int(std::ceil(length)) + 2);
     // A long triangle from a round base at the bottom to a point at the top.
@@ -198,12 +199,9 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
   // Painted pictures (a logo, a car's portrait) live beside them as PNGs under images/.
   AssetRegistry::RegisterKind({"images", ".png", std::type_index(typeid(Sprite)), "Sprite",
                                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
-                                 int w = 0, h = 0, n = 0;
-                                 stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
-                                 if (pixels == nullptr) throw LoadError(shown, "", "", "not a readable image");
-                                 std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-                                 stbi_image_free(pixels);
-                                 return std::static_pointer_cast<void>(std::make_shared<Sprite>(NameOf(shown), w, h, std::move(rgba)));
+                                 ImageFile image = ImageFile::Read(file, shown);
+                                 return std::static_pointer_cast<void>(
+                                     std::make_shared<Sprite>(NameOf(shown), image.width, image.height, std::move(image.rgba)));
                                }});
   return true;
 }();

@@ -109,13 +109,16 @@ TEST(AnimationClip, BrokenClipFilesNameTheFieldAtFault) {
   content.Write("animations/bad_key.json", R"({"bones": {"head": [{"time": 0, "rotation": [0, 0]}]}})");
   content.Write("animations/no_time.json", R"({"bones": {"head": [{"rotation": [0, 0, 0]}]}})");
   content.Write("animations/extra.json", R"({"lenght": 2})");
+  content.Write("animations/endless.json", R"({"length": 1e30})");
+  content.Write("animations/late_key.json", R"({"bones": {"head": [{"time": -1, "rotation": [0, 0, 0]}]}})");
   engine::AssetRegistry assets{engine::ContentDirectory(content.root())};
   struct Case {
     const char* path;
     const char* field;
   };
   for (const Case c : {Case{"animations/bad_key", "bones.head[0].rotation"}, Case{"animations/no_time", "bones.head[0]"},
-                       Case{"animations/extra", "lenght"}}) {
+                       Case{"animations/extra", "lenght"}, Case{"animations/endless", "length"},
+                       Case{"animations/late_key", "bones.head[0].time"}}) {
     if (const auto loaded = assets.Load<AnimationClip>(c.path); loaded.ok()) {
       ADD_FAILURE() << c.path << " loaded";
     } else {

@@ -89,6 +89,8 @@ TEST(WavReader, RefusesWhatItCannotPlayWithTheFileNamed) {
       {'R', 'I', 'F', 'F'},
       MakeWav(1, 22050, 8, {}),
       MakeWav(3, 22050, 16, {1, 2, 3}),
+      MakeWav(1, 1, 16, {1, 2, 3}),
+      MakeWav(1, 2000000000, 16, {1, 2, 3}),
   };
   for (const auto& bytes : bad) {
     if (const auto loaded = engine::WavReader::Parse(bytes, "sounds/bad.wav"); loaded.ok()) {
@@ -160,6 +162,19 @@ TEST(AudioSynth, TheSeedChangesTheSoundAndBadRecipesNameTheirField) {
       {{{"synth", "music"}, {"tempo", 500}}, "tempo"},
       {{{"synth", "music"}, {"progression", {1, 9}}}, "progression"},
       {{{"synth", "shot"}, {"sampleRate", 100}}, "sampleRate"},
+      // A sound is rendered whole at load: lengths and pitches that would take gigabytes, hours or
+      // divide by zero are refused before a sample is made.
+      {{{"synth", "explosion"}, {"duration", 1e6}}, "duration"},
+      {{{"synth", "shot"}, {"duration", 1e5}}, "duration"},
+      {{{"synth", "click"}, {"duration", 0}}, "duration"},
+      {{{"synth", "zombie_voice"}, {"duration", "long"}}, "duration"},
+      {{{"synth", "engine_loop"}, {"frequency", 0}}, "frequency"},
+      {{{"synth", "zap"}, {"to", -150}}, "to"},
+      {{{"synth", "shot"}, {"decay", 1e9}}, "decay"},
+      {{{"synth", "pickup"}, {"note", 1000}}, "note"},
+      {{{"synth", "music"}, {"duration", 1e6}}, "duration"},
+      {{{"synth", "music"}, {"key", 1e300}}, "key"},
+      {{{"synth", "music"}, {"progression", std::vector<int>(10000, 1)}}, "progression"},
   };
   for (const Case& c : cases) {
     if (const auto loaded = engine::AudioSynth::Generate(c.json, "x", "sounds/x.json"); loaded.ok()) {

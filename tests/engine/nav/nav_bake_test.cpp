@@ -4,9 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_settings.h"
 #include "engine/physics/heightfield_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/reflect/json.h"
+#include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/type_registry.h"
 #include "nav_fixture.h"
 
 namespace nav_test {
@@ -143,6 +148,43 @@ TEST_F(NavTest, LevelWithoutWalkableGroundGivesNoMesh) {
   engine::NavMeshBaker baker(dataDir_);
   EXPECT_EQ(baker.Load(3), nullptr);
   EXPECT_TRUE(log.Contains("no static geometry"));
+}
+
+// A scene's settings are content: a grid of cells finer than any agent needs is refused at load,
+// and a level too wide for its cells is not baked, rather than Recast filling memory.
+TEST_F(NavTest, SettingsBeyondTheirRangeAreRefusedAndAnOversizedGridIsNotBaked) {
+  struct Case {
+    const char* fields;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"cellSize": 0.000001})", "cellSize"},
+      {R"({"cellHeight": 0})", "cellHeight"},
+      {R"({"agentRadius": 1e9})", "agentRadius"},
+      {R"({"boundsSize": [1e9, 10, 10]})", "boundsSize"},
+  };
+  const engine::TypeInfo* info = engine::TypeRegistry::Find<engine::NavMeshSettings>();
+  for (const Case& c : cases) {
+    auto* settings = engine::GameObject::Create("Navigation")->AddComponent<engine::NavMeshSettings>();
+    engine::ReadContext context("scenes/Level.json");
+    try {
+      info->ReadFields(engine::AsValue(engine::Json::parse(c.fields)), settings, context);
+      ADD_FAILURE() << c.fields << " was accepted";
+    } catch (const engine::LoadError& e) {
+      EXPECT_EQ(e.field(), c.field);
+      EXPECT_NE(e.message().find("expects a value from"), std::string::npos) << e.what();
+    }
+  }
+
+  engine::NavGeometry plain;
+  plain.AddTriangle({-50000.0f, 0.0f, -50000.0f}, {50000.0f, 0.0f, -50000.0f}, {0.0f, 0.0f, 50000.0f}, true);
+  plain.boundsMin = {-50000.0f, 0.0f, -50000.0f};
+  plain.boundsMax = {50000.0f, 0.0f, 50000.0f};
+  engine::NavMeshSettings fine;
+  fine.cellSize = 0.05f;
+  engine::LogCapture log;
+  EXPECT_TRUE(engine::NavMeshBuilder::Bake(plain, fine).empty());
+  EXPECT_TRUE(log.Contains("bake a smaller part or use larger cells")) << log.text();
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ TEST(ProjectSettings, ErrorsNameTheField) {
   const std::pair<const char*, const char*> cases[] = {
       {R"j({"scenes": []})j", "project.json: field 'scenes': expects a list of scene names"},
       {R"j({"scenes": ["A", "A"]})j", "field 'scenes': the scene 'A' is listed twice"},
-      {R"j({"scenes": ["A"], "fixedTimestep": 0})j", "field 'fixedTimestep': expects a step in seconds"},
+      {R"j({"scenes": ["A"], "fixedTimestep": 0})j", "field 'fixedTimestep': expects a value from 0.004 to 1, got 0"},
+      // Five steps a frame at most: a step this short would stall the game's clock.
+      {R"j({"scenes": ["A"], "fixedTimestep": 1e-9})j", "field 'fixedTimestep': expects a value from 0.004 to 1"},
+      {R"j({"scenes": ["A"], "fixedTimestep": "fast"})j", "field 'fixedTimestep': expects a number"},
       {R"j({"scenes": ["A"], "ignoredCollisions": [["Sky", "Default"]]})j", "field 'ignoredCollisions': no layer is named \"Sky\""},
       {R"j({"scenes": ["A"], "colour": 1})j", "field 'colour': the project settings have no 'colour'"},
       {R"j({"scenes": ["A"], "qualityLevels": [{"name": "Low"}], "defaultQualityLevel": 3})j", "field 'defaultQualityLevel'"},

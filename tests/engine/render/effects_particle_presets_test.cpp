@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/content.h"
+#include "engine/reflect/load_error.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/effect_batch.h"
@@ -86,5 +88,49 @@ TEST(ParticlePresets, ASystemStartsFromItsPresetAndKeepsItsOwnChanges) {
     auto* copy = engine::Object::Instantiate(system->gameObject())->GetComponent<engine::ParticleSystem>();
     EXPECT_FLOAT_EQ(copy->settings.rateOverTime, 5.0f);
     EXPECT_EQ(copy->settings.sizeOverLife.keys, fire->sizeOverLife.keys);
+  }
+}
+
+// A system reserves room for maxParticles when it first emits; a count beyond memory must be
+// refused where the file is read, in a preset file and in a scene's own settings alike.
+TEST(ParticlePresets, CountsAndDurationsOutsideTheirRangeAreRefusedNamingTheField) {
+  struct Case {
+    const char* settings;
+    const char* field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"maxParticles": 2000000000})", "maxParticles", "expects a value from 0 to 100000, got 2000000000"},
+      {R"({"maxParticles": -1})", "maxParticles", "expects a value from 0 to 100000, got -1"},
+      {R"({"rateOverTime": 1e20})", "rateOverTime", "expects a value from 0 to 100000"},
+      {R"({"duration": 1e6})", "duration", "expects a value from 0 to 3600"},
+      {R"({"bursts": [{"count": 5}, {"count": 1000000}]})", "bursts[1].count", "expects a value from 0 to 100000"},
+      {R"({"bursts": [{"time": -1, "count": 5}]})", "bursts[0].time", "expects a value from 0 to 3600"},
+  };
+  engine::Runtime runtime;
+  engine::AssetRegistry assets = RealContent();
+  const engine::TypeInfo* preset = engine::TypeRegistry::Find<ParticlePreset>();
+  const engine::TypeInfo* system = engine::TypeRegistry::Find<engine::ParticleSystem>();
+  for (const Case& c : cases) {
+    const engine::Json settings = engine::Json::parse(c.settings);
+    const std::pair<std::string, std::function<void(engine::ReadContext&)>> readers[] = {
+        {c.field, [&](engine::ReadContext& context) { ParticlePreset read; preset->ReadFields(engine::AsValue(settings), &read, context); }},
+        {std::string("settings.") + c.field, [&](engine::ReadContext& context) {
+           auto* component = engine::GameObject::Create("Fire")->AddComponent<engine::ParticleSystem>();
+           system->ReadFields(engine::AsValue(engine::Json{{"settings", settings}}), component, context);
+         }},
+    };
+    for (const auto& [field, read] : readers) {
+      engine::ReadContext context("particles/hostile.json");
+      context.assets = &assets;
+      try {
+        read(context);
+        context.RunDeferred();
+        ADD_FAILURE() << c.settings << " was accepted";
+      } catch (const engine::LoadError& e) {
+        EXPECT_EQ(e.field(), field) << c.settings;
+        EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
+      }
+    }
   }
 }

@@ -36,6 +36,15 @@ class ParticleSystemTest : public testing::Test {
   Runtime runtime;
 };
 
+// Settings changed by code after the file's check still never ask for more than memory holds.
+TEST_F(ParticleSystemTest, SettingsBeyondTheirRangeAtRunTimeStayWithinTheBound) {
+  ParticleSystem* system = Quiet(GameObject::Create("Flood"));
+  system->settings.maxParticles = 2000000000;
+  system->settings.rateOverTime = 1e20f;
+  ASSERT_NO_THROW(runtime.RunFrames(2, kFrame));
+  EXPECT_EQ(system->particleCount(), ParticleSystem::kDefaultBudget);
+}
+
 TEST_F(ParticleSystemTest, ABurstEmitsExactlyItsCountAndTheParticlesDieAfterTheirLifetime) {
   ParticleSystem* system = Quiet(GameObject::Create("Burst"), 0.5f);
   system->settings.looping = false;

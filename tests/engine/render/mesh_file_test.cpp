@@ -112,7 +112,22 @@ TEST_P(MeshFileErrors, NameTheFileAndField) {
   }
 }
 
+// Files small enough to write by hand that would ask for more than memory or patience holds.
+std::string Repeated(const std::string& open, const std::string& item, int count, const std::string& close) {
+  std::string text = open;
+  for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + item;
+  return text + close;
+}
+const std::string kLongRoad = Repeated(R"({"generator": "road", "points": [)", "[0, 0, 0]", 4097, "]}");
+const std::string kLongOutline = Repeated(R"({"generator": "extrusion", "outline": [)", "[0, 0]", 257, "]}");
+const std::string kManyFineSpheres =
+    Repeated(R"({"parts": [)", R"({"generator": "sphere", "rings": 256, "segments": 256})", 40, "]}");
+
 const ErrorCase kErrors[] = {
+    {"TerrainTooFine", R"({"generator": "terrain", "resolution": 4097})", "resolution", "must be between 2 and 1025"},
+    {"RoadTooLong", kLongRoad.c_str(), "points", "needs 2 to 4096 points, has 4097"},
+    {"OutlineTooLong", kLongOutline.c_str(), "outline", "needs 3 to 256 points, has 257"},
+    {"TooManyVertices", kManyFineSpheres.c_str(), "parts[31]", "the mesh has more than 2097152 vertices"},
     {"UnknownGenerator", R"({"generator": "boxx"})", "generator", "there is no mesh generator 'boxx'"},
     {"GeneratorNotAString", R"({"generator": 3})", "generator", "expects the name of a mesh generator"},
     {"UnknownParameter", R"({"generator": "box", "sise": [1, 1, 1]})", "sise", "is not a parameter of the 'box' generator (it takes size)"},

@@ -75,9 +75,15 @@ TEST(QualityLevels, AValueOfTheWrongKindNamesTheLevelAndTheValue) {
       {R"([{"name": "Low", "shadowDistance": -5}])", "'qualityLevels[0].shadowDistance'"},
       {R"([{"name": "Low", "particleBudget": 2.5}])", "'qualityLevels[0].particleBudget': expects a count"},
       {R"([{"name": "Low", "postProcessing": 1}])", "'qualityLevels[0].postProcessing': expects true or false"},
+      // Sizes that would pass as numbers but not fit in memory, nor wrap round into a valid one.
+      {R"([{"name": "Low", "shadowMapSize": 1000000000}])", "'qualityLevels[0].shadowMapSize': expects 0 (no shadows)"},
+      {R"([{"name": "Low", "shadowMapSize": 4294967808}])", "'qualityLevels[0].shadowMapSize'"},
+      {R"([{"name": "Low", "particleBudget": 2000000000}])", "'qualityLevels[0].particleBudget': expects a count"},
   };
   for (const auto& [levels, message] : cases) {
-    if (const auto loaded = QualitySettings::FromProject(Project(levels, 0)); loaded.ok()) {
+    // The project itself is refused, so every loader of it (the scene tool's too) refuses it.
+    const Json json = Json::parse(std::string(R"({"scenes": ["Main"], "qualityLevels": )") + levels + "}");
+    if (const auto loaded = ProjectSettings::FromJson(json, "project.json"); loaded.ok()) {
       ADD_FAILURE() << levels;
     } else {
       const engine::LoadError& e = loaded.error();

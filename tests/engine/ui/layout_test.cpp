@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/temp_data_dir.h"
+#include "engine/reflect/asset_registry.h"
+#include "engine/reflect/content.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite.h"
 
 using engine::UiRect;
 
@@ -93,6 +100,43 @@ TEST(Sprites, GeneratedShapesHaveSoftEdgesAndIconsTheirColours) {
   EXPECT_EQ(pixel(*rounded, 0.5f, 0.5f)[3], 255);
   EXPECT_LT(pixel(*rounded, 0.0f, 0.0f)[3], 40);  // the corner is cut off
   EXPECT_GT(rounded->border(), 0.0f);
+}
+
+// Sprites are painted at load, pixel by pixel: sides beyond a texture's and work beyond a moment
+// are refused before anything is allocated or painted. A picture's size is read from its header.
+TEST(Sprites, SidesAndPaintingBeyondTheirRangeAreRefusedNamingTheField) {
+  std::string polygon = R"({"generator": "icon", "size": 2048, "shapes": [{"shape": "polygon", "points": [)";
+  for (int i = 0; i < 256; ++i) polygon += (i > 0 ? ", [" : "[") + std::to_string(i % 2) + ", " + std::to_string(i / 255.0) + "]";
+  polygon += "]}]}";
+  // A PNG whose header claims 10000 x 10000 pixels: 400 MB once decoded, from a file of 33 bytes.
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x27\x10\0\0\x27\x10\x08\x06\0\0\0\0\0\0\0", 33);
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sprites/huge.json", R"({"generator": "circle", "size": 100000})", "size", "expects a value from 2 to 2048"},
+      {"sprites/long.json", R"({"generator": "needle", "length": 1e9})", "length", "expects a value from 1 to 2046"},
+      {"sprites/wide.json", R"({"generator": "needle", "width": -3})", "width", "expects a value from 1 to 2046"},
+      {"sprites/ring.json", R"({"generator": "ring", "thickness": 1e30})", "thickness", "expects a value from 0 to 2048"},
+      {"sprites/busy.json", polygon, "shapes[0]", "cover too much to paint"},
+      {"images/huge.png", png, "", "is 10000 x 10000 pixels; a side is 1 to 8192"},
+  };
+  engine::TempDataDir dir;
+  for (const char* folder : {"sprites", "images"}) std::filesystem::create_directories(dir.path() / folder);
+  for (const Case& c : cases) engine::TempDataDir::Write(dir.path() / c.file, c.text);
+  engine::AssetRegistry assets{engine::ContentDirectory(dir.path())};
+  for (const Case& c : cases) {
+    if (const auto loaded = assets.LoadFile(c.file); loaded.ok()) {
+      ADD_FAILURE() << c.file << " was accepted";
+    } else {
+      EXPECT_EQ(loaded.error().file(), c.file);
+      EXPECT_EQ(loaded.error().field(), c.field) << loaded.error().what();
+      EXPECT_NE(loaded.error().message().find(c.message), std::string::npos) << loaded.error().what();
+    }
+  }
 }
 
 }  // namespace
