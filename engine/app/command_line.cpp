@@ -87,7 +87,17 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   const CLI::Validator writable = Check(CheckWritableFile, "FILE");
   auto* headless = app.add_flag("--headless", options.headless, "Simulation only: no window, no GL, no sound");
   app.add_flag("--offscreen", options.offscreen, "Render with OpenGL but without a window")->excludes(headless);
-  app.add_option("--data-dir", options.dataDir, "Where the save and other game data live")->check(notEmpty);
+  app.add_option("--data-dir", options.dataDir, "Where the save and other game data live")
+      ->check(notEmpty)
+      ->check(Check(
+          [](const std::string& text) -> std::string {
+            std::error_code ec;
+            const auto status = std::filesystem::status(text, ec);
+            if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+              return "'" + text + "' is not a folder";
+            return {};
+          },
+          "DIR"));
   app.add_option("--content-dir", options.contentDir, "The content folder (scenes, templates, assets, project.json)")
       ->check(notEmpty)
       ->check(CLI::ExistingDirectory);

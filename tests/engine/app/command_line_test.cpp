@@ -75,6 +75,7 @@ TEST(CommandLine, BadInputExitsWithTwo) {
       {"--set", "=0"},
       // An empty path would quietly mean the default: the player's own save, the shipped content.
       {"--data-dir", ""},
+      {"--data-dir", "/dev/null"},  // not a folder to keep the save in
       {"--content-dir", ""},
       {"--scene", ""},
       {"--remote-config", ""},
