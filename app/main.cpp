@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
     std::cerr << "vornhaul: --level and --scene both name where to start; give one of them\n";
     return 2;
   }
+  // A level started as a bare scene has no car at its start line.
+  if (game::LevelLauncher::IsLevelScene(options.scene)) {
+    std::cerr << "vornhaul: '" << options.scene << "' is a level: play it with --level " << options.scene << "\n";
+    return 2;
+  }
   if (options.program.count("car") != 0 && !options.scene.empty()) {
     std::cerr << "vornhaul: --car is the car of a level; it has no use with --scene\n";
     return 2;

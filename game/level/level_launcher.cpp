@@ -15,22 +15,20 @@
 namespace game {
 namespace {
 
-// The levels are the build order's scenes named "Level-" and a number; the garage, the menus and
-// the developer scenes have no start line for a car.
-bool IsLevelScene(const std::string& name) {
-  constexpr std::string_view kPrefix = "Level-";
-  return name.size() > kPrefix.size() && name.compare(0, kPrefix.size(), kPrefix) == 0 &&
-         name.find_first_not_of("0123456789", kPrefix.size()) == std::string::npos;
-}
-
 std::string UnknownLevel(const std::string& level, const engine::SceneManager& scenes) {
   std::string levels;
   for (int i = 0; i < scenes.sceneCount(); ++i)
-    if (IsLevelScene(scenes.NameAt(i))) levels += (levels.empty() ? "" : ", ") + scenes.NameAt(i);
+    if (LevelLauncher::IsLevelScene(scenes.NameAt(i))) levels += (levels.empty() ? "" : ", ") + scenes.NameAt(i);
   return "there is no level '" + level + "'" + (levels.empty() ? std::string() : "; the levels are: " + levels);
 }
 
 }  // namespace
+
+bool LevelLauncher::IsLevelScene(const std::string& name) {
+  constexpr std::string_view kPrefix = "Level-";
+  return name.size() > kPrefix.size() && name.compare(0, kPrefix.size(), kPrefix) == 0 &&
+         name.find_first_not_of("0123456789", kPrefix.size()) == std::string::npos;
+}
 
 LevelLauncher::Plan LevelLauncher::Prepare(const std::string& level, const std::string& car) {
   Plan plan;

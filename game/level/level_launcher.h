@@ -29,6 +29,9 @@ class LevelLauncher {
   /// level "Level-NE" plays Level-N), a template that does not exist or carries no CarControll, and
   /// a car template that does not load.
   static Plan Prepare(const std::string& level, const std::string& car);
+  /// Whether a scene is a level by its name, "Level-" and a number: the garage, the menus and the
+  /// developer scenes have no start line for a car.
+  static bool IsLevelScene(const std::string& name);
   /// Prepare, the level-start event, and an asynchronous load of the level's scene. A car template
   /// that does not load is reported as the scene's broken content.
   static bool Launch(const std::string& level, const std::string& car);

@@ -163,6 +163,7 @@ TEST(Program, RefusesALaunchItCannotDoAsAsked) {
       {"--level Level-99E", 2, "there is no level 'Level-99E'"},
       {"--level Level-1 --scene Garage", 2, "--level and --scene both name where to start"},
       {"--scene Garage --car Car1", 2, "--car is the car of a level"},
+      {"--scene Level-1", 2, "'Level-1' is a level: play it with --level Level-1"},
       {"--report /nonexistent/report.json", 2, "cannot write '/nonexistent/report.json'"},
       {"--data-dir ''", 2, "--data-dir: expects a value"},
       {"--level ''", 2, "--level: expects a value"},
