@@ -64,8 +64,8 @@ class Application {
 
   /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed or content that
   /// a scene's components need turned out broken, 2 for an unknown start scene or one that is not
-  /// in this build. Scenes registered
-  /// before Run come before the content's.
+  /// in this build, a --set the project refuses, or what an OnStarted hook stopped with. Scenes
+  /// registered before Run come before the content's.
   int Run();
 
   /// The project's "developerScenes" setting: the scenes that exist to try the engine out, named
