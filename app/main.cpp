@@ -28,9 +28,25 @@ int main(int argc, char** argv) {
       {"level", "Level to play, e.g. Level-1 (an extra level ends in E); default: the project's start level", "NAME"},
       {"car", "Car template to drive (default: the project's start car)", "NAME"},
       {"autopilot", "A bot plays: drives the level, leaves the results, starts the next run", ""},
-      {"report", "Write what was played to this JSON file at exit", "FILE"},
+      {"report", "Write what was played to this JSON file at exit", "FILE", engine::CommandLine::CheckWritableFile},
   };
   if (auto exitCode = engine::CommandLine::Parse(argc, argv, options, programOptions)) return *exitCode;
+  // --level starts a level and --scene a scene: given both, one would be dropped without a word,
+  // as a car would be where no level is played.
+  const bool levelAsked = options.program.count("level") != 0;
+  if (levelAsked && !options.scene.empty()) {
+    std::cerr << "vornhaul: --level and --scene both name where to start; give one of them\n";
+    return 2;
+  }
+  // A level started as a bare scene has no car at its start line.
+  if (game::LevelLauncher::IsLevelScene(options.scene)) {
+    std::cerr << "vornhaul: '" << options.scene << "' is a level: play it with --level " << options.scene << "\n";
+    return 2;
+  }
+  if (options.program.count("car") != 0 && !options.scene.empty()) {
+    std::cerr << "vornhaul: --car is the car of a level; it has no use with --scene\n";
+    return 2;
+  }
   if (options.overlay && !kDeveloperTools) {
     std::cerr << "vornhaul: the debug overlay is not in this build\n";
     return 2;
@@ -51,10 +67,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<sdk::LocalServices> services;
   std::unique_ptr<app::Autopilot> autopilot;
   std::unique_ptr<app::RunReport> report;
-  bool badLaunch = false;
+  bool reportLost = false;
   const std::string reportFile = option("report");
-  engine::Application application(std::move(options));
-  application.OnStarted([&](engine::Application& app) {
+  auto application = std::make_unique<engine::Application>(std::move(options));
+  application->OnStarted([&](engine::Application& app) {
     const engine::ProjectSettings& project = app.content()->project();
     sdk::LocalServicesSetup setup;
     setup.dataDir = app.dataDirectory();
@@ -65,13 +81,18 @@ int main(int argc, char** argv) {
       if (level.empty()) level = project.GetString("startLevel").value_or("Level-1");
       std::string car = option("car");
       if (car.empty()) car = project.GetString("startCar").value_or("Car1");
-      const std::string scene = game::LevelLauncher::Prepare(level, car);
-      if (!scene.empty()) app.SetStartScene(scene);
-      if (scene.empty()) {
-        std::cerr << "vornhaul: cannot start '" << level << "' with the car '" << car << "'\n";
-        badLaunch = true;
-        app.runtime().RequestQuit();
+      using Refusal = game::LevelLauncher::Refusal;
+      const game::LevelLauncher::Plan plan = game::LevelLauncher::Prepare(level, car);
+      if (plan.scene.empty()) {
+        std::cerr << "vornhaul: cannot start '" << level << "' with the car '" << car << "': " << plan.reason << "\n";
+        // An unknown level or car is a bad option, unless the project's own start level or car
+        // named it: that, like a car template that does not load, is broken content.
+        const bool badOption = (plan.refusal == Refusal::kUnknownLevel && !option("level").empty()) ||
+                               (plan.refusal == Refusal::kUnknownCar && !option("car").empty());
+        app.StopBeforeStart(badOption ? 2 : 1);
+        return;
       }
+      app.SetStartScene(plan.scene);
     }
     if (!option("autopilot").empty()) {
       autopilot = std::make_unique<app::Autopilot>();
@@ -82,15 +103,20 @@ int main(int argc, char** argv) {
       app.runtime().AddSubsystem(report.get());
     }
   });
-  application.OnStopping([&](engine::Application& app) {
+  application->OnStopping([&](engine::Application& app) {
     if (report) {
       std::string error;
-      if (!report->Write(reportFile, error)) std::cerr << "vornhaul: " << error << "\n";
+      if (!report->Write(reportFile, error)) {
+        std::cerr << "vornhaul: " << error << "\n";
+        reportLost = true;
+      }
       app.runtime().RemoveSubsystem(report.get());
     }
     if (autopilot) app.runtime().RemoveSubsystem(autopilot.get());
     services.reset();
   });
-  const int exitCode = application.Run();
-  return badLaunch ? 2 : exitCode;
+  const int exitCode = application->Run();
+  // The report is written as the application ends; a run whose report is lost did not succeed.
+  application.reset();
+  return exitCode == 0 && reportLost ? 1 : exitCode;
 }

@@ -56,13 +56,14 @@ void HudControls::Start() {
   const auto& content = engine::AssetRegistry::Get()->content();
   std::filesystem::path file;
   std::string error;
+  // Controls that do not load would leave a panel that reads nothing: the scene does not start.
   if (!content.Resolve("", actionAsset, "", file, error)) {
-    engine::Log::Error("'{}': {}", name(), error);
+    ReportBrokenContent(actionAsset + ": " + error);
     return;
   }
   engine::LoadResult<std::unique_ptr<engine::InputActionAsset>> loaded = engine::InputActionAsset::Load(file, actionAsset);
   if (!loaded) {
-    engine::Log::Error("'{}': {}", name(), loaded.error().what());
+    ReportBrokenContent(loaded.error().what());
     return;
   }
   asset_ = std::move(*loaded);

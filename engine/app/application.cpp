@@ -140,7 +140,12 @@ bool Application::Start(int& exitCode) {
   }
   content_ = std::move(*opened);
   for (const auto& [key, value] : options_.settings) {
-    content_->project().Override(key, value);
+    // A misspelt key or a value of the wrong kind would be ignored without a word: refused.
+    if (const std::string refused = content_->project().Override(key, value); !refused.empty()) {
+      std::cerr << "vornhaul: --set " << key << "=" << value << ": " << refused << "\n";
+      exitCode = 2;
+      return false;
+    }
     Log::Info("setting {} = {} (from the command line)", key, value);
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
@@ -242,6 +247,10 @@ bool Application::Start(int& exitCode) {
   runtime_->AddSubsystem(autosave_.get());
   // The program's own services start last, with everything they may reach already there.
   for (const Hook& hook : onStarted_) hook(*this);
+  if (stopBeforeStart_) {
+    exitCode = *stopBeforeStart_;
+    return false;
+  }
   if (!startSceneOverride_.empty()) {
     startScene = scenes.IndexOf(startSceneOverride_);
     if (startScene < 0) {
@@ -260,6 +269,20 @@ bool Application::Start(int& exitCode) {
       return false;
     }
   }
+  if (StoppedOnBrokenContent()) {
+    exitCode = 1;
+    return false;
+  }
+  return true;
+}
+
+bool Application::StoppedOnBrokenContent() {
+  const std::vector<SceneManager::BrokenContent>& faults = runtime_->scenes().brokenContent();
+  if (faults.empty()) return false;
+  // A later level that wakes broken, or a Start that finds its content broken, stops the game
+  // as a broken first scene does, rather than leaving it running half-made.
+  const SceneManager::BrokenContent& first = faults.front();
+  std::cerr << "vornhaul: the scene '" << first.scene << "' did not start: " << first.what << "\n";
   return true;
 }
 
@@ -314,6 +337,10 @@ int Application::Run() {
       captureAsked = true;
     }
     runtime_->Frame(dt);
+    if (StoppedOnBrokenContent()) {
+      exitCode = 1;
+      break;
+    }
     if (captureAsked) {
       if (!window_->captured()) {
         std::cerr << "vornhaul: " << window_->captureError() << "\n";

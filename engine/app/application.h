@@ -57,12 +57,15 @@ class Application {
   void OnStopping(Hook hook) { onStopping_.push_back(std::move(hook)); }
   /// From an OnStarted hook: the scene to start in instead of --scene's or the first one.
   void SetStartScene(std::string name) { startSceneOverride_ = std::move(name); }
+  /// From an OnStarted hook that has said why: no scene loads and Run returns `exitCode`.
+  void StopBeforeStart(int exitCode) { stopBeforeStart_ = exitCode; }
   /// The data directory, once Run has resolved it.
   const std::filesystem::path& dataDirectory() const { return dataDir_; }
 
-  /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed (broken content
-  /// included), 2 for an unknown start scene or one that is not in this build. Scenes registered
-  /// before Run come before the content's.
+  /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed or content that
+  /// a scene's components need turned out broken, 2 for an unknown start scene or one that is not
+  /// in this build, a --set the project refuses, or what an OnStarted hook stopped with. Scenes
+  /// registered before Run come before the content's.
   int Run();
 
   /// The project's "developerScenes" setting: the scenes that exist to try the engine out, named
@@ -72,6 +75,8 @@ class Application {
 
  private:
   bool Start(int& exitCode);
+  /// True, with the message, once a component has reported content of its scene broken.
+  bool StoppedOnBrokenContent();
   double NextFrameDelta();
   /// Gives the navigation system the loaded scene's mesh, from the cache when it is current.
   void LoadNavMesh(const Scene& scene);
@@ -98,6 +103,7 @@ class Application {
   std::uint64_t lastCounter_ = 0;
   std::vector<Hook> onStarted_;
   std::string startSceneOverride_;
+  std::optional<int> stopBeforeStart_;
   std::vector<Hook> onStopping_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ struct ProgramOption {
   std::string name;
   std::string help;
   std::string valueName;
+  /// Checks a value before the program starts: empty when it is good, else what is wrong with it.
+  std::function<std::string(const std::string&)> check = {};
 };
 
 class CommandLine {
@@ -50,6 +53,10 @@ class CommandLine {
   /// Fills `options`; returns the exit code when the program should stop at once (help, errors).
   static std::optional<int> Parse(int argc, const char* const* argv, AppOptions& options,
                                   const std::vector<ProgramOption>& programOptions = {});
+  /// For options that name a file the program writes (--screenshot, the game's --report): empty
+  /// when `path` can be written, else why not. It is asked before the run, so a long run does
+  /// not end by losing what it was for; an existing file is left as it is.
+  static std::string CheckWritableFile(const std::string& path);
 };
 
 }  // namespace engine

@@ -11,6 +11,10 @@ void Behaviour::SetEnabled(bool enabled) {
   if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshBehaviour(*this);
 }
 
+void Behaviour::ReportBrokenContent(const std::string& what) {
+  Runtime::Get()->scenes().ReportBrokenContent("'" + name() + "': " + what);
+}
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return Runtime::Get()->routines().Start(*this, std::move(routine)); }
 
 void Behaviour::StartRoutine(RoutineHandle handle) { Runtime::Get()->routines().Restart(handle); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -26,6 +27,10 @@ class Behaviour : public Component {
   void StartRoutine(RoutineHandle handle);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+
+  /// Content this behaviour needs did not load (`what` names the file and the fault): its scene
+  /// does not start with it (SceneManager::ReportBrokenContent). The object's name is added.
+  void ReportBrokenContent(const std::string& what);
 
   // Contact callbacks, called by the physics after each step.
   virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -125,11 +125,30 @@ bool SceneManager::Switch(int index, std::string& error) {
   active_ = std::move(next);
   active_->loaded_ = true;
   // Everything exists now; Awake and OnEnable run over it in hierarchy order.
+  const std::size_t faultsBefore = brokenContent_.size();
   std::vector<GameObject*> roots = active_->roots_;
   for (GameObject* root : roots) runtime_.lifecycle().RefreshActive(*root);
+  if (brokenContent_.size() > faultsBefore) {
+    // A car without its controls would stand in a level that looks started: the scene goes
+    // instead, and the load fails with the first fault (the log has every one).
+    error = brokenContent_[faultsBefore].what;
+    const std::size_t more = brokenContent_.size() - faultsBefore - 1;
+    if (more > 0) error += " (and " + std::to_string(more) + " more)";
+    Log::Error("scene '{}' did not start: {}", entry.name, error);
+    runtime_.FreeScene(*active_, true);
+    active_ = std::make_unique<Scene>("", -1);
+    active_->loaded_ = true;
+    return false;
+  }
   Log::Info("scene '{}' loaded ({} root objects)", active_->name(), active_->roots_.size());
   for (const auto& listener : loadedListeners_) listener(*active_);
   return true;
+}
+
+void SceneManager::ReportBrokenContent(std::string what) {
+  const std::string& scene = building_ != nullptr ? building_->name() : active_->name();
+  Log::Error("broken content in the scene '{}': {}", scene, what);
+  brokenContent_.push_back({scene, std::move(what)});
 }
 
 void SceneManager::BuildOffstage(const std::function<void()>& build) {

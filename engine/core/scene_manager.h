@@ -61,6 +61,19 @@ class SceneManager : public Service<SceneManager> {
   /// without a callback: reading a scene only to check it (the scene tool) wakes nothing in it.
   void BuildOffstage(const std::function<void()>& build);
 
+  /// Content that a component of a scene needs (its controls, a template, an asset) did not load;
+  /// `what` names the file and the fault. Callbacks never throw: this is how they say a scene
+  /// cannot go on. A fault found while a scene wakes (Awake, OnEnable) fails that load and frees
+  /// the scene, so nothing runs half-made; one found later (in Start, in a copy made during play)
+  /// is kept in brokenContent() for the program to stop on.
+  void ReportBrokenContent(std::string what);
+  struct BrokenContent {
+    std::string scene;  // the scene that was starting or active when it was found
+    std::string what;
+  };
+  /// Every fault reported so far, oldest first.
+  const std::vector<BrokenContent>& brokenContent() const { return brokenContent_; }
+
   /// Step 6 of the frame: performs the requested load, if any.
   void EndOfFrame();
   /// Frees every scene, with callbacks; when the program ends.
@@ -87,6 +100,7 @@ class SceneManager : public Service<SceneManager> {
   Scene* building_ = nullptr;
   std::optional<PendingLoad> request_;
   std::vector<std::function<void(Scene&)>> loadedListeners_;
+  std::vector<BrokenContent> brokenContent_;
 };
 
 }  // namespace engine

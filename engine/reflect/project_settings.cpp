@@ -1,6 +1,7 @@
 #include "engine/reflect/project_settings.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/json_numbers.h"
@@ -141,14 +142,29 @@ std::optional<double> ProjectSettings::GetNumber(std::string_view key) const {
 
 namespace engine {
 
-void ProjectSettings::Override(const std::string& key, const std::string& text) {
-  double number = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (!text.empty() && error == std::errc() && end == text.data() + text.size()) {
-    settings_[key] = number;
-  } else {
-    settings_[key] = text;
+std::string ProjectSettings::Override(const std::string& key, const std::string& text) {
+  const auto it = settings_.find(key);
+  if (it == settings_.end()) {
+    std::string known;
+    for (const auto& [name, value] : settings_) known += (known.empty() ? "" : ", ") + name;
+    return "the project has no setting '" + key + "'" + (known.empty() ? "" : "; its settings are: " + known);
   }
+  Json& setting = it->second;
+  // The text takes the setting's own type: a number that is not all a number, or a flag that is
+  // neither true nor false, would leave the game reading a value nobody asked for.
+  if (setting.is_number()) {
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+      return "the setting '" + key + "' is a number, not '" + text + "'";
+    setting = number;
+  } else if (setting.is_boolean()) {
+    if (text != "true" && text != "false") return "the setting '" + key + "' is true or false, not '" + text + "'";
+    setting = text == "true";
+  } else {
+    setting = text;
+  }
+  return {};
 }
 
 }  // namespace engine

@@ -51,9 +51,10 @@ class ProjectSettings {
   /// A setting by key; empty when there is none or it is not a string.
   std::optional<std::string> GetString(std::string_view key) const;
   std::optional<double> GetNumber(std::string_view key) const;
-  /// Replaces a setting with `text`, read as a number when all of it is one, else kept as text
-  /// (what the command line's --set gives).
-  void Override(const std::string& key, const std::string& text);
+  /// Replaces a setting with `text` read as the setting's type (what the command line's --set
+  /// gives): empty on success, else why not: a key the project does not have, or a text that is
+  /// not a number (a finite one) or true/false where the setting is one.
+  std::string Override(const std::string& key, const std::string& text);
 
  private:
   static ProjectSettings Read(const Json& json, const std::string& shownName);

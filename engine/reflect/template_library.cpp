@@ -63,7 +63,9 @@ GameObject* TemplateLibrary::Instantiate(const std::string& path, const glm::vec
                                          Transform* parent) {
   LoadResult<GameObject*> original = Load(path);
   if (!original) {
-    Log::Error("cannot instantiate a template: {}", original.error().what());
+    // A template the game asks for is content it needs: the scene does not go on without it.
+    if (Runtime* runtime = Runtime::Get()) runtime->scenes().ReportBrokenContent(original.error().what());
+    else Log::Error("cannot instantiate a template: {}", original.error().what());
     return nullptr;
   }
   return Object::Instantiate(**original, position, rotation, parent);

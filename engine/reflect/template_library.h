@@ -38,8 +38,8 @@ class TemplateLibrary : public Service<TemplateLibrary> {
   /// the faults are the requester's, at its place, and unwind to that file's door. Also for a
   /// template known to be loaded already.
   GameObject& Get(const std::string& path, ReadContext* requester = nullptr);
-  /// A copy of the template in the active scene, named after it with "(Clone)"; null, with the
-  /// error logged, when the template cannot be loaded.
+  /// A copy of the template in the active scene, named after it with "(Clone)"; null when the
+  /// template cannot be loaded, which is reported as the scene's broken content.
   GameObject* Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
                           Transform* parent = nullptr);
   /// The path of a loaded template's root, or null for any other object.

@@ -9,10 +9,31 @@ namespace game {
 
 class LevelLauncher {
  public:
+  enum class Refusal {
+    kNone,
+    kUnknownLevel,
+    kUnknownCar,  // no such template, or one that is not a car
+    /// The car's template, or a file it uses (a sound, a material), does not load.
+    kBrokenContent,
+  };
+  /// What Prepare found: the scene to load, or why the level cannot start.
+  struct Plan {
+    /// Empty when the level cannot start.
+    std::string scene;
+    Refusal refusal = Refusal::kNone;
+    std::string reason;
+  };
+
   /// Sets the shared state for `level` driven with the car template `car`, and returns the scene
-  /// to load (empty, with the reason logged, when there is no such car template).
-  static std::string Prepare(const std::string& level, const std::string& car);
-  /// Prepare, the level-start event, and an asynchronous load of the level's scene.
+  /// to load. It refuses a level that is not one of the build order's "Level-N" scenes (an extra
+  /// level "Level-NE" plays Level-N), a template that does not exist or carries no CarControll, and
+  /// a car template that does not load.
+  static Plan Prepare(const std::string& level, const std::string& car);
+  /// Whether a scene is a level by its name, "Level-" and a number: the garage, the menus and the
+  /// developer scenes have no start line for a car.
+  static bool IsLevelScene(const std::string& name);
+  /// Prepare, the level-start event, and an asynchronous load of the level's scene. A car template
+  /// that does not load is reported as the scene's broken content.
   static bool Launch(const std::string& level, const std::string& car);
 };
 

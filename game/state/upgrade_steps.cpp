@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/type_registry.h"
@@ -68,7 +69,9 @@ std::shared_ptr<const UpgradeSteps> UpgradeSteps::Current() {
   if (registry == nullptr) return nullptr;
   engine::LoadResult<std::shared_ptr<const UpgradeSteps>> steps = registry->Load<UpgradeSteps>(kAssetPath);
   if (!steps) {
-    engine::Log::Error("{}", steps.error().what());
+    // The garage's prices and bars follow these counts: without them its scene does not go on.
+    if (engine::SceneManager* scenes = engine::SceneManager::Get()) scenes->ReportBrokenContent(steps.error().what());
+    else engine::Log::Error("{}", steps.error().what());
     return nullptr;
   }
   return *steps;

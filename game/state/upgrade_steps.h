@@ -33,8 +33,8 @@ class UpgradeSteps {
 
   /// Runs after the file is read: every count present and in its range, at least one car.
   void Check(engine::ReadContext& context) const;
-  /// The one the open content holds; null, with the error logged, when there is no content or
-  /// the file is broken.
+  /// The one the open content holds; null when there is no content, or when the file is broken,
+  /// which is reported as the scene's broken content (SceneManager::ReportBrokenContent).
   static std::shared_ptr<const UpgradeSteps> Current();
 };
 

@@ -72,8 +72,8 @@ CarControll::CarControll(const CarControll& other)
 void CarControll::Awake() {
   engine::LoadResult<std::unique_ptr<CarController>> opened = CarController::Open();
   if (!opened) {
-    // Without its controls the car stands still; the log says which file or action is at fault.
-    engine::Log::Error("car '{}' has no controls: {}", name(), opened.error().what());
+    // Without its controls the car would stand still in a level that looks started.
+    ReportBrokenContent(std::string("the car's controls do not load: ") + opened.error().what());
     return;
   }
   inputs = std::move(*opened);

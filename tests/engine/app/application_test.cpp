@@ -193,3 +193,46 @@ TEST(Application, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
   }
   std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// Finds its content broken in Awake, in Start or in its fifth Update (as a copy made in play can).
+struct BrokenContentFinder : engine::Behaviour {
+  explicit BrokenContentFinder(int when) : when(when) {}
+  int when;  // 0: Awake, 1: Start, 5: the fifth Update
+  int updates = 0;
+  void Awake() override { FindAt(0); }
+  void Start() override { FindAt(1); }
+  void Update() override { FindAt(++updates == 5 ? 5 : -1); }
+  void FindAt(int now) {
+    if (now == when) ReportBrokenContent("input/Controls.json: line 3: unexpected end");
+  }
+};
+
+}  // namespace
+
+// Content a scene's components find broken stops the program with 1, naming the file, at the end
+// of the frame it was found in; found as the first scene wakes, before any frame runs.
+TEST(Application, BrokenContentAScenesComponentsFindStopsTheGame) {
+  const std::pair<int, std::uint64_t> cases[] = {{0, 0u}, {1, 1u}, {5, 5u}};
+  for (const auto& [when, frames] : cases) {
+    SCOPED_TRACE(when);
+    const std::filesystem::path dir = MakeTempDir();
+    engine::AppOptions options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    options.seconds = 1.0;
+    engine::Application app(options);
+    app.runtime().scenes().Register("Garage", [when = when](engine::Scene&, std::string&) {
+      engine::GameObject::Create("Car")->AddComponent<BrokenContentFinder>(when);
+      return true;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.Run(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("'Car': input/Controls.json: line 3: unexpected end"), std::string::npos) << said;
+    EXPECT_NE(said.find("the scene 'Garage' did not"), std::string::npos) << said;
+    EXPECT_EQ(app.runtime().time().frameCount, frames);
+    std::filesystem::remove_all(dir);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,17 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 360);
   AppOptions services;
-  EXPECT_FALSE(ParseArgs({"--set", "adFillRate=0", "--set", "adErrorText=No fill=today", "--remote-config", "rc.json"}, services));
+  const std::filesystem::path rc = std::filesystem::path(::testing::TempDir()) / "rc.json";
+  std::ofstream(rc) << "{}";
+  const std::string rcArg = rc.string();
+  EXPECT_FALSE(ParseArgs({"--set", "adFillRate=0", "--set", "adErrorText=No fill=today", "--remote-config", rcArg.c_str()}, services));
   EXPECT_EQ(services.settings.at("adFillRate"), "0");
   EXPECT_EQ(services.settings.at("adErrorText"), "No fill=today") << "only the first '=' splits";
-  EXPECT_EQ(services.settings.at("remoteConfigSource"), "rc.json");
+  EXPECT_EQ(services.settings.at("remoteConfigSource"), std::filesystem::absolute(rc).string());
+  std::filesystem::remove(rc);
+  AppOptions widest;
+  EXPECT_FALSE(ParseArgs({"--seed", "18446744073709551615", "--seconds", "0"}, widest));
+  EXPECT_EQ(widest.seed, 18446744073709551615u);
   AppOptions defaults;
   EXPECT_FALSE(ParseArgs({}, defaults));
   EXPECT_FALSE(defaults.seconds);
@@ -65,17 +73,120 @@ TEST(CommandLine, BadInputExitsWithTwo) {
       {"--headless", "--screenshot", "x.png"},
       {"--set", "adFillRate"},
       {"--set", "=0"},
+      // An empty path would quietly mean the default: the player's own save, the shipped content.
+      {"--data-dir", ""},
+      {"--data-dir", "/dev/null"},  // not a folder to keep the save in
+      {"--content-dir", ""},
+      {"--scene", ""},
+      {"--remote-config", ""},
+      {"--content-dir", "/nonexistent/content"},
+      {"--remote-config", "/nonexistent/rc.json"},
+      // A seed that wrapped would replay some other run.
+      {"--seed", "18446744073709551616"},
+      {"--seed", "99999999999999999999999"},
+      {"--seed", "-1"},
+      {"--seed", "+5"},
+      {"--seed", " 5"},
+      {"--seed", ""},
+      {"--seconds", "inf"},
+      {"--seconds", "nan"},
+      {"--seconds", ""},
+      {"--offscreen", "--screenshot", "a.png", "--after-seconds", "inf"},
+      {"--offscreen", "--screenshot", "a.png", "--after-seconds", "2", "--seconds", "1"},  // never reached
+      {"--offscreen", "--screenshot", "/nonexistent/a.png"},
+      {"--offscreen", "--screenshot", ""},
+      {"--resolution", "99999999999x720"},
+      {"--resolution", " 640x360"},
+      {"--resolution", "640x360x2"},
+      {"--resolution", "-640x360"},
+      {"--resolution", "640x360", "--width", "800"},
   };
   for (const auto& args : cases) {
     AppOptions o;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ParseArgs(args, o), 2) << args[0];
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("vornhaul:"), std::string::npos) << args[0];
+    std::string line;
+    for (const char* arg : args) line += std::string(arg) + " ";
+    EXPECT_EQ(ParseArgs(args, o), 2) << line;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("vornhaul:"), std::string::npos) << line;
   }
   AppOptions o;
   testing::internal::CaptureStdout();
   EXPECT_EQ(ParseArgs({"--help"}, o), 0);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("--headless"), std::string::npos);
+}
+
+// A report or a screenshot that cannot be written is found before the run, not at its end; the
+// check leaves nothing behind, keeps an existing file as it was and never removes a link.
+TEST(CommandLine, AFileToWriteIsCheckedBeforeTheRunAndLeftAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "vornhaul-writable";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "kept.json") << "keep";
+  fs::create_symlink(dir / "nowhere" / "target.json", dir / "dangling.json");
+  const std::pair<fs::path, const char*> cases[] = {
+      {dir / "new.json", ""},
+      {dir / "kept.json", ""},
+      {dir, "is not a file that can be written"},
+      {dir / "missing" / "new.json", "there is no folder"},
+      {dir / "kept.json" / "inside.json", "there is no folder"},
+      {dir / "dangling.json", "is not a file that can be written"},
+      {"", "expects a file name"},
+  };
+  for (const auto& [path, refused] : cases) {
+    const std::string answer = CommandLine::CheckWritableFile(path.string());
+    if (*refused == '\0') EXPECT_EQ(answer, "") << path;
+    else EXPECT_NE(answer.find(refused), std::string::npos) << path << ": " << answer;
+  }
+  EXPECT_FALSE(fs::exists(dir / "new.json"));
+  std::ifstream kept(dir / "kept.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.json"));
+  fs::remove_all(dir);
+}
+
+// What the game cannot start as asked: a bad option is 2, broken content 1 (see
+// tests/e2e/broken_content_test.cpp), and each says why.
+TEST(Program, RefusesALaunchItCannotDoAsAsked) {
+  struct Case {
+    const char* args;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--set nope=1", 2, "--set nope=1: the project has no setting 'nope'"},
+      {"--set adFillRate=abc", 2, "the setting 'adFillRate' is a number, not 'abc'"},
+      {"--car Humanoid", 2, "the template 'Humanoid' is not a car"},
+      {"--car Car9", 2, "there is no car template 'Car9'"},
+      {"--car ../project", 2, "there is no car template '../project'"},
+      {"--level Garage", 2, "there is no level 'Garage'; the levels are: Level-1"},
+      {"--level Level-99E", 2, "there is no level 'Level-99E'"},
+      {"--level Level-1 --scene Garage", 2, "--level and --scene both name where to start"},
+      {"--scene Garage --car Car1", 2, "--car is the car of a level"},
+      {"--scene Level-1", 2, "'Level-1' is a level: play it with --level Level-1"},
+      {"--report /nonexistent/report.json", 2, "cannot write '/nonexistent/report.json'"},
+      {"--data-dir ''", 2, "--data-dir: expects a value"},
+      {"--level ''", 2, "--level: expects a value"},
+      {"--seed 18446744073709551615 --set adFillRate=0 --set gamesDisplayName=42", 0,
+       "random seed: 18446744073709551615"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram(std::string("--headless --seconds 0.1 ") + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+// The report is written as the game ends; when that write fails the run is no success. A file
+// size limit of 0 lets the check before the run pass (it makes an empty file) and the write fail.
+TEST(Program, AReportThatCannotBeWrittenAtTheEndFailsTheRun) {
+  const std::string report = ::testing::TempDir() + "vornhaul-lost-report.json";
+  std::filesystem::remove(report);
+  const ProgramRun run = RunProgram("--headless --seconds 0.1 --report " + report,
+                                    std::string("trap '' XFSZ; ulimit -f 0; exec ") + VORNHAUL_BINARY);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("vornhaul: cannot write " + report), std::string::npos) << run.output;
+  std::filesystem::remove(report);
 }
 
 TEST(Program, RunsHeadlessForTheGivenGameTimeAndRejectsBadOptions) {

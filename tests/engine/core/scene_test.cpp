@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -175,4 +177,83 @@ TEST(Scenes, AFailedBuildLeavesNothingAndKeepsTheCurrentScene) {
   std::string error;
   EXPECT_FALSE(scenes.LoadNow(7, &error));
   EXPECT_FALSE(error.empty());
+}
+
+namespace {
+
+enum class Callback { Awake, OnEnable, Start };
+
+// A behaviour whose content (its controls, a template) turns out broken in one of its callbacks.
+struct BrokenContentUser : engine::Behaviour {
+  BrokenContentUser(Callback when, Journal* journal) : when(when), journal(journal) {}
+  Callback when;
+  Journal* journal;
+  void Awake() override { Fail(Callback::Awake); }
+  void OnEnable() override { Fail(Callback::OnEnable); }
+  void Start() override { Fail(Callback::Start); }
+  void OnDestroy() override { journal->push_back("User.OnDestroy"); }
+  void Fail(Callback now) {
+    if (now == when) ReportBrokenContent("input/Controls.json: line 3: unexpected end");
+  }
+};
+
+void RegisterFaulty(SceneManager& scenes, Journal& j, Callback when) {
+  scenes.Register("Faulty", [&j, when](Scene&, std::string&) {
+    GameObject* root = GameObject::Create("Car");
+    test::AddRecorder(*GameObject::Create("Wheel", &root->transform()), j, "Wheel");
+    root->AddComponent<BrokenContentUser>(when, &j);
+    return true;
+  });
+}
+
+}  // namespace
+
+// A scene whose content turns out broken as it wakes does not start: the load fails with the
+// fault, naming the file and the object, and nothing of the scene stays to run half-made.
+TEST(Scenes, BrokenContentFoundAsTheSceneWakesFailsItsLoad) {
+  for (const Callback when : {Callback::Awake, Callback::OnEnable}) {
+    for (const bool async : {false, true}) {
+      SCOPED_TRACE(std::string(when == Callback::Awake ? "Awake" : "OnEnable") + (async ? ", async" : ""));
+      Journal j;
+      Runtime runtime;
+      SceneManager& scenes = runtime.scenes();
+      RegisterScenes(scenes, j);
+      RegisterFaulty(scenes, j, when);
+      ASSERT_TRUE(scenes.LoadNow(0));
+      std::string error;
+      if (async) {
+        auto op = scenes.LoadSceneAsync("Faulty");
+        runtime.RunFrames(2);
+        ASSERT_TRUE(op->isDone());
+        EXPECT_TRUE(op->failed());
+        error = op->error();
+      } else {
+        j.clear();
+        EXPECT_FALSE(scenes.LoadNow(scenes.IndexOf("Faulty"), &error));
+      }
+      EXPECT_EQ(error, "'Car': input/Controls.json: line 3: unexpected end");
+      ASSERT_EQ(scenes.brokenContent().size(), 1u);
+      EXPECT_EQ(scenes.brokenContent()[0].scene, "Faulty");
+      EXPECT_EQ(scenes.activeSceneName(), "");
+      EXPECT_EQ(GameObject::Find("Car"), nullptr);
+      EXPECT_EQ(GameObject::Find("Wheel"), nullptr);
+      EXPECT_NE(std::find(j.begin(), j.end(), "User.OnDestroy"), j.end()) << "what woke is taken down with callbacks";
+      runtime.RunFrames(2);
+      EXPECT_EQ(std::count(j.begin(), j.end(), "Wheel.Start"), 0) << "nothing of it runs on";
+    }
+  }
+}
+
+// Found in Start, the scene is already running: the fault waits for the program to stop on.
+TEST(Scenes, BrokenContentFoundInStartIsKeptForTheProgram) {
+  Journal j;
+  Runtime runtime;
+  SceneManager& scenes = runtime.scenes();
+  RegisterFaulty(scenes, j, Callback::Start);
+  ASSERT_TRUE(scenes.LoadNow(0));
+  EXPECT_TRUE(scenes.brokenContent().empty());
+  runtime.Frame(1.0 / 60.0);
+  ASSERT_EQ(scenes.brokenContent().size(), 1u);
+  EXPECT_EQ(scenes.brokenContent()[0].scene, "Faulty");
+  EXPECT_EQ(scenes.brokenContent()[0].what, "'Car': input/Controls.json: line 3: unexpected end");
 }

@@ -52,6 +52,51 @@ TEST(ProjectSettings, ErrorsNameTheField) {
   }
 }
 
+// The command line's --set: a setting keeps its type, and a key the project lacks or a text that
+// is not of the setting's type is refused with the reason, the setting left as it was.
+TEST(ProjectSettings, OverridesTakeTheSettingsOwnType) {
+  ProjectSettings p = *ProjectSettings::FromJson(engine::Json::parse(R"j({
+    "scenes": ["Garage"], "settings": {"fillRate": 1, "unitId": "house", "offline": false}})j"), "project.json");
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* refused;  // empty: taken
+  };
+  const Case cases[] = {
+      {"fillRate", "0.25", ""},
+      {"fillRate", "-3", ""},
+      {"unitId", "42", ""},  // a text that looks like a number is still the text
+      {"unitId", "", ""},
+      {"offline", "true", ""},
+      {"fillRate", "abc", "the setting 'fillRate' is a number, not 'abc'"},
+      {"fillRate", "0.5x", "is a number"},
+      {"fillRate", "", "is a number"},
+      {"fillRate", "1e999", "is a number"},
+      {"fillRate", "nan", "is a number"},
+      {"fillRate", "inf", "is a number"},
+      {"offline", "1", "the setting 'offline' is true or false, not '1'"},
+      {"offline", "yes", "is true or false"},
+      {"fillrate", "0", "the project has no setting 'fillrate'; its settings are: fillRate, offline, unitId"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    const engine::Json before = p.GetNumber("fillRate").value_or(-1);
+    const std::string refused = p.Override(c.key, c.text);
+    if (*c.refused == '\0') {
+      EXPECT_EQ(refused, "");
+    } else {
+      EXPECT_THAT(refused, HasSubstr(c.refused));
+      EXPECT_EQ(p.GetNumber("fillRate").value_or(-1), before.get<double>());
+    }
+  }
+  EXPECT_EQ(p.GetNumber("fillRate"), -3.0);
+  EXPECT_EQ(p.GetString("unitId"), "");
+  EXPECT_EQ(p.GetString("fillrate"), std::nullopt) << "a refused key is not added";
+  ASSERT_EQ(p.Override("unitId", "42"), "");
+  EXPECT_EQ(p.GetString("unitId"), "42");
+  EXPECT_EQ(p.GetNumber("unitId"), std::nullopt);
+}
+
 TEST(Assets, AreLoadedOnceSharedAndCheckedForTheirKind) {
   engine::Runtime runtime;
   reflect_test::TempContent folder;
