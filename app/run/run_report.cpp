@@ -1,7 +1,7 @@
 #include "app/run/run_report.h"
 
-#include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -14,11 +14,8 @@
 namespace app {
 namespace {
 
-engine::Json Summary(std::vector<double> values) {
-  if (values.empty()) return {{"median", 0.0}, {"max", 0.0}};
-  const double most = *std::max_element(values.begin(), values.end());
-  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-  return {{"median", values[values.size() / 2]}, {"max", most}};
+engine::Json Summary(const engine::LogHistogram& values) {
+  return {{"median", values.Median()}, {"max", values.max()}};
 }
 
 const char* StateName(game::GameEndState state) {
@@ -40,9 +37,9 @@ RunReport::RunReport() : start_(std::chrono::steady_clock::now()) {}
 // the level still there; a run whose level is gone is closed with what it last showed.
 void RunReport::AfterLateUpdate(float) {
   const engine::FrameProfile& profile = engine::Runtime::Get()->lastFrameProfile();
-  frameMs_.push_back(profile.frameMs);
-  gameCodeMs_.push_back(profile.gameCodeMs);
-  if (profile.physicsSteps > 0) physicsStepMs_.push_back(profile.physicsMs / profile.physicsSteps);
+  frameMs_.Add(profile.frameMs);
+  gameCodeMs_.Add(profile.gameCodeMs);
+  if (profile.physicsSteps > 0) physicsStepMs_.Add(profile.physicsMs / profile.physicsSteps);
 
   if (!manager_ && ++framesSinceSearch_ >= 10) {
     framesSinceSearch_ = 0;
@@ -55,39 +52,56 @@ void RunReport::AfterLateUpdate(float) {
   }
   if (!open_) {
     open_ = true;
-    current_ = engine::Json::object();
-    current_["level"] = engine::SceneManager::Get()->activeSceneName();
+    current_ = Run();
+    current_.level = engine::SceneManager::Get()->activeSceneName();
   }
   const auto* spawner = manager->playerSpawner.get();
-  if (spawner != nullptr && spawner->curCar) current_["car"] = game::SaveKeys::CarName(spawner->curCar->name());
-  current_["finished"] = manager->finish;
-  current_["endState"] = manager->finish ? engine::Json(StateName(manager->endState())) : engine::Json(nullptr);
-  current_["timer"] = manager->timer;
-  current_["distance"] = manager->distance;
-  current_["killZombies"] = manager->killZombies;
-  current_["airTime"] = manager->airTime;
-  current_["totalMoney"] = manager->totalMoney;
-  current_["moneyCredited"] = manager->creditedMoney();
-  current_["resultsComplete"] = manager->resultsComplete();
-  current_["recordsWritten"] = manager->recordsWritten();
-  current_["gameSecondsAtEnd"] = engine::Runtime::Get()->time().time;
+  if (spawner != nullptr && spawner->curCar) current_.car = game::SaveKeys::CarName(spawner->curCar->name());
+  current_.finished = manager->finish;
+  current_.endState = manager->finish ? StateName(manager->endState()) : nullptr;
+  current_.timer = manager->timer;
+  current_.distance = manager->distance;
+  current_.killZombies = manager->killZombies;
+  current_.airTime = manager->airTime;
+  current_.totalMoney = manager->totalMoney;
+  current_.moneyCredited = manager->creditedMoney();
+  current_.resultsComplete = manager->resultsComplete();
+  if (current_.recordsWritten != manager->recordsWritten()) current_.recordsWritten = manager->recordsWritten();
+  current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
 }
 
 void RunReport::Close() {
-  runs_.push_back(current_);
-  current_ = engine::Json();
+  runs_.push_back(std::move(current_));
+  current_ = Run();
   open_ = false;
+}
+
+engine::Json RunReport::ToJson(const Run& run) {
+  engine::Json json = {{"level", run.level}};
+  if (run.car) json["car"] = *run.car;
+  json["finished"] = run.finished;
+  json["endState"] = run.endState != nullptr ? engine::Json(run.endState) : engine::Json(nullptr);
+  json["timer"] = run.timer;
+  json["distance"] = run.distance;
+  json["killZombies"] = run.killZombies;
+  json["airTime"] = run.airTime;
+  json["totalMoney"] = run.totalMoney;
+  json["moneyCredited"] = run.moneyCredited;
+  json["resultsComplete"] = run.resultsComplete;
+  json["recordsWritten"] = run.recordsWritten;
+  json["gameSecondsAtEnd"] = run.gameSecondsAtEnd;
+  return json;
 }
 
 engine::Json RunReport::ToJson() const {
   engine::Json runs = engine::Json::array();
-  for (const engine::Json& run : runs_) runs.push_back(run);
-  if (open_) runs.push_back(current_);
+  for (const Run& run : runs_) runs.push_back(ToJson(run));
+  if (open_) runs.push_back(ToJson(current_));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   return {{"runs", runs},
           {"gameSeconds", engine::Runtime::Get()->time().time},
           {"wallSeconds", wall},
-          {"frames", frameMs_.size()},
+          {"frames", frameMs_.count()},
           {"frameMs", Summary(frameMs_)},
           {"physicsStepMs", Summary(physicsStepMs_)},
           {"gameCodeMs", Summary(gameCodeMs_)}};

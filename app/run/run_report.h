@@ -1,14 +1,17 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
 // per run (level, car, why it ended, the run's figures and money, what was credited and which
 // saved keys the results wrote) and, for the whole process, the game and wall-clock seconds and
-// the frame, physics step and game-code times (medians and maxima).
+// the frame, physics step and game-code times (medians and maxima). A career of thousands of runs
+// keeps a few numbers per run and histograms of the times, so its memory stays flat.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/log_histogram.h"
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/reflect/json.h"
@@ -21,20 +24,39 @@ namespace app {
 
 class RunReport final : public engine::Subsystem {
  public:
+  /// What one run showed when it was last seen.
+  struct Run {
+    std::string level;
+    std::optional<std::string> car;  // none while no car was seen
+    bool finished = false;
+    const char* endState = nullptr;  // why it ended, none while it goes on
+    int timer = 0;
+    float distance = 0.0f;
+    int killZombies = 0;
+    float airTime = 0.0f;
+    int totalMoney = 0;
+    int moneyCredited = 0;
+    bool resultsComplete = false;
+    std::vector<std::string> recordsWritten;
+    double gameSecondsAtEnd = 0.0;
+  };
+
   RunReport();
   void AfterLateUpdate(float dt) override;
   /// The report so far, runs still going included as unfinished.
   engine::Json ToJson() const;
   /// False with `error` when the file cannot be written.
   bool Write(const std::filesystem::path& file, std::string& error) const;
-  const std::vector<engine::Json>& runs() const { return runs_; }
+  const std::vector<Run>& runs() const { return runs_; }
 
  private:
   void Close();
-  std::vector<engine::Json> runs_;
-  engine::Json current_;
+  static engine::Json ToJson(const Run& run);
+  std::vector<Run> runs_;
+  Run current_;
   bool open_ = false;
-  std::vector<double> frameMs_, physicsStepMs_, gameCodeMs_;
+  // Medians within 1 %, maxima exact; every frame's times kept would grow by megabytes an hour.
+  engine::LogHistogram frameMs_, physicsStepMs_, gameCodeMs_;
   std::chrono::steady_clock::time_point start_;
   // The level's run controller, found once per level (null in the garage).
   engine::Ref<game::GameManager> manager_;
