@@ -106,6 +106,24 @@ TEST(GameManager, EachReasonShowsItsMessageThenTheResults) {
   }
 }
 
+TEST(GameManager, ACarThatRunsOutOfFuelEndsTheRunWithFuelLow) {
+  RunBench bench;
+  bench.Start();
+  bench.Key("w", true);
+  bench.Seconds(1.0);
+  EXPECT_FALSE(bench.manager().finish) << "a car with fuel left drives on";
+  // A step and a half of throttle left: the tank runs dry on the second step, which the third sees.
+  bench.car().GetComponent<game::CarsStats>()->fuel = 0.015f;
+  bench.Steps(5);
+  EXPECT_TRUE(bench.manager().finish);
+  EXPECT_EQ(bench.manager().endState(), game::GameEndState::FuelLow);
+  EXPECT_EQ(bench.endText().text, "ЗАКОНЧИЛОСЬ ТОПЛИВО");
+  bench.Key("w", false);
+  bench.UntilResults(6.0);
+  EXPECT_TRUE(bench.manager().resultsComplete());
+  EXPECT_FALSE(bench.store().HasKey("Level-1")) << "a dry tank is no finish";
+}
+
 TEST(GameManager, TheMoneyIsTheTruncatedSumAndTheGarageButtonPaysItDoubled) {
   RunBench bench;
   bench.Start();
