@@ -3,7 +3,8 @@
 # runs of the start level headless with the autopilot and the run report, samples the game's
 # resident memory every SAMPLE_SECONDS (0.2) of wall time, and fails when it grows by more than
 # 5 % after the first ten runs. The memory swings by several MB between the garage and a level,
-# so like is compared with like: the highest sample of runs 10 to 19 against every later one. A soak, not a test: it takes minutes and is in neither CTest nor CI.
+# so like is compared with like: the highest sample of runs 10 to 19 against every later one.
+# A soak, not a test: it takes minutes and is in neither CTest nor CI.
 # The game is build/release/bin/vornhaul (scripts/build release) unless VORNHAUL_GAME names another.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -57,6 +58,8 @@ cp "$work/samples" "${SAMPLES_FILE:-/dev/null}" 2>/dev/null || true
 echo "report_memory: ${played} runs in ${wall} s of wall time on $(nproc) cores, exit status ${status}"
 (( status == 0 )) || { tail -5 "$work/long.log" >&2; exit 1; }
 (( played >= runs )) || { echo "report_memory: only ${played} of ${runs} runs played" >&2; exit 1; }
+reported=$(grep -c '"level":' "$work/long.json" || true)
+(( reported >= played )) || { echo "report_memory: the report lists ${reported} of ${played} runs" >&2; exit 1; }
 awk -v warmup="$warmup" -v played="$played" '
   $2 >= warmup && $2 < warmup + 10 && $3 > base { base = $3 }
   $2 >= warmup + 10 { if ($3 > peak) { peak = $3; peakAt = $2 } }
@@ -65,7 +68,7 @@ awk -v warmup="$warmup" -v played="$played" '
   END {
     if (base == "" || peak == "") { print "report_memory: too few samples after the first " warmup " runs"; exit 1 }
     growth = (peak - base) * 100.0 / base
-    printf "report_memory: resident at most %.1f MB in runs %d-%d, %.1f MB in the last ten runs, at most %.1f MB after run %d (%d runs, %+.1f %%); %.1f MB at most over the whole career\n",
-      base / 1024, warmup, warmup + 9, end / 1024, peak / 1024, warmup + 10, peakAt, growth, most / 1024
+    printf "report_memory: resident at most %.1f MB in runs %d-%d and %.1f MB in the last ten; after run %d at most %.1f MB (%+.1f %%, reached after %d runs); %.1f MB at most over the whole career\n",
+      base / 1024, warmup, warmup + 9, end / 1024, warmup + 10, peak / 1024, growth, peakAt, most / 1024
     if (growth > 5.0) { print "report_memory: the resident memory grew by more than 5 % after the first " warmup " runs"; exit 1 }
   }' "$work/samples"
