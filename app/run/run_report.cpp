@@ -1,7 +1,7 @@
 #include "app/run/run_report.h"
 
+#include <algorithm>
 #include <fstream>
-#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -70,10 +70,54 @@ void RunReport::AfterLateUpdate(float) {
   current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
 }
 
+// Packed as it closes: a run's own strings and vector, kept for each of thousands of runs, would
+// scatter small blocks among the levels' allocations and hold on to their pages.
 void RunReport::Close() {
-  runs_.push_back(std::move(current_));
+  Closed run;
+  run.level = NameIndex(current_.level);
+  if (current_.car) run.car = std::int32_t(NameIndex(*current_.car));
+  run.endState = current_.endState;
+  run.timer = current_.timer;
+  run.distance = current_.distance;
+  run.killZombies = current_.killZombies;
+  run.airTime = current_.airTime;
+  run.totalMoney = current_.totalMoney;
+  run.moneyCredited = current_.moneyCredited;
+  run.firstRecord = std::uint32_t(recordNames_.size());
+  run.recordCount = std::uint32_t(current_.recordsWritten.size());
+  for (const std::string& key : current_.recordsWritten) recordNames_.push_back(NameIndex(key));
+  run.finished = current_.finished;
+  run.resultsComplete = current_.resultsComplete;
+  run.gameSecondsAtEnd = current_.gameSecondsAtEnd;
+  runs_.push_back(run);
   current_ = Run();
   open_ = false;
+}
+
+std::uint32_t RunReport::NameIndex(const std::string& name) {
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  if (found != names_.end()) return std::uint32_t(found - names_.begin());
+  names_.push_back(name);
+  return std::uint32_t(names_.size() - 1);
+}
+
+RunReport::Run RunReport::Open(const Closed& closed) const {
+  Run run;
+  run.level = names_[closed.level];
+  if (closed.car >= 0) run.car = names_[std::size_t(closed.car)];
+  run.finished = closed.finished;
+  run.endState = closed.endState;
+  run.timer = closed.timer;
+  run.distance = closed.distance;
+  run.killZombies = closed.killZombies;
+  run.airTime = closed.airTime;
+  run.totalMoney = closed.totalMoney;
+  run.moneyCredited = closed.moneyCredited;
+  run.resultsComplete = closed.resultsComplete;
+  for (std::uint32_t i = 0; i < closed.recordCount; ++i)
+    run.recordsWritten.push_back(names_[recordNames_[closed.firstRecord + i]]);
+  run.gameSecondsAtEnd = closed.gameSecondsAtEnd;
+  return run;
 }
 
 engine::Json RunReport::ToJson(const Run& run) {
@@ -95,7 +139,7 @@ engine::Json RunReport::ToJson(const Run& run) {
 
 engine::Json RunReport::ToJson() const {
   engine::Json runs = engine::Json::array();
-  for (const Run& run : runs_) runs.push_back(ToJson(run));
+  for (const Closed& run : runs_) runs.push_back(ToJson(Open(run)));
   if (open_) runs.push_back(ToJson(current_));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   return {{"runs", runs},

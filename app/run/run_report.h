@@ -2,10 +2,11 @@
 // per run (level, car, why it ended, the run's figures and money, what was credited and which
 // saved keys the results wrote) and, for the whole process, the game and wall-clock seconds and
 // the frame, physics step and game-code times (medians and maxima). A career of thousands of runs
-// keeps a few numbers per run and histograms of the times, so its memory stays flat.
+// keeps a few dozen bytes per run and histograms of the times, so its memory stays flat.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,7 +25,17 @@ namespace app {
 
 class RunReport final : public engine::Subsystem {
  public:
-  /// What one run showed when it was last seen.
+  RunReport();
+  void AfterLateUpdate(float dt) override;
+  /// The report so far, runs still going included as unfinished.
+  engine::Json ToJson() const;
+  /// False with `error` when the file cannot be written.
+  bool Write(const std::filesystem::path& file, std::string& error) const;
+  /// Runs played so far, the one going on included.
+  std::size_t runCount() const { return runs_.size() + (open_ ? 1 : 0); }
+
+ private:
+  /// What the run going on shows, as the report writes it.
   struct Run {
     std::string level;
     std::optional<std::string> car;  // none while no car was seen
@@ -40,19 +51,34 @@ class RunReport final : public engine::Subsystem {
     std::vector<std::string> recordsWritten;
     double gameSecondsAtEnd = 0.0;
   };
+  /// A finished run in a few dozen bytes and no allocation of its own: its names point into
+  /// names_, its saved keys are a stretch of recordNames_.
+  struct Closed {
+    std::uint32_t level = 0;
+    std::int32_t car = -1;
+    const char* endState = nullptr;
+    int timer = 0;
+    float distance = 0.0f;
+    int killZombies = 0;
+    float airTime = 0.0f;
+    int totalMoney = 0;
+    int moneyCredited = 0;
+    std::uint32_t firstRecord = 0;
+    std::uint32_t recordCount = 0;
+    bool finished = false;
+    bool resultsComplete = false;
+    double gameSecondsAtEnd = 0.0;
+  };
 
-  RunReport();
-  void AfterLateUpdate(float dt) override;
-  /// The report so far, runs still going included as unfinished.
-  engine::Json ToJson() const;
-  /// False with `error` when the file cannot be written.
-  bool Write(const std::filesystem::path& file, std::string& error) const;
-  const std::vector<Run>& runs() const { return runs_; }
-
- private:
   void Close();
+  std::uint32_t NameIndex(const std::string& name);
+  Run Open(const Closed& run) const;
   static engine::Json ToJson(const Run& run);
-  std::vector<Run> runs_;
+
+  std::vector<Closed> runs_;
+  // The few distinct level, car and key names of a career, each kept once.
+  std::vector<std::string> names_;
+  std::vector<std::uint32_t> recordNames_;
   Run current_;
   bool open_ = false;
   // Medians within 1 %, maxima exact; every frame's times kept would grow by megabytes an hour.

@@ -68,7 +68,7 @@ awk -v warmup="$warmup" -v played="$played" '
   END {
     if (base == "" || peak == "") { print "report_memory: too few samples after the first " warmup " runs"; exit 1 }
     growth = (peak - base) * 100.0 / base
-    printf "report_memory: resident at most %.1f MB in runs %d-%d and %.1f MB in the last ten; after run %d at most %.1f MB (%+.1f %%, reached after %d runs); %.1f MB at most over the whole career\n",
+    printf "report_memory: resident at most %.1f MiB in runs %d-%d and %.1f MiB in the last ten; after run %d at most %.1f MiB (%+.1f %%, reached after %d runs); %.1f MiB at most over the whole career\n",
       base / 1024, warmup, warmup + 9, end / 1024, warmup + 10, peak / 1024, growth, peakAt, most / 1024
     if (growth > 5.0) { print "report_memory: the resident memory grew by more than 5 % after the first " warmup " runs"; exit 1 }
   }' "$work/samples"
