@@ -1,7 +1,10 @@
-// The engine core's costs per frame: behaviour callbacks, routine resumes, and cloning.
+// The engine core's costs per frame: behaviour callbacks, routine resumes, cloning, and the run
+// report's time histograms.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/log_histogram.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 
@@ -75,5 +78,18 @@ void BM_InstantiateDestroy50(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 50);
 }
 BENCHMARK(BM_InstantiateDestroy50);
+
+// What a report adds to each frame: a sample for each of its three time histograms.
+void BM_LogHistogramAdd(benchmark::State& state) {
+  engine::LogHistogram histogram;
+  engine::Random random(3);
+  double samples[256];
+  for (double& s : samples) s = 0.05 + double(random.value());
+  std::size_t i = 0;
+  for (auto _ : state) histogram.Add(samples[i++ & 255]);
+  benchmark::DoNotOptimize(histogram.count());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LogHistogramAdd);
 
 }  // namespace

@@ -14,11 +14,8 @@
 namespace app {
 namespace {
 
-engine::Json Summary(std::vector<double> values) {
-  if (values.empty()) return {{"median", 0.0}, {"max", 0.0}};
-  const double most = *std::max_element(values.begin(), values.end());
-  std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-  return {{"median", values[values.size() / 2]}, {"max", most}};
+engine::Json Summary(const engine::LogHistogram& values) {
+  return {{"median", values.Median()}, {"max", values.max()}};
 }
 
 const char* StateName(game::GameEndState state) {
@@ -40,9 +37,9 @@ RunReport::RunReport() : start_(std::chrono::steady_clock::now()) {}
 // the level still there; a run whose level is gone is closed with what it last showed.
 void RunReport::AfterLateUpdate(float) {
   const engine::FrameProfile& profile = engine::Runtime::Get()->lastFrameProfile();
-  frameMs_.push_back(profile.frameMs);
-  gameCodeMs_.push_back(profile.gameCodeMs);
-  if (profile.physicsSteps > 0) physicsStepMs_.push_back(profile.physicsMs / profile.physicsSteps);
+  frameMs_.Add(profile.frameMs);
+  gameCodeMs_.Add(profile.gameCodeMs);
+  if (profile.physicsSteps > 0) physicsStepMs_.Add(profile.physicsMs / profile.physicsSteps);
 
   if (!manager_ && ++framesSinceSearch_ >= 10) {
     framesSinceSearch_ = 0;
@@ -55,39 +52,100 @@ void RunReport::AfterLateUpdate(float) {
   }
   if (!open_) {
     open_ = true;
-    current_ = engine::Json::object();
-    current_["level"] = engine::SceneManager::Get()->activeSceneName();
+    current_ = Run();
+    current_.level = engine::SceneManager::Get()->activeSceneName();
   }
   const auto* spawner = manager->playerSpawner.get();
-  if (spawner != nullptr && spawner->curCar) current_["car"] = game::SaveKeys::CarName(spawner->curCar->name());
-  current_["finished"] = manager->finish;
-  current_["endState"] = manager->finish ? engine::Json(StateName(manager->endState())) : engine::Json(nullptr);
-  current_["timer"] = manager->timer;
-  current_["distance"] = manager->distance;
-  current_["killZombies"] = manager->killZombies;
-  current_["airTime"] = manager->airTime;
-  current_["totalMoney"] = manager->totalMoney;
-  current_["moneyCredited"] = manager->creditedMoney();
-  current_["resultsComplete"] = manager->resultsComplete();
-  current_["recordsWritten"] = manager->recordsWritten();
-  current_["gameSecondsAtEnd"] = engine::Runtime::Get()->time().time;
+  if (spawner != nullptr && spawner->curCar) current_.car = game::SaveKeys::CarName(spawner->curCar->name());
+  current_.finished = manager->finish;
+  current_.endState = manager->finish ? StateName(manager->endState()) : nullptr;
+  current_.timer = manager->timer;
+  current_.distance = manager->distance;
+  current_.killZombies = manager->killZombies;
+  current_.airTime = manager->airTime;
+  current_.totalMoney = manager->totalMoney;
+  current_.moneyCredited = manager->creditedMoney();
+  current_.resultsComplete = manager->resultsComplete();
+  if (current_.recordsWritten != manager->recordsWritten()) current_.recordsWritten = manager->recordsWritten();
+  current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
 }
 
+// Packed as it closes: a run's own strings and vector, kept for each of thousands of runs, would
+// scatter small blocks among the levels' allocations and hold on to their pages.
 void RunReport::Close() {
-  runs_.push_back(current_);
-  current_ = engine::Json();
+  Closed run;
+  run.level = NameIndex(current_.level);
+  if (current_.car) run.car = std::int32_t(NameIndex(*current_.car));
+  run.endState = current_.endState;
+  run.timer = current_.timer;
+  run.distance = current_.distance;
+  run.killZombies = current_.killZombies;
+  run.airTime = current_.airTime;
+  run.totalMoney = current_.totalMoney;
+  run.moneyCredited = current_.moneyCredited;
+  run.firstRecord = std::uint32_t(recordNames_.size());
+  run.recordCount = std::uint32_t(current_.recordsWritten.size());
+  for (const std::string& key : current_.recordsWritten) recordNames_.push_back(NameIndex(key));
+  run.finished = current_.finished;
+  run.resultsComplete = current_.resultsComplete;
+  run.gameSecondsAtEnd = current_.gameSecondsAtEnd;
+  runs_.push_back(run);
+  current_ = Run();
   open_ = false;
+}
+
+std::uint32_t RunReport::NameIndex(const std::string& name) {
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  if (found != names_.end()) return std::uint32_t(found - names_.begin());
+  names_.push_back(name);
+  return std::uint32_t(names_.size() - 1);
+}
+
+RunReport::Run RunReport::Open(const Closed& closed) const {
+  Run run;
+  run.level = names_[closed.level];
+  if (closed.car >= 0) run.car = names_[std::size_t(closed.car)];
+  run.finished = closed.finished;
+  run.endState = closed.endState;
+  run.timer = closed.timer;
+  run.distance = closed.distance;
+  run.killZombies = closed.killZombies;
+  run.airTime = closed.airTime;
+  run.totalMoney = closed.totalMoney;
+  run.moneyCredited = closed.moneyCredited;
+  run.resultsComplete = closed.resultsComplete;
+  for (std::uint32_t i = 0; i < closed.recordCount; ++i)
+    run.recordsWritten.push_back(names_[recordNames_[closed.firstRecord + i]]);
+  run.gameSecondsAtEnd = closed.gameSecondsAtEnd;
+  return run;
+}
+
+engine::Json RunReport::ToJson(const Run& run) {
+  engine::Json json = {{"level", run.level}};
+  if (run.car) json["car"] = *run.car;
+  json["finished"] = run.finished;
+  json["endState"] = run.endState != nullptr ? engine::Json(run.endState) : engine::Json(nullptr);
+  json["timer"] = run.timer;
+  json["distance"] = run.distance;
+  json["killZombies"] = run.killZombies;
+  json["airTime"] = run.airTime;
+  json["totalMoney"] = run.totalMoney;
+  json["moneyCredited"] = run.moneyCredited;
+  json["resultsComplete"] = run.resultsComplete;
+  json["recordsWritten"] = run.recordsWritten;
+  json["gameSecondsAtEnd"] = run.gameSecondsAtEnd;
+  return json;
 }
 
 engine::Json RunReport::ToJson() const {
   engine::Json runs = engine::Json::array();
-  for (const engine::Json& run : runs_) runs.push_back(run);
-  if (open_) runs.push_back(current_);
+  for (const Closed& run : runs_) runs.push_back(ToJson(Open(run)));
+  if (open_) runs.push_back(ToJson(current_));
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   return {{"runs", runs},
           {"gameSeconds", engine::Runtime::Get()->time().time},
           {"wallSeconds", wall},
-          {"frames", frameMs_.size()},
+          {"frames", frameMs_.count()},
           {"frameMs", Summary(frameMs_)},
           {"physicsStepMs", Summary(physicsStepMs_)},
           {"gameCodeMs", Summary(gameCodeMs_)}};

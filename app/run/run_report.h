@@ -1,14 +1,18 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
 // per run (level, car, why it ended, the run's figures and money, what was credited and which
 // saved keys the results wrote) and, for the whole process, the game and wall-clock seconds and
-// the frame, physics step and game-code times (medians and maxima).
+// the frame, physics step and game-code times (medians and maxima). A career of thousands of runs
+// keeps a few dozen bytes per run and histograms of the times, so its memory stays flat.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/log_histogram.h"
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/reflect/json.h"
@@ -27,14 +31,58 @@ class RunReport final : public engine::Subsystem {
   engine::Json ToJson() const;
   /// False with `error` when the file cannot be written.
   bool Write(const std::filesystem::path& file, std::string& error) const;
-  const std::vector<engine::Json>& runs() const { return runs_; }
+  /// Runs played so far, the one going on included.
+  std::size_t runCount() const { return runs_.size() + (open_ ? 1 : 0); }
 
  private:
+  /// What the run going on shows, as the report writes it.
+  struct Run {
+    std::string level;
+    std::optional<std::string> car;  // none while no car was seen
+    bool finished = false;
+    const char* endState = nullptr;  // why it ended, none while it goes on
+    int timer = 0;
+    float distance = 0.0f;
+    int killZombies = 0;
+    float airTime = 0.0f;
+    int totalMoney = 0;
+    int moneyCredited = 0;
+    bool resultsComplete = false;
+    std::vector<std::string> recordsWritten;
+    double gameSecondsAtEnd = 0.0;
+  };
+  /// A finished run in a few dozen bytes and no allocation of its own: its names point into
+  /// names_, its saved keys are a stretch of recordNames_.
+  struct Closed {
+    std::uint32_t level = 0;
+    std::int32_t car = -1;
+    const char* endState = nullptr;
+    int timer = 0;
+    float distance = 0.0f;
+    int killZombies = 0;
+    float airTime = 0.0f;
+    int totalMoney = 0;
+    int moneyCredited = 0;
+    std::uint32_t firstRecord = 0;
+    std::uint32_t recordCount = 0;
+    bool finished = false;
+    bool resultsComplete = false;
+    double gameSecondsAtEnd = 0.0;
+  };
+
   void Close();
-  std::vector<engine::Json> runs_;
-  engine::Json current_;
+  std::uint32_t NameIndex(const std::string& name);
+  Run Open(const Closed& run) const;
+  static engine::Json ToJson(const Run& run);
+
+  std::vector<Closed> runs_;
+  // The few distinct level, car and key names of a career, each kept once.
+  std::vector<std::string> names_;
+  std::vector<std::uint32_t> recordNames_;
+  Run current_;
   bool open_ = false;
-  std::vector<double> frameMs_, physicsStepMs_, gameCodeMs_;
+  // Medians within 1 %, maxima exact; every frame's times kept would grow by megabytes an hour.
+  engine::LogHistogram frameMs_, physicsStepMs_, gameCodeMs_;
   std::chrono::steady_clock::time_point start_;
   // The level's run controller, found once per level (null in the garage).
   engine::Ref<game::GameManager> manager_;

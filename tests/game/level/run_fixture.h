@@ -76,6 +76,8 @@ class RunBench {
     ASSERT_TRUE(runtime_.scenes().LoadNow(runtime_.scenes().IndexOf("Level-1"), &error)) << error;
   }
   void Steps(int n) { runtime_.RunFrames(n, kStep); }
+  /// A key of the keyboard the car's controls read, as a player holds or lets go of it.
+  void Key(const std::string& name, bool down) { EXPECT_TRUE(input_.keyboard().SetKey(name, down)) << name; }
   void Seconds(double s) { Steps(int(s / kStep + 0.5)); }
   /// Until the panel is filled (or `limit` seconds pass).
   void UntilResults(double limit = 10.0) {

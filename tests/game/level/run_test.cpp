@@ -106,6 +106,24 @@ TEST(GameManager, EachReasonShowsItsMessageThenTheResults) {
   }
 }
 
+TEST(GameManager, ACarThatRunsOutOfFuelEndsTheRunWithFuelLow) {
+  RunBench bench;
+  bench.Start();
+  bench.Key("w", true);
+  bench.Seconds(1.0);
+  EXPECT_FALSE(bench.manager().finish) << "a car with fuel left drives on";
+  // A step and a half of throttle left: the tank runs dry on the second step, which the third sees.
+  bench.car().GetComponent<game::CarsStats>()->fuel = 0.015f;
+  bench.Steps(5);
+  EXPECT_TRUE(bench.manager().finish);
+  EXPECT_EQ(bench.manager().endState(), game::GameEndState::FuelLow);
+  EXPECT_EQ(bench.endText().text, "ЗАКОНЧИЛОСЬ ТОПЛИВО");
+  bench.Key("w", false);
+  bench.UntilResults(6.0);
+  EXPECT_TRUE(bench.manager().resultsComplete());
+  EXPECT_FALSE(bench.store().HasKey("Level-1")) << "a dry tank is no finish";
+}
+
 TEST(GameManager, TheMoneyIsTheTruncatedSumAndTheGarageButtonPaysItDoubled) {
   RunBench bench;
   bench.Start();
@@ -153,11 +171,15 @@ TEST(GameManager, RecordsAreBeatenOrKeptAndTheFirstRunSetsThem) {
   bench.store().SetInt("KillZombiesLevel-1", 9);
   bench.Start();
   bench.Seconds(0.5);
+  // The car held 300 m short of the finish: the start is 500 m from it, so the run made 200 m.
+  engine::GameObject& car = bench.car();
+  car.GetComponent<engine::Rigidbody>()->SetKinematic(true);
+  car.transform().SetPosition({3, car.transform().position().y, 205});
   bench.manager().Finish(game::GameEndState::FuelLow);
-  bench.manager().timer = 30;                  // worse than 50: kept
+  bench.manager().timer = 50;                  // as long as the record: a tie keeps it
   bench.manager().distance = 57.9f;            // 57 against 57: no record
-  game::StaticScript::killedZombies = 4;       // worse than 9: kept
-  bench.car().GetComponent<game::CarControll>()->airTime = 2.25f;  // first: set, shown as 2.2
+  game::StaticScript::killedZombies = 9;       // as many as the record: kept
+  car.GetComponent<game::CarControll>()->airTime = 2.25f;  // first: set, shown as 2.2
   bench.UntilResults();
   EXPECT_EQ(bench.store().GetFloat("TimeLevel-1"), 50.0f);
   EXPECT_FALSE(bench.Line("TimeResultAdd").gameObject().activeSelf());
@@ -169,11 +191,10 @@ TEST(GameManager, RecordsAreBeatenOrKeptAndTheFirstRunSetsThem) {
   EXPECT_FLOAT_EQ(bench.store().GetFloat("AirTimeLevel-1"), 2.2f);
   EXPECT_TRUE(bench.Line("AirTimeResultAdd").gameObject().activeSelf());
   EXPECT_EQ(bench.Line("AirTimeResultAdd").text, "+2.2");
-  // The progress toward the finish is the level's length less what was left.
-  const float length = glm::distance(bench.spawnPos().transform().position(), bench.finishPos().transform().position());
-  EXPECT_NEAR(bench.Bar("MaxRecord").maxValue, length, 1e-3f);
-  EXPECT_NEAR(bench.Bar("MaxRecord").value(), length - bench.manager().record, 0.05f);
-  EXPECT_NEAR(bench.store().GetFloat("MaxRecordLevel-1"), length - bench.manager().record, 1e-3f);
+  // The progress toward the finish is the level's length less what was left: 500 m less 300 m.
+  EXPECT_NEAR(bench.Bar("MaxRecord").maxValue, 500.0f, 1e-3f);
+  EXPECT_NEAR(bench.Bar("MaxRecord").value(), 200.0f, 0.05f);
+  EXPECT_NEAR(bench.store().GetFloat("MaxRecordLevel-1"), 200.0f, 1e-3f);
 }
 
 // A first run of a level: every record is 0, so each one is stored, at its own line.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -124,25 +125,37 @@ TEST_F(LocalAdsTest, AFailedLoadReportsItsMessageAndALaterLoadFills) {
 }
 
 TEST_F(LocalAdsTest, FillsFollowTheSeedAndTheRate) {
-  auto outcomes = [this](std::uint64_t seed) {
+  auto outcomes = [this](std::uint64_t seed, float rate, int loads) {
     engine::Random random(seed);
     sdk::AdSettings s = Settings();
-    s.fillRate = 0.5f;
+    s.fillRate = rate;
     s.latencySeconds = 0.0f;
     sdk::LocalMobileAds ads(s, random);
     auto ad = ads.CreateInterstitialAd("interstitial-1");
     std::string filled;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < loads; ++i) {
       ad->LoadAd(sdk::AdRequest());
       Frames(1);
       filled += ad->IsLoaded() ? '1' : '0';
     }
     return filled;
   };
-  const std::string first = outcomes(7);
-  EXPECT_EQ(first, outcomes(7));
-  EXPECT_NE(first.find('0'), std::string::npos);
-  EXPECT_NE(first.find('1'), std::string::npos);
+  const std::string first = outcomes(7, 0.5f, 40);
+  EXPECT_EQ(first, outcomes(7, 0.5f, 40));
+  EXPECT_NE(first, outcomes(8, 0.5f, 40)) << "another seed, other fills";
+
+  // The share of loads that fill is the rate; 1,000 loads put it within 0.05 (over three
+  // standard deviations).
+  const struct {
+    float rate;
+    double low, high;
+  } rates[] = {{0.0f, 0.0, 0.0}, {0.3f, 0.25, 0.35}, {0.5f, 0.45, 0.55}, {0.8f, 0.75, 0.85}, {1.0f, 1.0, 1.0}};
+  for (const auto& r : rates) {
+    const std::string filled = outcomes(11, r.rate, 1000);
+    const double share = double(std::count(filled.begin(), filled.end(), '1')) / double(filled.size());
+    EXPECT_GE(share, r.low) << "fill rate " << r.rate;
+    EXPECT_LE(share, r.high) << "fill rate " << r.rate;
+  }
 }
 
 // One shown advert driven through its page: which events a way of watching it gives.
