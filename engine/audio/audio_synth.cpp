@@ -5,7 +5,9 @@
 
 #include "engine/audio/music_synth.h"
 #include "engine/audio/synth_dsp.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
 
 namespace engine {
 namespace {
@@ -16,10 +18,8 @@ struct Params {
   const Json& json;
   float rate;
   Random random;
-  float Get(const char* key, float fallback) const {
-    const auto it = json.find(key);
-    return it != json.end() && it->is_number() ? it->get<float>() : fallback;
-  }
+  ReadContext& context;
+  float Get(const char* key, float fallback) const { return json_numbers::FloatOr(json, key, fallback, context); }
   std::size_t Frames(float seconds) const { return std::size_t(std::max(0.0f, seconds) * rate); }
 };
 
@@ -222,10 +222,11 @@ AudioClip AudioSynth::GenerateNow(const Json& json, const std::string& name, con
     fail("synth", "a synthesised sound names its kind in \"synth\"");
   }
   const std::string kind = json["synth"].get<std::string>();
-  const int rate = json.value("sampleRate", kind == "music" ? 32000 : 22050);
+  ReadContext context(shownName);
+  const int rate = json_numbers::IntOr(json, "sampleRate", kind == "music" ? 32000 : 22050, context);
   if (rate < 8000 || rate > 48000) fail("sampleRate", "must be between 8000 and 48000");
-  const std::uint64_t seed = json.value("seed", std::uint64_t(1));
-  const float peak = std::clamp(json.value("volume", 0.8f), 0.0f, 1.0f);
+  const std::uint64_t seed = json_numbers::UnsignedOr(json, "seed", 1, context);
+  const float peak = std::clamp(json_numbers::FloatOr(json, "volume", 0.8f, context), 0.0f, 1.0f);
   if (kind == "music") return MusicSynth::Generate(json, name, rate, seed, peak, shownName);
   const auto recipe = Recipes().find(kind);
   if (recipe == Recipes().end()) {
@@ -233,7 +234,7 @@ AudioClip AudioSynth::GenerateNow(const Json& json, const std::string& name, con
     for (const char* const* k = Kinds(); *k != nullptr; ++k) known += std::string(known.empty() ? "" : ", ") + *k;
     fail("synth", "unknown synth '" + kind + "' (known: " + known + ")");
   }
-  Params params{json, float(rate), Random(seed)};
+  Params params{json, float(rate), Random(seed), context};
   const std::vector<float> samples = recipe->second(params);
   if (samples.empty()) fail("duration", "gives no samples");
   return AudioClip(name, rate, 1, D::ToPcm(samples, peak));

@@ -1,7 +1,9 @@
 #include "engine/audio/music_synth.h"
 
 #include "engine/audio/synth_dsp.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
 
 namespace engine {
 namespace {
@@ -71,17 +73,32 @@ AudioClip MusicSynth::Generate(const Json& json, const std::string& name, int sa
   auto fail = [&](const std::string& field, const std::string& message) {
     throw LoadError(shownName, "", field, message);
   };
-  const float tempo = json.value("tempo", 110.0f);
+  ReadContext context(shownName);
+  const float tempo = json_numbers::FloatOr(json, "tempo", 110.0f, context);
   if (tempo < 40.0f || tempo > 240.0f) fail("tempo", "must be between 40 and 240 beats per minute");
-  const int key = json.value("key", 57);
-  const std::string mode = json.value("mode", std::string("minor"));
+  const int key = json_numbers::IntOr(json, "key", 57, context);
+  if (key < 0 || key > 127) fail("key", "is a MIDI note from 0 to 127");
+  std::string mode = "minor";
+  if (const auto it = json.find("mode"); it != json.end()) {
+    if (!it->is_string()) fail("mode", "is \"major\" or \"minor\"");
+    mode = it->get<std::string>();
+  }
   if (mode != "major" && mode != "minor") fail("mode", "is \"major\" or \"minor\"");
   const int* scale = mode == "major" ? kMajor : kMinor;
-  std::vector<int> progression = json.value("progression", std::vector<int>{1, 6, 4, 5});
+  std::vector<int> progression{1, 6, 4, 5};
+  if (const auto it = json.find("progression"); it != json.end()) {
+    ReadContext::FieldScope scope(context, "progression");
+    if (!it->is_array()) context.Fail("is a list of scale degrees 1 to 7");
+    progression.clear();
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      ReadContext::FieldScope element(context, "[" + std::to_string(i) + "]");
+      progression.push_back(json_numbers::ToInt((*it)[i], context));
+    }
+  }
   if (progression.empty()) fail("progression", "needs at least one chord");
   for (int degree : progression)
     if (degree < 1 || degree > 7) fail("progression", "holds scale degrees 1 to 7");
-  const float minimum = json.value("duration", 64.0f);
+  const float minimum = json_numbers::FloatOr(json, "duration", 64.0f, context);
   if (minimum < 1.0f || minimum > 600.0f) fail("duration", "must be between 1 and 600 seconds");
 
   const float beat = 60.0f / tempo, bar = 4.0f * beat, step = beat / 4.0f;

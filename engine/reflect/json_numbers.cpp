@@ -41,8 +41,37 @@ std::int32_t ToInt(const Json& json, ReadContext& context) {
       context.Fail("the number " + json.dump() + " is outside the range of an int");
     return static_cast<std::int32_t>(value);
   }
-  if (json.is_number_float()) context.Fail("expects a whole number, got " + json.dump());
   context.Fail("expects a whole number, got " + json.dump());
+}
+
+std::uint64_t ToUnsigned(const Json& json, ReadContext& context) {
+  if (json.is_number_unsigned()) return json.get<std::uint64_t>();
+  if (json.is_number_integer()) {
+    if (json.get<std::int64_t>() < 0) context.Fail("expects a whole number from 0 up, got " + json.dump());
+    return std::uint64_t(json.get<std::int64_t>());
+  }
+  context.Fail("expects a whole number, got " + json.dump());
+}
+
+namespace {
+template <class T, class Read>
+T MemberOr(const Json& json, const char* key, T fallback, ReadContext& context, Read read) {
+  if (!json.is_object()) return fallback;
+  const auto it = json.find(key);
+  if (it == json.end()) return fallback;
+  ReadContext::FieldScope scope(context, key);
+  return read(*it, context);
+}
+}  // namespace
+
+float FloatOr(const Json& json, const char* key, float fallback, ReadContext& context) {
+  return MemberOr(json, key, fallback, context, ToFloat);
+}
+std::int32_t IntOr(const Json& json, const char* key, std::int32_t fallback, ReadContext& context) {
+  return MemberOr(json, key, fallback, context, ToInt);
+}
+std::uint64_t UnsignedOr(const Json& json, const char* key, std::uint64_t fallback, ReadContext& context) {
+  return MemberOr(json, key, fallback, context, ToUnsigned);
 }
 
 }  // namespace json_numbers

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/reflect/json_file.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/read_context.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ ProjectSettings ProjectSettings::Read(const Json& json, const std::string& shown
       }
     } else if (key == "defaultQualityLevel") {
       if (!value.is_number_integer()) context.Fail("expects the index of a quality level");
-      settings.defaultQualityLevel_ = value.get<int>();
+      settings.defaultQualityLevel_ = json_numbers::ToInt(value, context);
     } else if (key == "settings") {
       if (!value.is_object()) context.Fail("expects an object of named settings");
       for (const auto& [name, setting] : value.items()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/reflect/project_settings.h"
@@ -39,8 +41,13 @@ const std::array<QualityLevelSettings, 4>& BuiltIn() {
 constexpr int kBuiltInDefault = 2;
 
 int ReadInt(const Json& value, ReadContext& context, bool (*valid)(int), const char* expects) {
-  if (!value.is_number_integer() || !valid(value.get<int>())) context.Fail(std::string("expects ") + expects);
-  return value.get<int>();
+  // Read whole first: a number beyond an int must not wrap round to one that passes.
+  const std::int64_t whole = value.is_number_integer() ? value.get<std::int64_t>() : -1;
+  const bool fits = value.is_number_integer() && !(value.is_number_unsigned() && value.get<std::uint64_t>() > 0x7fffffffu) &&
+                    whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max();
+  if (!fits || !valid(int(whole)))
+    context.Fail(std::string("expects ") + expects);
+  return int(whole);
 }
 
 float ReadFloat(const Json& value, ReadContext& context, float low, float high, const char* expects) {

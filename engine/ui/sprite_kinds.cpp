@@ -45,6 +45,16 @@ float FloatParam(const Json& json, const char* key, float fallback, ReadContext&
   return json_numbers::ToFloat(json[key], context);
 }
 
+// A length in pixels that sets the picture's size: above 0 and at most the largest picture.
+float SizeParam(const Json& json, const char* key, float fallback, ReadContext& context) {
+  const float v = FloatParam(json, key, fallback, context);
+  if (!(v > 0.0f && v <= 2048.0f)) {
+    ReadContext::FieldScope scope(context, key);
+    context.Fail("expects above 0 to 2048 pixels");
+  }
+  return v;
+}
+
 // Signed distance to a polygon (negative inside), in pixels.
 float PolygonDistance(const std::vector<glm::vec2>& p, glm::vec2 q) {
   float d = 1e30f;
@@ -164,8 +174,9 @@ std::shared_ptr<void> Generate(const std::filesystem::path& file, const std::str
       return std::abs(r - (w * 0.5f - thickness * 0.5f - 1.0f)) - thickness * 0.5f;
     };
   } else if (generator == "needle") {
-    const float length = FloatParam(json, "length", 128.0f, context);
-    const float width = FloatParam(json, "width", 12.0f, context);
+    // Bounded like "size": the picture is as big as the needle.
+    const float length = SizeParam(json, "length", 128.0f, context);
+    const float width = SizeParam(json, "width", 12.0f, context);
     w = std::max(2, int(std::ceil(width)) + 2);
     h = std::max(2, int(std::ceil(length)) + 2);
     // A long triangle from a round base at the bottom to a point at the top.
