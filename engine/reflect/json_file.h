@@ -1,6 +1,7 @@
 // JsonFile: reads and writes the JSON content files. A file that does not parse is a LoadError
-// naming the line, the column and the field it stopped in (a number beyond double, a cut-off
-// file, lists nested deeper than kMaxDepth); writing is atomic, so an interrupted save never leaves half a scene.
+// naming the line, the column and the field it stopped in (a number beyond double, a cut-off file,
+// lists nested deeper than kMaxDepth); writing is atomic, so an interrupted save never leaves half
+// a scene.
 #pragma once
 
 #include <cstddef>
