@@ -20,7 +20,15 @@ struct Params {
   Random random;
   ReadContext& context;
   float Get(const char* key, float fallback) const { return json_numbers::FloatOr(json, key, fallback, context); }
-  std::size_t Frames(float seconds) const { return std::size_t(std::max(0.0f, seconds) * rate); }
+  // Every length comes from the recipe's duration. Ten minutes is far beyond any effect, and keeps
+  // the count of samples a number that converts (an endless one would not).
+  std::size_t Frames(float seconds) const {
+    if (!(seconds <= 600.0f)) {
+      ReadContext::FieldScope scope(context, "duration");
+      context.Fail("is longer than a sound can be (600 seconds)");
+    }
+    return std::size_t(std::max(0.0f, seconds) * rate);
+  }
 };
 
 // Engine loop: a firing pulse train with harmonics, a rough exhaust noise and a slow wobble. The

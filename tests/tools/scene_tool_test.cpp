@@ -119,6 +119,8 @@ const Hostile kHostile[] = {
     // Numbers that do not fit where they go, in the loaders of each kind.
     {"a sound lasting beyond a float", "sounds/click.json", R"({"synth": "click", "duration": 1e39})",
      "sounds/click.json: field 'duration'"},
+    {"a sound lasting beyond any sample count", "sounds/click.json", R"({"synth": "shot", "duration": 1e30})",
+     "sounds/click.json: field 'duration'"},
     {"a sample rate that is no number", "sounds/click.json", R"({"synth": "click", "sampleRate": "fast"})",
      "sounds/click.json: field 'sampleRate'"},
     {"a sample rate beyond an int", "sounds/click.json", R"({"synth": "click", "sampleRate": 1e20})",
