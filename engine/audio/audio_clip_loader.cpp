@@ -21,7 +21,8 @@ std::string StemOf(const std::filesystem::path& file) { return file.stem().strin
   AssetRegistry::RegisterKind({"sounds", ".json", std::type_index(typeid(AudioClip)), "AudioClip",
                                [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
                                  return std::static_pointer_cast<void>(Unwrap(AudioClipLoader::Load(file, shown)));
-                               }});
+                               },
+                               {".wav", ".ogg"}});
   return true;
 }();
 

@@ -30,7 +30,6 @@ struct Params {
   float Get(const char* key, float fallback, const ValueRange& range) const {
     return json_numbers::FloatOr(json, key, fallback, context, range);
   }
-  std::size_t Frames(float seconds) const { return std::size_t(std::max(0.0f, seconds) * rate); }
 };
 
 // Engine loop: a firing pulse train with harmonics, a rough exhaust noise and a slow wobble. The
@@ -235,8 +234,8 @@ AudioClip AudioSynth::GenerateNow(const Json& json, const std::string& name, con
   ReadContext context(shownName);
   const int rate = json_numbers::IntOr(json, "sampleRate", kind == "music" ? 32000 : 22050, context,
                                        ValueRange::Closed(8000, 48000));
-  const std::uint64_t seed = json.value("seed", std::uint64_t(1));
-  const float peak = std::clamp(json.value("volume", 0.8f), 0.0f, 1.0f);
+  const std::uint64_t seed = json_numbers::UnsignedOr(json, "seed", 1, context);
+  const float peak = std::clamp(json_numbers::FloatOr(json, "volume", 0.8f, context, ValueRange::Closed(0.0, 1.0)), 0.0f, 1.0f);
   if (kind == "music") return MusicSynth::Generate(json, name, rate, seed, peak, shownName);
   const auto recipe = Recipes().find(kind);
   if (recipe == Recipes().end()) {

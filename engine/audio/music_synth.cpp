@@ -77,10 +77,23 @@ AudioClip MusicSynth::Generate(const Json& json, const std::string& name, int sa
   ReadContext context(shownName);
   const float tempo = json_numbers::FloatOr(json, "tempo", 110.0f, context, ValueRange::Closed(40.0, 240.0));
   const int key = json_numbers::IntOr(json, "key", 57, context, ValueRange::Closed(0, 127));
-  const std::string mode = json.value("mode", std::string("minor"));
+  std::string mode = "minor";
+  if (const auto it = json.find("mode"); it != json.end()) {
+    if (!it->is_string()) fail("mode", "is \"major\" or \"minor\"");
+    mode = it->get<std::string>();
+  }
   if (mode != "major" && mode != "minor") fail("mode", "is \"major\" or \"minor\"");
   const int* scale = mode == "major" ? kMajor : kMinor;
-  std::vector<int> progression = json.value("progression", std::vector<int>{1, 6, 4, 5});
+  std::vector<int> progression{1, 6, 4, 5};
+  if (const auto it = json.find("progression"); it != json.end()) {
+    ReadContext::FieldScope scope(context, "progression");
+    if (!it->is_array()) context.Fail("is a list of scale degrees 1 to 7");
+    progression.clear();
+    for (std::size_t i = 0; i < it->size() && i <= kMostChords; ++i) {
+      ReadContext::FieldScope element(context, "[" + std::to_string(i) + "]");
+      progression.push_back(json_numbers::ToInt((*it)[i], context));
+    }
+  }
   // A track is whole passes of the progression, rendered at load: each chord adds a bar to the
   // shortest track, so a list of thousands would take gigabytes. Sixteen is four times any song's.
   if (progression.empty() || progression.size() > kMostChords) fail("progression", "holds 1 to 16 chords");

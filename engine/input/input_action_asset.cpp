@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <utility>
 
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/json.h"
@@ -253,7 +254,14 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Read(const JsonValue& node, 
       RequireObject(context, entry, {"name", "id", "actions", "bindings"}, "an action map");
       name = ReadString(context, entry, "name", true);
       if (asset->FindMap(name)) context.Fail("the map '" + name + "' appears twice");
-      asset->maps_.push_back(std::make_unique<InputActionMap>(name, ReadString(context, entry, "id")));
+      const std::string id = ReadString(context, entry, "id");
+      // "Map/Action" finds an action by its map's name or id: neither may hold the separator.
+      for (const auto& [field, text] : {std::pair<const char*, const std::string&>{"name", name}, {"id", id}}) {
+        if (text.find('/') == std::string::npos) continue;
+        ReadContext::FieldScope scope(context, field);
+        context.Fail("a map's " + std::string(field) + " cannot hold '/', which parts it from the action in \"Map/Action\"");
+      }
+      asset->maps_.push_back(std::make_unique<InputActionMap>(name, id));
     }
     // Errors inside a map name it as the place in the file, then the field inside it.
     ReadContext::ObjectScope object(context, name);

@@ -28,6 +28,9 @@ std::string_view LocaleLanguagePart(std::string_view locale) { return locale.sub
 
 LoadResult<Localization> Localization::Load(const ContentDirectory& content, std::string_view systemLocale) {
   const std::string shown(kTermsPath);
+  // A folder opens like a file on some systems and then reads as an empty table.
+  std::error_code ec;
+  if (std::filesystem::is_directory(content.root() / kTermsPath, ec)) return LoadError(shown, "", "", "is a folder, not a file");
   std::ifstream in(content.root() / kTermsPath, std::ios::binary);
   if (!in) return LoadError(shown, "", "", "cannot be opened");
   std::ostringstream bytes;

@@ -33,6 +33,9 @@ class AssetRegistry : public Service<AssetRegistry> {
     std::type_index type;
     std::string typeName;
     Loader load;
+    /// Extensions of the files beside the kind's files that those may name (a sound's .wav): they
+    /// belong in the folder though they are never loaded by a path of their own.
+    std::vector<std::string> companions = {};
   };
 
   explicit AssetRegistry(ContentDirectory content) : content_(std::move(content)) {}

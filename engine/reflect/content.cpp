@@ -45,12 +45,22 @@ std::vector<GameObject*> Content::ReadSceneNow(const std::string& name, SceneRec
   std::filesystem::path file;
   std::string error;
   if (!directory_.Resolve("scenes", name, ".json", file, error)) throw LoadError(shown, "", "", error);
-  const Json document = Unwrap(JsonFile::Read(file, shown));
+  return ReadSceneDocument(AsValue(Unwrap(JsonFile::Read(file, shown))), shown, record);
+}
+
+LoadResult<std::vector<GameObject*>> Content::ReadSceneText(const std::string& name, const std::string& text,
+                                                            SceneRecord* record) {
+  const std::string shown = "scenes/" + name + ".json";
+  return GuardLoadOf(shown, [&] { return ReadSceneDocument(AsValue(Unwrap(JsonFile::Parse(text, shown))), shown, record); });
+}
+
+std::vector<GameObject*> Content::ReadSceneDocument(const JsonValue& document, const std::string& shown,
+                                                   SceneRecord* record) {
   ReadContext context(shown);
   context.templates = templates_.get();
   context.assets = assets_.get();
   context.project = &project_;
-  return SceneReader::ReadScene(document, context, record);
+  return SceneReader::ReadScene(AsJson(document), context, record);
 }
 
 void Content::RegisterScenes(SceneManager& scenes) {

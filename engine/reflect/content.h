@@ -11,6 +11,7 @@
 #include "engine/core/service.h"
 #include "engine/reflect/asset_registry.h"
 #include "engine/reflect/content_directory.h"
+#include "engine/reflect/json_value.h"
 #include "engine/reflect/load_result.h"
 #include "engine/reflect/project_settings.h"
 #include "engine/reflect/template_library.h"
@@ -44,6 +45,10 @@ class Content : public Service<Content> {
   void RegisterScenes(SceneManager& scenes);
   /// Reads content/scenes/NAME.json into the scene being built.
   LoadResult<std::vector<GameObject*>> ReadScene(const std::string& name, SceneRecord* record = nullptr);
+  /// The same from `text` standing in for the file: how the scene tool checks a file it was handed
+  /// rather than found. `name` is the scene's name, as in ReadScene.
+  LoadResult<std::vector<GameObject*>> ReadSceneText(const std::string& name, const std::string& text,
+                                                     SceneRecord* record = nullptr);
   /// Any file under content/, by its kind (scene, template, project settings, asset).
   LoadResult<void> ValidateFile(const std::string& relativePath, SceneRecord* record = nullptr);
 
@@ -51,6 +56,7 @@ class Content : public Service<Content> {
   Content(ContentDirectory directory, ProjectSettings project);
   // The readers themselves; their faults unwind to the doors above.
   std::vector<GameObject*> ReadSceneNow(const std::string& name, SceneRecord* record);
+  std::vector<GameObject*> ReadSceneDocument(const JsonValue& document, const std::string& shown, SceneRecord* record);
   void ValidateNow(const std::string& path, SceneRecord* record);
 
   ContentDirectory directory_;

@@ -27,6 +27,7 @@ class PathTrackingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
   bool string(std::string& v) { return Value(Base::string(v)); }
   bool binary(Json::binary_t& v) { return Value(Base::binary(v)); }
   bool start_object(std::size_t n) {
+    Enter();
     frames_.push_back({false, 0, {}});
     return Base::start_object(n);
   }
@@ -39,6 +40,7 @@ class PathTrackingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
     return Value(Base::end_object());
   }
   bool start_array(std::size_t n) {
+    Enter();
     frames_.push_back({true, 0, {}});
     return Base::start_array(n);
   }
@@ -77,14 +79,25 @@ class PathTrackingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
     std::string key;
   };
 
+  // Refused while parsing, before the document holds the nesting: the library's own walks over a
+  // document recurse, and a hostile file of "[[[[..." would take them past the end of the stack.
+  void Enter() const {
+    if (frames_.size() < JsonFile::kMaxDepth) return;
+    throw LoadError(shownName_, "", Field(8), "lists and objects are nested more than " +
+                                                  std::to_string(JsonFile::kMaxDepth) + " deep");
+  }
+
   // A finished value moves a list on to its next index.
   bool Value(bool keepGoing) {
     if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
     return keepGoing;
   }
-  std::string Field() const {
+  // The path of keys and indexes, cut after `limit` parts (a deep path is no help spelled out).
+  std::string Field(std::size_t limit = std::size_t(-1)) const {
     std::string path;
+    std::size_t parts = 0;
     for (const Frame& frame : frames_) {
+      if (parts++ == limit) return path + "...";
       if (frame.array) {
         path += "[" + std::to_string(frame.index) + "]";
       } else if (!frame.key.empty()) {
@@ -102,6 +115,9 @@ class PathTrackingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
 }  // namespace
 
 LoadResult<Json> JsonFile::Read(const std::filesystem::path& file, const std::string& shownName) {
+  // A folder opens like a file on some systems and then reads as nothing at all.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return LoadError(shownName, "", "", "is a folder, not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) return LoadError(shownName, "", "", "cannot be opened");
   std::ostringstream text;

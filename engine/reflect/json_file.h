@@ -1,8 +1,10 @@
 // JsonFile: reads and writes the JSON content files. A file that does not parse is a LoadError
-// naming the line, the column and the field it stopped in (a number beyond double, a cut-off
-// file); writing is atomic, so an interrupted save never leaves half a scene.
+// naming the line, the column and the field it stopped in (a number beyond double, a cut-off file,
+// lists nested deeper than kMaxDepth); writing is atomic, so an interrupted save never leaves half
+// a scene.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +15,10 @@ namespace engine {
 
 class JsonFile {
  public:
+  /// Lists and objects inside each other: far deeper than any content needs, and shallow enough that
+  /// everything that walks a document (copying, comparing, writing) stays clear of the stack's end.
+  static constexpr std::size_t kMaxDepth = 256;
+
   /// `shownName` is how errors name the file (its path under content/).
   static LoadResult<Json> Read(const std::filesystem::path& file, const std::string& shownName);
   static LoadResult<Json> Parse(const std::string& text, const std::string& shownName);

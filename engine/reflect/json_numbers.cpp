@@ -41,7 +41,15 @@ std::int32_t ToInt(const Json& json, ReadContext& context) {
       context.Fail("the number " + json.dump() + " is outside the range of an int");
     return static_cast<std::int32_t>(value);
   }
-  if (json.is_number_float()) context.Fail("expects a whole number, got " + json.dump());
+  context.Fail("expects a whole number, got " + json.dump());
+}
+
+std::uint64_t ToUnsigned(const Json& json, ReadContext& context) {
+  if (json.is_number_unsigned()) return json.get<std::uint64_t>();
+  if (json.is_number_integer()) {
+    if (json.get<std::int64_t>() < 0) context.Fail("expects a whole number from 0 up, got " + json.dump());
+    return std::uint64_t(json.get<std::int64_t>());
+  }
   context.Fail("expects a whole number, got " + json.dump());
 }
 
@@ -63,19 +71,30 @@ std::int32_t ToInt(const Json& json, ReadContext& context, const ValueRange& ran
   return ToInt(json, context);
 }
 
-float FloatOr(const Json& object, const char* key, float fallback, ReadContext& context, const ValueRange& range) {
+namespace {
+template <class T, class Read>
+T MemberOr(const Json& object, const char* key, T fallback, ReadContext& context, Read read) {
+  if (!object.is_object()) return fallback;
   const auto it = object.find(key);
   if (it == object.end()) return fallback;
   ReadContext::FieldScope scope(context, key);
-  return ToFloat(*it, context, range);
+  return read(*it, context);
+}
+}  // namespace
+
+float FloatOr(const Json& object, const char* key, float fallback, ReadContext& context, const ValueRange& range) {
+  return MemberOr(object, key, fallback, context,
+                  [&range](const Json& json, ReadContext& c) { return ToFloat(json, c, range); });
 }
 
 std::int32_t IntOr(const Json& object, const char* key, std::int32_t fallback, ReadContext& context,
                    const ValueRange& range) {
-  const auto it = object.find(key);
-  if (it == object.end()) return fallback;
-  ReadContext::FieldScope scope(context, key);
-  return ToInt(*it, context, range);
+  return MemberOr(object, key, fallback, context,
+                  [&range](const Json& json, ReadContext& c) { return ToInt(json, c, range); });
+}
+
+std::uint64_t UnsignedOr(const Json& object, const char* key, std::uint64_t fallback, ReadContext& context) {
+  return MemberOr(object, key, fallback, context, [](const Json& json, ReadContext& c) { return ToUnsigned(json, c); });
 }
 
 }  // namespace json_numbers

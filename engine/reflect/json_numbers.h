@@ -26,6 +26,9 @@ std::int32_t ToInt(const Json& json, ReadContext& context, const ValueRange& ran
 float FloatOr(const Json& object, const char* key, float fallback, ReadContext& context, const ValueRange& range);
 std::int32_t IntOr(const Json& object, const char* key, std::int32_t fallback, ReadContext& context,
                    const ValueRange& range);
+/// A whole number from 0 up (a seed).
+std::uint64_t ToUnsigned(const Json& json, ReadContext& context);
+std::uint64_t UnsignedOr(const Json& object, const char* key, std::uint64_t fallback, ReadContext& context);
 }  // namespace json_numbers
 
 }  // namespace engine

@@ -25,7 +25,8 @@ ReadContext::ObjectScope::~ObjectScope() { context_.objects_.pop_back(); }
 
 ReadContext::FieldScope::FieldScope(ReadContext& context, const std::string& part)
     : context_(context), restore_(context.field_.size()) {
-  if (!context_.field_.empty() && part.front() != '[') context_.field_ += '.';
+  // A key of a hostile file may be empty: it is still a field, not a list index.
+  if (!context_.field_.empty() && (part.empty() || part.front() != '[')) context_.field_ += '.';
   context_.field_ += part;
 }
 

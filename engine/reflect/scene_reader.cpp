@@ -1,5 +1,6 @@
 #include "engine/reflect/scene_reader.h"
 
+#include <algorithm>
 #include <string_view>
 #include <typeindex>
 
@@ -24,6 +25,13 @@ void CheckKeys(const Json& node, std::initializer_list<std::string_view> allowed
       context.Fail(std::string(what) + " has no key '" + key + "' (it takes " + list + ")");
     }
   }
+}
+
+// Levels of objects from `root` down, itself counted: what a template instance adds to the depth.
+int Height(const Transform& root) {
+  int below = 0;
+  for (std::size_t i = 0; i < root.childCount(); ++i) below = std::max(below, Height(*root.GetChild(i)));
+  return below + 1;
 }
 
 const Json& Member(const Json& node, const char* key) {
@@ -73,6 +81,12 @@ void SceneReader::DestroyCreated() {
 
 GameObject* SceneReader::ReadObject(const Json& node, Transform* parent, bool templateRoot) {
   if (!node.is_object()) context_.Fail("an object is a JSON object");
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+  } level(depth_);
+  if (depth_ > kMaxDepth) context_.Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
   const Json& nameJson = Member(node, "name");
   if (!nameJson.is_null() && !nameJson.is_string()) context_.Fail("an object's \"name\" is a string");
   const bool instance = node.contains("template");
@@ -95,6 +109,9 @@ GameObject* SceneReader::ReadObject(const Json& node, Transform* parent, bool te
   }
   // Until the object is complete it is on the list of what a failure frees.
   if (parent == nullptr) roots_.push_back(object);
+  if (instance && depth_ - 1 + Height(object->transform()) > kMaxDepth)
+    context_.Fail("with the objects of its template, objects are nested more than " + std::to_string(kMaxDepth) +
+                  " deep");
   ReadCommon(node, *object);
   if (instance) {
     ReadOverrides(Member(node, "overrides"), *object);

@@ -18,6 +18,11 @@ class Transform;
 
 class SceneReader {
  public:
+  /// Objects inside each other, those inside template instances included: far deeper than any
+  /// level is built, and shallow enough that the recursive walks over a hierarchy stay clear of the
+  /// stack's end.
+  static constexpr int kMaxDepth = 256;
+
   /// The roots land in the scene that is being built (or the active one). Throws LoadError.
   static std::vector<GameObject*> ReadScene(const Json& document, ReadContext& context, SceneRecord* record);
   /// The root lands outside every scene, as a template. Throws LoadError.
@@ -37,6 +42,7 @@ class SceneReader {
   ReadContext& context_;
   SceneRecord* record_;
   std::vector<GameObject*> roots_;
+  int depth_ = 0;  // objects of this file around the one being read, itself included
 };
 
 }  // namespace engine

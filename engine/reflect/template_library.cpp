@@ -37,25 +37,42 @@ GameObject& TemplateLibrary::Get(const std::string& path, ReadContext* requester
   std::string error;
   if (!content_.Resolve("templates", path, ".json", file, error)) fail(error);
   if (loading_.count(path) != 0) fail("the template '" + path + "' contains itself");
+  if (loading_.size() >= kMaxNesting)
+    fail("templates hold instances of templates more than " + std::to_string(kMaxNesting) + " deep at '" + path + "'");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) fail("there is no template '" + path + "' (" + shown + ")");
 
   auto entry = std::make_unique<Entry>();
+  entry->root = ReadDocument(path, AsValue(Unwrap(JsonFile::Read(file, shown))), &entry->record);
+  GameObject& root = *entry->root;
+  loaded_.emplace(path, std::move(entry));
+  return root;
+}
+
+LoadResult<GameObject*> TemplateLibrary::ReadText(const std::string& path, const std::string& text, SceneRecord* record) {
+  const std::string shown = "templates/" + path + ".json";
+  return GuardLoadOf(shown, [&] {
+    if (!ContentDirectory::IsPlainPath(path)) throw LoadError(shown, "", "", "'" + path + "' is not a template path");
+    if (loading_.count(path) != 0) throw LoadError(shown, "", "", "the template '" + path + "' contains itself");
+    return ReadDocument(path, AsValue(Unwrap(JsonFile::Parse(text, shown))), record);
+  });
+}
+
+GameObject* TemplateLibrary::ReadDocument(const std::string& path, const JsonValue& document, SceneRecord* record) {
+  const std::string shown = "templates/" + path + ".json";
   loading_.insert(path);
+  GameObject* root = nullptr;
   try {
-    const Json document = Unwrap(JsonFile::Read(file, shown));
     ReadContext context(shown);
     context.templates = this;
     context.assets = assets_;
     context.project = project_;
-    entry->root = SceneReader::ReadTemplate(document, context, &entry->record);
+    root = SceneReader::ReadTemplate(AsJson(document), context, record);
   } catch (...) {
     loading_.erase(path);
     throw;
   }
   loading_.erase(path);
-  GameObject& root = *entry->root;
-  loaded_.emplace(path, std::move(entry));
   return root;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/color.h"
 #include "engine/reflect/json_file.h"
+#include "engine/reflect/json_numbers.h"
 #include "engine/reflect/read_context.h"
 #include "engine/reflect/value_types.h"
 #include "engine/render/mesh_builder.h"
@@ -100,7 +101,11 @@ std::shared_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, const st
     ReadContext::FieldScope scope(context, "lod");
     if (!lod.is_object() || !lod.contains("distance") || !lod["distance"].is_number() || !(lod["distance"].get<double>() > 0))
       context.Fail("a level of detail is a shape with a \"distance\" in metres above 0");
-    const float distance = lod["distance"].get<float>();
+    float distance = 0.0f;
+    {
+      ReadContext::FieldScope field(context, "distance");
+      distance = json_numbers::ToFloat(lod["distance"], context);
+    }
     lod.erase("distance");
     MeshData simple = ReadShape(lod, context);
     if (simple.triangleCount() == 0) context.Fail("the simpler mesh has no triangles");

@@ -59,7 +59,8 @@ std::filesystem::path FindFontFile(const std::filesystem::path& contentRoot, con
                                  auto font = std::make_shared<Font>(file, ttf, kBakedHeight, error);
                                  if (!error.empty()) context.Fail(error);
                                  return std::static_pointer_cast<void>(font);
-                               }});
+                               },
+                               {".ttf", ".otf"}});
   return true;
 }();
 

@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
+#include <string_view>
 
+#include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/reflect/content_directory.h"
@@ -17,6 +19,7 @@
 #include "engine/reflect/scene_record.h"
 #include "engine/reflect/scene_writer.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/quality_settings.h"
 #include "engine/ui/text.h"
 
 namespace tools {
@@ -32,6 +35,54 @@ bool NameIn(const std::string& relative, std::string_view folder, std::string& n
   if (relative.compare(relative.size() - kJson.size(), kJson.size(), kJson) != 0) return false;
   name = relative.substr(prefix.size(), relative.size() - prefix.size() - kJson.size());
   return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// What the game does with a file under content/, by where it lies and how it is named.
+enum class Role { kProject, kTerms, kScene, kTemplate, kAsset, kCompanion, kUnknown };
+
+std::string TopFolder(const std::string& relative) { return relative.substr(0, relative.find('/')); }
+
+Role RoleOf(const std::string& relative) {
+  if (relative == "project.json") return Role::kProject;
+  if (relative == engine::Localization::kTermsPath) return Role::kTerms;
+  const std::string top = TopFolder(relative);
+  if (top == relative) return Role::kUnknown;  // beside project.json only it may lie
+  if (top == "scenes") return EndsWith(relative, ".json") ? Role::kScene : Role::kUnknown;
+  if (top == "templates") return EndsWith(relative, ".json") ? Role::kTemplate : Role::kUnknown;
+  if (const engine::AssetRegistry::Kind* kind = engine::AssetRegistry::KindOfFolder(top)) {
+    if (EndsWith(relative, kind->extension)) return Role::kAsset;
+    for (const std::string& companion : kind->companions)
+      if (EndsWith(relative, companion)) return Role::kCompanion;
+  }
+  return Role::kUnknown;
+}
+
+// The extension of the files the game reads in `top`, or empty for a folder it does not read.
+std::string ExtensionIn(const std::string& top) {
+  if (top == "scenes" || top == "templates") return ".json";
+  if (const engine::AssetRegistry::Kind* kind = engine::AssetRegistry::KindOfFolder(top)) return kind->extension;
+  return {};
+}
+
+// Why the game would not know what to do with the file or folder, for the report.
+std::string UnknownWhy(const std::string& relative, bool folder) {
+  const std::string top = TopFolder(relative);
+  if (top == "locale")
+    return folder ? "is a folder in locale/, which holds only terms.csv" : "is not read by the game: locale/ holds only terms.csv";
+  const std::string extension = ExtensionIn(top);
+  if (top == relative && (folder ? extension.empty() : true)) {
+    std::string folders = "scenes, templates, locale";
+    for (const engine::AssetRegistry::Kind* kind : engine::AssetRegistry::Kinds()) folders += ", " + kind->folder;
+    return folder ? "is not a folder the game reads (it reads " + folders + ")"
+                  : "is not read by the game: beside project.json there are only the folders " + folders;
+  }
+  if (extension.empty()) return "is in " + top + "/, a folder the game does not read";
+  if (folder) return "is a folder where the game expects a " + extension + " file";
+  return "is not read by the game: " + top + "/ holds " + extension + " files";
 }
 
 bool ReadText(const fs::path& file, std::string& text) {
@@ -131,6 +182,7 @@ bool SceneTool::Open(const fs::path& root) {
   openRoot_.clear();
   terms_.reset();
   termsError_.clear();
+  termsReported_ = false;
   engine::LoadResult<std::unique_ptr<engine::Content>> opened = engine::Content::Open(root);
   if (!opened) {
     err_ << opened.error().what() << "\n";
@@ -142,45 +194,218 @@ bool SceneTool::Open(const fs::path& root) {
 }
 
 int SceneTool::Validate(const std::vector<std::string>& files) {
-  std::vector<std::string> paths = files;
-  if (paths.empty()) {
-    const fs::path root = RootWithoutFiles();
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path().string());
-    }
-    if (ec) {
-      err_ << root.string() << ": cannot be listed: " << ec.message() << "\n";
-      return 1;
-    }
-    if (paths.empty()) {
-      err_ << root.string() << ": holds no content files\n";
-      return 1;
-    }
-    std::sort(paths.begin(), paths.end());
-  }
+  if (files.empty()) return ValidateFolder(RootWithoutFiles());
   bool failed = false;
-  for (const std::string& path : paths) {
+  for (const std::string& path : files) {
     Located located;
     if (!Locate(path, located)) {
       failed = true;
       continue;
     }
     if (!Open(located.root)) return 1;
-    engine::SceneRecord record;
-    const engine::LoadResult<void> checked = content_->ValidateFile(located.relative, &record);
-    if (checked && !CheckTerms(located)) {
+    if (!ValidateOne(located)) failed = true;
+  }
+  return failed ? 1 : 0;
+}
+
+int SceneTool::ValidateFolder(const fs::path& given) {
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(fs::absolute(given), ec);
+  if (ec) root = fs::absolute(given);
+  if (!fs::is_directory(root, ec)) {
+    err_ << root.string() << ": is not a content folder\n";
+    return 1;
+  }
+  if (!Open(root)) return 1;
+  // Listed first and sorted, so the report reads in the same order on every machine.
+  struct Entry {
+    std::string relative;
+    fs::path file;
+    bool folder;
+    bool regular;
+  };
+  std::vector<Entry> entries;
+  fs::recursive_directory_iterator it(root, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code statusError;
+    const bool folder = it->is_directory(statusError);
+    const std::string relative = engine::ContentDirectory(root).Relative(it->path());
+    entries.push_back({relative.empty() ? it->path().string() : relative, it->path(), folder,
+                       !folder && it->is_regular_file(statusError)});
+  }
+  if (ec) {
+    err_ << root.string() << ": cannot be listed: " << ec.message() << "\n";
+    return 1;
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.relative < b.relative; });
+
+  bool failed = false;
+  std::vector<std::string> refusedFolders;  // what lies inside one is not reported again
+  for (const Entry& entry : entries) {
+    const bool inside = std::any_of(refusedFolders.begin(), refusedFolders.end(), [&](const std::string& folder) {
+      return entry.relative.rfind(folder + "/", 0) == 0;
+    });
+    if (inside) continue;
+    if (entry.folder) {
+      const std::string top = TopFolder(entry.relative);
+      const std::string extension = ExtensionIn(top);
+      const bool known = top == "locale" ? entry.relative == top : !extension.empty() && !EndsWith(entry.relative, extension);
+      if (!known) {
+        Report(entry.relative, UnknownWhy(entry.relative, true));
+        refusedFolders.push_back(entry.relative);
+        failed = true;
+      }
+      continue;
+    }
+    if (!entry.regular) {
+      Report(entry.relative, "is neither a file nor a folder (a broken link?)");
       failed = true;
       continue;
     }
-    if (checked) {
+    const Role role = RoleOf(entry.relative);
+    if (role == Role::kCompanion) continue;  // read, and checked, with the file that names it
+    Located located{entry.file, root, entry.relative};
+    if (!ValidateOne(located)) failed = true;
+  }
+  // The game reads the terms at start whether a scene names one or not.
+  std::error_code missing;
+  if (!fs::exists(root / engine::Localization::kTermsPath, missing) && !CheckTermsTable()) failed = true;
+  return failed ? 1 : 0;
+}
+
+bool SceneTool::ValidateOne(const Located& located) {
+  const Role role = RoleOf(located.relative);
+  std::error_code ec;
+  if (fs::is_directory(located.file, ec)) {
+    Report(located.relative, role == Role::kUnknown ? UnknownWhy(located.relative, true) : "is a folder, not a file");
+    return false;
+  }
+  switch (role) {
+    case Role::kUnknown: Report(located.relative, UnknownWhy(located.relative, false)); return false;
+    case Role::kCompanion: out_ << "ok  " << located.relative << " (read with the file that names it)\n"; return true;
+    case Role::kTerms:
+      if (!CheckTermsTable()) return false;
       out_ << "ok  " << located.relative << "\n";
-    } else {
-      err_ << checked.error().what() << "\n";
-      failed = true;
+      return true;
+    default: break;
+  }
+  engine::SceneRecord record;
+  const engine::LoadResult<void> checked = content_->ValidateFile(located.relative, &record);
+  if (!checked) {
+    err_ << checked.error().what() << "\n";
+    return false;
+  }
+  if (role == Role::kProject && !CheckProjectAtStart(content_->project(), true)) return false;
+  if (role == Role::kScene) {
+    std::string name;
+    NameIn(located.relative, "scenes", name);
+    const std::vector<std::string>& order = content_->project().scenes();
+    if (std::find(order.begin(), order.end(), name) == order.end()) {
+      Report(located.relative, "is not in the project's build order (\"scenes\" in project.json), so the game never loads it");
+      return false;
     }
   }
-  return failed ? 1 : 0;
+  if (!CheckTerms(located)) return false;
+  out_ << "ok  " << located.relative << "\n";
+  return true;
+}
+
+bool SceneTool::CheckProjectAtStart(const engine::ProjectSettings& project, bool filesToo) {
+  bool clean = true;
+  const engine::LoadResult<engine::QualitySettings> quality = engine::QualitySettings::FromProject(project);
+  if (!quality) {
+    err_ << quality.error().what() << "\n";
+    clean = false;
+  }
+  const engine::LoadResult<std::vector<std::string>> developer = engine::Application::ReadDeveloperScenes(project);
+  if (!developer) {
+    err_ << developer.error().what() << "\n";
+    clean = false;
+  }
+  if (!filesToo) return clean;
+  // Each scene of the build order is read from its file when the game goes to it.
+  for (const std::string& name : project.scenes()) {
+    const std::string shown = "scenes/" + name + ".json";
+    fs::path file;
+    std::string error;
+    std::error_code ec;
+    if (!content_->directory().Resolve("scenes", name, ".json", file, error)) {
+      // Reported as the read would report it.
+    } else if (fs::is_directory(file, ec)) {
+      error = "the scene '" + name + "' of the build order is a folder, " + shown + ", not a file";
+    } else if (!fs::is_regular_file(file, ec)) {
+      error = "the scene '" + name + "' of the build order has no file " + shown;
+    }
+    if (!error.empty()) {
+      err_ << engine::LoadError("project.json", "", "scenes", error).what() << "\n";
+      clean = false;
+    }
+  }
+  return clean;
+}
+
+void SceneTool::LoadTermsOnce() {
+  if (terms_ || !termsError_.empty()) return;
+  engine::LoadResult<engine::Localization> terms = engine::Localization::Load(content_->directory(), "");
+  if (terms) terms_.emplace(std::move(*terms));
+  else termsError_ = terms.error().what();
+}
+
+bool SceneTool::CheckTermsTable() {
+  LoadTermsOnce();
+  if (terms_) return true;
+  if (!termsReported_) err_ << termsError_ << "\n";
+  termsReported_ = true;
+  return false;
+}
+
+void SceneTool::Report(const std::string& relative, const std::string& message) {
+  err_ << relative << ": " << message << "\n";
+}
+
+int SceneTool::ValidateText(const fs::path& root, const std::string& relative, const std::string& text) {
+  if (!Open(root)) return 1;
+  std::string name;
+  bool clean = true;
+  switch (RoleOf(relative)) {
+    case Role::kScene: {
+      NameIn(relative, "scenes", name);
+      runtime_.scenes().BuildOffstage([&] {
+        const engine::LoadResult<std::vector<engine::GameObject*>> roots = content_->ReadSceneText(name, text);
+        if (!roots) {
+          err_ << roots.error().what() << "\n";
+          clean = false;
+          return;
+        }
+        clean = CheckTerms(*roots, relative);
+      });
+      return clean ? 0 : 1;
+    }
+    case Role::kTemplate: {
+      NameIn(relative, "templates", name);
+      const engine::LoadResult<engine::GameObject*> root = content_->templates().ReadText(name, text);
+      if (!root) {
+        err_ << root.error().what() << "\n";
+        return 1;
+      }
+      clean = CheckTerms(**root, relative);
+      engine::Object::DestroyImmediate(*root);
+      return clean ? 0 : 1;
+    }
+    case Role::kProject: {
+      const engine::LoadResult<engine::Json> json = engine::JsonFile::Parse(text, relative);
+      const engine::LoadResult<engine::ProjectSettings> project =
+          json ? engine::ProjectSettings::FromJson(*json, relative) : engine::LoadResult<engine::ProjectSettings>(json.error());
+      if (!project) {
+        err_ << project.error().what() << "\n";
+        return 1;
+      }
+      return CheckProjectAtStart(*project, false) ? 0 : 1;
+    }
+    default:
+      Report(relative, "only a scene, a template or project.json can be checked from its text");
+      return 1;
+  }
 }
 
 bool SceneTool::CheckTerms(const Located& located) {
@@ -198,8 +423,14 @@ bool SceneTool::CheckTerms(const Located& located) {
       clean = false;
       return;
     }
-    for (engine::GameObject* root : *roots) clean = CheckTerms(*root, located.relative) && clean;
+    clean = CheckTerms(*roots, located.relative);
   });
+  return clean;
+}
+
+bool SceneTool::CheckTerms(const std::vector<engine::GameObject*>& roots, const std::string& file) {
+  bool clean = true;
+  for (engine::GameObject* root : roots) clean = CheckTerms(*root, file) && clean;
   return clean;
 }
 
@@ -208,17 +439,15 @@ bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
   root.Walk([&](engine::GameObject& object) {
     for (const engine::Text* text : object.GetComponents<engine::Text>()) {
       if (text->term.empty()) continue;
-      if (!terms_ && termsError_.empty()) {
-        engine::LoadResult<engine::Localization> terms = engine::Localization::Load(content_->directory(), "");
-        if (terms) terms_.emplace(std::move(*terms));
-        else termsError_ = terms.error().what();
-      }
+      LoadTermsOnce();
       const auto report = [&](const std::string& message) {
         err_ << engine::LoadError(file, PathOf(object), "term", message).what() << "\n";
         clean = false;
       };
       if (!terms_) {
-        report("the terms cannot be read: " + termsError_);
+        // Once under each root, at the first text: every one after it fails the same way.
+        if (clean) report("names terms, and the terms cannot be read: " + termsError_);
+        clean = false;
         continue;
       }
       if (!terms_->HasLanguage("ru", false)) report("the terms have no Russian column for '" + text->term + "'");

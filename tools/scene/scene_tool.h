@@ -26,10 +26,16 @@ class SceneTool {
   SceneTool(const SceneTool&) = delete;
   SceneTool& operator=(const SceneTool&) = delete;
 
-  /// Loads every file (all *.json of the content folder when `files` is empty), and checks that every
-  /// text of a scene or template that names a term has it in English, Russian and each other language
-  /// players may pick; 1 if any failed.
+  /// Loads every file with the game's own loaders (the whole content folder when `files` is empty),
+  /// and checks that every text of a scene or template that names a term has it in English, Russian
+  /// and each other language players may pick; 1 if any failed. The whole folder passes exactly when
+  /// the game can start on it: the project with its quality levels, developer scenes and a file for
+  /// each scene of the build order, the terms table, every scene, template and asset, and nothing
+  /// the game would not know what to do with (a stray file, a folder where a file belongs).
   int Validate(const std::vector<std::string>& files);
+  /// Checks `text` as the file `relative` of the content folder at `root` (a scene, a template or
+  /// project.json) would be checked, without reading or writing that file; 1 if refused.
+  int ValidateText(const std::filesystem::path& root, const std::string& relative, const std::string& text);
   /// Objects, components per type and templates used by one scene or template file.
   int Stats(const std::string& file);
   /// Rewrites each file in the form the writer produces; files already in that form are left alone.
@@ -48,9 +54,18 @@ class SceneTool {
   std::filesystem::path RootWithoutFiles() const;
   bool Open(const std::filesystem::path& root);
   bool FormatOne(const Located& located);
+  int ValidateFolder(const std::filesystem::path& root);
+  bool ValidateOne(const Located& located);
+  /// What the game does at start with the project beyond reading it; false after reporting a fault.
+  bool CheckProjectAtStart(const engine::ProjectSettings& project, bool filesToo);
+  /// Reads the open folder's terms table the first time it is needed; false after reporting why not.
+  bool CheckTermsTable();
+  void LoadTermsOnce();
+  void Report(const std::string& relative, const std::string& message);
   /// Reports each text under the file's objects whose term lacks a translation; false if there was one.
   bool CheckTerms(const Located& located);
   bool CheckTerms(engine::GameObject& root, const std::string& file);
+  bool CheckTerms(const std::vector<engine::GameObject*>& roots, const std::string& file);
   /// The file's JSON as it is written back. Throws LoadError, or std::runtime_error from the writer.
   engine::Json Canonical(const Located& located, const std::string& before);
 
@@ -63,6 +78,7 @@ class SceneTool {
   // The open folder's terms, read when the first text that names one is checked.
   std::optional<engine::Localization> terms_;
   std::string termsError_;
+  bool termsReported_ = false;
 };
 
 }  // namespace tools

@@ -174,6 +174,20 @@ TEST(InputAssets, LoadErrorsNameTheAssetAndTheBinding) {
   }
 }
 
+// "Map/Action" is how scripts find an action: a map named or numbered with the separator could never
+// be found that way.
+TEST(InputAssets, AMapNameOrIdWithASlashIsALoadError) {
+  for (const char* field : {"name", "id"}) {
+    SCOPED_TRACE(field);
+    engine::Json json = SmallAsset();
+    json["maps"][0][field] = "Car/Camera";
+    const auto loaded = engine::InputActionAsset::FromJson(engine::AsValue(json), "input/Broken.json");
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().field(), std::string("maps[0].") + field);
+    EXPECT_NE(loaded.error().message().find("cannot hold '/'"), std::string::npos) << loaded.error().what();
+  }
+}
+
 TEST(InputAssets, AFailedLoadLeavesNoLiveCopyBehind) {
   const std::size_t before = engine::InputActionAsset::live().size();
   engine::Json json = SmallAsset();

@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <utility>
+#include <vector>
+
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/json_file.h"
+#include "engine/reflect/load_error.h"
+#include "engine/reflect/read_context.h"
+#include "engine/reflect/scene_reader.h"
+#include "engine/reflect/template_library.h"
 #include "temp_content.h"
 
 using testing::HasSubstr;
@@ -38,6 +47,9 @@ const Damage kDamages[] = {
     {"scene: integer beyond int", "scenes/Main.json",
      R"j({"objects": [{"name": "Root", "components": [{"type": "Everything", "fields": {"count": 1e300}}]}]})j",
      "field 'Everything.count'"},
+    {"scene: empty field name", "scenes/Main.json",
+     R"j({"objects": [{"name": "Root", "components": [{"type": "Everything", "fields": {"": 1}}]}]})j",
+     "Everything has no field ''"},
     {"scene: missing component type", "scenes/Main.json", R"j({"objects": [{"name": "Root", "components": [{"fields": {}}]}]})j",
      "type"},
     {"scene: truncated", "scenes/Main.json", "{\"objects\": [\n  {\"name\": \"Ro", "line 2"},
@@ -87,4 +99,127 @@ TEST(DamagedFiles, TheJsonReaderNamesLineColumnAndFieldOfANumberBeyondDouble) {
   EXPECT_THAT(read.error().message(), HasSubstr("not valid JSON at line 2"));
   EXPECT_THAT(read.error().message(), HasSubstr("number overflow"));
   EXPECT_TRUE(engine::JsonFile::Parse(R"({"a": [1.5e308]})", "things/x.json").ok());
+}
+
+namespace {
+
+// Objects each the only child of the one before, `depth` of them, as a scene's JSON DOM.
+engine::Json Chain(int depth, const std::string& innermost) {
+  engine::Json object = {{"name", innermost}};
+  for (int i = 1; i < depth; ++i) object = {{"name", "o"}, {"children", engine::Json::array({std::move(object)})}};
+  return object;
+}
+
+}  // namespace
+
+TEST(DamagedFiles, NestingPastTheLimitIsALoadErrorNotTheEndOfTheStack) {
+  struct Case {
+    const char* label;
+    std::string text;
+    bool loads;
+  };
+  const std::string limit(engine::JsonFile::kMaxDepth, '[');
+  const Case cases[] = {
+      {"lists a million deep", std::string(1000000, '['), false},
+      {"objects a million deep", [] {
+         std::string text;
+         for (int i = 0; i < 1000000; ++i) text += "{\"a\":";
+         return text;
+       }(), false},
+      {"lists just past the limit", limit + "[" + std::string(engine::JsonFile::kMaxDepth + 1, ']'), false},
+      {"lists at the limit", limit + std::string(engine::JsonFile::kMaxDepth, ']'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const engine::LoadResult<engine::Json> read = engine::JsonFile::Parse(c.text, "scenes/Deep.json");
+    ASSERT_EQ(read.ok(), c.loads);
+    if (c.loads) continue;
+    EXPECT_EQ(read.error().file(), "scenes/Deep.json");
+    EXPECT_THAT(read.error().message(), HasSubstr("nested more than 256 deep"));
+    // The place is named, but only by its first few steps.
+    EXPECT_LT(read.error().field().size(), 64u);
+  }
+}
+
+TEST(DamagedFiles, ObjectsNestedPastTheLimitAreRefusedByTheSceneReaderToo) {
+  engine::Runtime runtime;
+  reflect_test::TempContent folder;
+  auto opened = engine::Content::Open(folder.root());
+  ASSERT_TRUE(opened.ok()) << opened.error().what();
+  struct Case {
+    int depth;
+    bool loads;
+  };
+  // A document built in memory reaches the reader without the JSON reader's own limit.
+  for (const Case c : {Case{engine::SceneReader::kMaxDepth, true}, Case{engine::SceneReader::kMaxDepth + 1, false},
+                       Case{30000, false}}) {
+    SCOPED_TRACE(c.depth);
+    const engine::Json scene = {{"objects", engine::Json::array({Chain(c.depth, "Deepest")})}};
+    engine::ReadContext context("scenes/Deep.json");
+    context.templates = &(*opened)->templates();
+    runtime.scenes().BuildOffstage([&] {
+      try {
+        engine::SceneReader::ReadScene(scene, context, nullptr);
+        EXPECT_TRUE(c.loads);
+      } catch (const engine::LoadError& e) {
+        EXPECT_FALSE(c.loads) << e.what();
+        EXPECT_THAT(e.what(), HasSubstr("objects are nested more than 256 deep"));
+      }
+    });
+  }
+}
+
+TEST(DamagedFiles, TemplatesThatHoldThemselvesOrNestTooDeepAreLoadErrors) {
+  engine::Runtime runtime;
+  // Each level of a template's objects in a file of its own JSON: 100 deep, well inside the JSON limit.
+  const auto deep = [](const std::string& name, const std::string& innermost) {
+    engine::Json inner = innermost.empty() ? engine::Json{{"name", "leaf"}} : engine::Json{{"template", innermost}};
+    for (int i = 1; i < 100; ++i) inner = {{"name", "o"}, {"children", engine::Json::array({std::move(inner)})}};
+    inner["name"] = name;
+    return engine::JsonFile::Format({{"object", inner}});
+  };
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* load;
+    const char* message;  // empty when it loads
+  };
+  std::vector<std::pair<std::string, std::string>> chain;
+  for (int i = 0; i <= int(engine::TemplateLibrary::kMaxNesting); ++i) {
+    const std::string next = i < int(engine::TemplateLibrary::kMaxNesting) ? "T" + std::to_string(i + 1) : "";
+    chain.push_back({"templates/T" + std::to_string(i) + ".json",
+                     next.empty() ? R"({"object": {"name": "End"}})"
+                                  : R"({"object": {"name": "T", "children": [{"template": ")" + next + R"("}]}})"});
+  }
+  const Case cases[] = {
+      {"itself", {{"templates/A.json", R"({"object": {"name": "A", "children": [{"template": "A"}]}})"}}, "A",
+       "the template 'A' contains itself"},
+      {"through another",
+       {{"templates/A.json", R"({"object": {"name": "A", "children": [{"template": "B"}]}})"},
+        {"templates/B.json", R"({"object": {"name": "B", "children": [{"template": "A"}]}})"}},
+       "A", "the template 'A' contains itself"},
+      {"through a reference",
+       {{"templates/A.json",
+         R"({"object": {"name": "A", "components": [{"type": "Everything", "fields": {"target": {"template": "A"}}}]}})"}},
+       "A", "the template 'A' contains itself"},
+      {"a chain longer than the limit", chain, "T0", "more than 16 deep"},
+      {"two levels of 100 each", {{"templates/A.json", deep("A", "")}, {"templates/B.json", deep("B", "A")}}, "B", ""},
+      {"three levels of 100 each",
+       {{"templates/A.json", deep("A", "")}, {"templates/B.json", deep("B", "A")}, {"templates/C.json", deep("C", "B")}},
+       "C", "with the objects of its template, objects are nested more than 256 deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    reflect_test::TempContent folder;
+    for (const auto& [path, text] : c.files) folder.Write(path, text);
+    auto opened = engine::Content::Open(folder.root());
+    ASSERT_TRUE(opened.ok()) << opened.error().what();
+    const engine::LoadResult<engine::GameObject*> loaded = (*opened)->templates().Load(c.load);
+    if (std::string(c.message).empty()) {
+      EXPECT_TRUE(loaded.ok()) << loaded.error().what();
+    } else {
+      ASSERT_FALSE(loaded.ok());
+      EXPECT_THAT(loaded.error().what(), HasSubstr(c.message));
+    }
+  }
 }
