@@ -30,6 +30,7 @@ struct Params {
   float Get(const char* key, float fallback, const ValueRange& range) const {
     return json_numbers::FloatOr(json, key, fallback, context, range);
   }
+  std::size_t Frames(float seconds) const { return std::size_t(std::max(0.0f, seconds) * rate); }
 };
 
 // Engine loop: a firing pulse train with harmonics, a rough exhaust noise and a slow wobble. The
