@@ -4,7 +4,10 @@
 #include <ostream>
 
 #include "engine/core/log.h"
+#include "engine/prefs/forked_run.h"
+#include "engine/prefs/hostile_file.h"
 #include "sdk/games/saved_game_file.h"
+#include "sdk/games/saved_game_store.h"
 #include "sdk/games/saved_game_name.h"
 #include "sdk/games/games_fixture.h"
 
@@ -246,5 +249,41 @@ TEST_F(SavedGamesTest, RequestsNeedASignedInPlayerAnOpenGameAndAPngCover) {
   services_->settings().offline = true;
   EXPECT_EQ(Open("Skrellmarch").status, SavedGameStatus::TimeoutError);
 }
+
+}  // namespace
+
+namespace {
+
+// Whatever else sits where a saved game or its waiting version belongs is a damaged game: it is
+// neither read without end nor waited on, and the list leaves it out.
+class HostileSavedGameTest : public ::testing::TestWithParam<std::tuple<engine::HostileFile::Case, bool>> {};
+
+TEST_P(HostileSavedGameTest, IsDamagedNotAHang) {
+  const auto& [hostile, pending] = GetParam();
+  const std::filesystem::path cloud = std::filesystem::path(::testing::TempDir()) /
+                                      ("vornhaul-hostile-cloud-" + std::string(hostile.name) + (pending ? "-pending" : ""));
+  std::filesystem::remove_all(cloud);
+  std::filesystem::create_directories(cloud);
+  const sdk::SavedGameStore store(cloud);
+  engine::HostileFile::Plant(hostile.kind, store.PathOf("Slot1", pending), 64u << 20);
+  EXPECT_EQ(engine::ForkedRun::Within(10,
+                                      [&] {
+                                        engine::LogCapture quiet;
+                                        sdk::SavedGameRecord record;
+                                        std::string error;
+                                        const auto load = store.Read("Slot1", pending, record, error);
+                                        if (load != sdk::SavedGameStore::Load::Damaged) return "read as " + std::to_string(int(load));
+                                        if (error.find("Slot1") == std::string::npos) return "the error does not name the file: " + error;
+                                        return store.List().empty() ? std::string("damaged") : std::string("damaged but listed");
+                                      }),
+            "damaged");
+  std::filesystem::remove_all(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileSavedGameTest,
+                         ::testing::Combine(::testing::ValuesIn(engine::HostileFile::All()), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Waiting" : "Stored");
+                         });
 
 }  // namespace
