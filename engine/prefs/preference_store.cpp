@@ -106,7 +106,7 @@ PreferenceStore::LoadResult PreferenceStore::Load() {
 }
 
 // Entries the file could not carry are gone from the store; the next save writes the file without
-// them, so it is well-formed again (the save before keeps the old bytes as the backup).
+// them, so it is well-formed again; the old bytes stay behind as the backup of that save.
 void PreferenceStore::ReportDropped(const std::filesystem::path& file, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     Log::Error("the preference \"{}\" in {} was dropped: its key or text is not valid UTF-8 or holds a character "
@@ -225,9 +225,9 @@ void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, val
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   if (!PreferenceDocument::IsStorable(value)) {
-    Log::Error("the preference \"{}\" was not set: its text is not valid UTF-8 or holds a control character (\"{}\")",
-               Printable(key),
-               Printable(value));
+    Log::Error("the preference \"{}\" was not set: its text is not valid UTF-8 or holds a character the file cannot "
+               "carry (\"{}\")",
+               Printable(key), Printable(value));
     return;
   }
   Set(key, std::string(value));
@@ -235,7 +235,8 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 void PreferenceStore::Set(std::string_view key, Value value) {
   if (!PreferenceDocument::IsStorable(key)) {
-    Log::Error("the preference key \"{}\" was refused: it is not valid UTF-8 or holds a control character", Printable(key));
+    Log::Error("the preference key \"{}\" was refused: it is not valid UTF-8 or holds a character the file cannot carry",
+               Printable(key));
     return;
   }
   const auto it = entries_.find(key);
