@@ -77,8 +77,8 @@ BoundedFile::ReadStatus ReadInto(const std::filesystem::path& file, std::size_t 
   // At most one byte past the limit: a file still growing while it is read is refused, not followed.
   char buffer[64 * 1024];
   for (;;) {
-    const std::size_t room = maxBytes - bytes.size() + 1;
-    const ssize_t got = ::read(fd.get(), buffer, room < sizeof buffer ? room : sizeof buffer);
+    const std::size_t left = maxBytes - bytes.size();
+    const ssize_t got = ::read(fd.get(), buffer, left < sizeof buffer ? left + 1 : sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = Problem("cannot read", file, errno);
