@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -37,6 +38,11 @@ struct CacheHeader {
   std::uint64_t size;
   std::uint64_t checksum;
 };
+
+constexpr std::uint64_t kMostMeshBytes = std::uint64_t(1) << 31;
+// The cache is read whole, and never more than a header and the largest mesh: whatever else sits at
+// its path (a pipe, a link to a device) is ignored and the mesh baked again.
+constexpr std::size_t kMostCacheBytes = sizeof(CacheHeader) + kMostMeshBytes;
 
 }  // namespace
 
@@ -87,16 +93,23 @@ std::unique_ptr<NavMesh> NavMeshBaker::Load(std::uint64_t sceneHash, const NavMe
 }
 
 bool NavMeshBaker::ReadCache(std::uint64_t key, std::vector<std::uint8_t>& data) const {
-  std::ifstream in(CachePath(key), std::ios::binary);
-  if (!in) return false;
+  std::vector<std::uint8_t> file;
+  std::string problem;
+  switch (BoundedFile::Read(CachePath(key), kMostCacheBytes, file, problem)) {
+    case BoundedFile::ReadStatus::kRead: break;
+    case BoundedFile::ReadStatus::kMissing: return false;
+    case BoundedFile::ReadStatus::kFailed:
+      Log::Warn("navmesh: the cache cannot be used ({}); baking again", problem);
+      return false;
+  }
   CacheHeader header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) return false;
+  if (file.size() < sizeof(header)) return false;
+  std::memcpy(&header, file.data(), sizeof(header));
   if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.version != kBakeVersion || header.key != key ||
-      header.size > (std::uint64_t(1) << 31)) {
+      header.size > kMostMeshBytes || file.size() - sizeof(header) < header.size) {
     return false;
   }
-  data.resize(std::size_t(header.size));
-  if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) return false;
+  data.assign(file.begin() + std::ptrdiff_t(sizeof(header)), file.begin() + std::ptrdiff_t(sizeof(header) + header.size));
   // A torn or damaged file is rebaked rather than handed to Detour.
   return Fnv(kFnvOffset, data.data(), data.size()) == header.checksum;
 }

@@ -129,7 +129,8 @@ std::string PreferenceDocument::Write(const Entries& entries) {
   return out;
 }
 
-bool PreferenceDocument::Parse(std::string_view bytes, Entries& out, std::string& error) {
+bool PreferenceDocument::Parse(std::string_view bytes, Entries& out, std::string& error,
+                               std::vector<std::string>* dropped) {
   // Whitespace-only text is kept: a string value of a single space is still a value.
   constexpr unsigned kOptions = pugi::parse_default | pugi::parse_ws_pcdata;
   pugi::xml_document doc;
@@ -164,10 +165,23 @@ bool PreferenceDocument::Parse(std::string_view bytes, Entries& out, std::string
       error = std::string("an <") + element.name() + "> element without a name";
       return false;
     }
+    // Bytes another writer (or a damaged disk) left that are not text the file can carry are not
+    // kept: written back they would make the whole file unreadable to a strict reader.
+    const auto drop = [&] {
+      if (dropped != nullptr) dropped->emplace_back(name.value());
+    };
+    if (!IsStorable(name.value())) {
+      drop();
+      continue;
+    }
     if (kind == "string") {
       std::string text;
       for (pugi::xml_node child : element.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+      }
+      if (!IsStorable(text)) {
+        drop();
+        continue;
       }
       entries.insert_or_assign(entries.end(), name.value(), Value(std::move(text)));
       continue;
@@ -202,8 +216,10 @@ bool PreferenceDocument::IsStorable(std::string_view text) {
   const auto* end = p + text.size();
   while (p < end) {
     const unsigned char c = *p;
-    if (c == 0) return false;
     if (c < 0x80) {
+      // XML carries no control character but tab, newline and carriage return, not even as a
+      // character reference, and NUL would cut the text short.
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
       ++p;
       continue;
     }
@@ -231,8 +247,10 @@ bool PreferenceDocument::IsStorable(std::string_view text) {
       if ((p[i] & 0xC0) != 0x80) return false;
       code = (code << 6) | (p[i] & 0x3F);
     }
-    // Overlong forms, UTF-16 surrogates and code points past Unicode are not text any reader accepts.
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    // Overlong forms, UTF-16 surrogates and code points past Unicode are not text any reader accepts;
+    // U+FFFE and U+FFFF are not characters XML allows.
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF)
+      return false;
     p += length;
   }
   return true;

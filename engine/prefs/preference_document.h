@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -22,9 +23,12 @@ class PreferenceDocument {
   static std::string Write(const Entries& entries);
   /// Reads a whole file. False when the bytes are not a complete preference map (truncated, not XML,
   /// a number that does not read, a missing name): `out` is left untouched and `error` says why.
-  static bool Parse(std::string_view bytes, Entries& out, std::string& error);
-  /// Whether text can be a key or a string value and read back exactly: valid UTF-8 without NUL,
-  /// which the XML cannot carry.
+  /// An entry whose key or text is not storable is left out, its key added to `dropped` (may be null),
+  /// so that what is read can always be written back.
+  static bool Parse(std::string_view bytes, Entries& out, std::string& error,
+                    std::vector<std::string>* dropped = nullptr);
+  /// Whether text can be a key or a string value and read back exactly: valid UTF-8 of characters XML
+  /// allows (no control character but tab, newline and carriage return; no U+FFFE, U+FFFF).
   static bool IsStorable(std::string_view text);
 };
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/bounded_file.h"
+
 namespace engine {
 namespace {
-
-constexpr int kMostSetAsideCopies = 10000;
 
 std::string Problem(std::string_view action, const std::filesystem::path& file, int error) {
   std::string text(action);
@@ -91,30 +91,12 @@ PreferenceFiles::PreferenceFiles(std::filesystem::path mainFile)
 
 PreferenceFiles::ReadStatus PreferenceFiles::Read(const std::filesystem::path& file, std::string& bytes,
                                                   std::string& error) {
-  bytes.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // ENOTDIR: a path component is a plain file, so this file cannot exist either.
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
-    error = Problem("cannot open", file, errno);
-    return ReadStatus::kFailed;
+  switch (BoundedFile::Read(file, kMostFileBytes, bytes, error)) {
+    case BoundedFile::ReadStatus::kRead: return ReadStatus::kRead;
+    case BoundedFile::ReadStatus::kMissing: return ReadStatus::kMissing;
+    case BoundedFile::ReadStatus::kFailed: break;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = Problem("cannot read", file, errno);
-      ::close(fd);
-      return ReadStatus::kFailed;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return ReadStatus::kRead;
+  return ReadStatus::kFailed;
 }
 
 bool PreferenceFiles::Replace(std::string_view bytes, const std::string* previousBytes, std::string& error,

@@ -3,6 +3,7 @@
 // logging; this only touches the disk and says what went wrong.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@ namespace engine {
 class PreferenceFiles {
  public:
   enum class ReadStatus { kRead, kMissing, kFailed };
+  /// No preference file is ever this large; anything at the path that is larger is broken, as is
+  /// anything that is not a regular file (a pipe there must not hang the start).
+  static constexpr std::size_t kMostFileBytes = std::size_t(16) << 20;
+  /// How many "<file>.broken-N" names SetAside tries before it gives up.
+  static constexpr int kMostSetAsideCopies = 10000;
 
   explicit PreferenceFiles(std::filesystem::path mainFile);
 
@@ -19,7 +25,7 @@ class PreferenceFiles {
   const std::filesystem::path& backupFile() const { return backup_; }
 
   /// The whole file; kMissing when there is no such file, kFailed (with `error`) when it exists but
-  /// cannot be read.
+  /// cannot be read or is not a regular file of at most kMostFileBytes.
   static ReadStatus Read(const std::filesystem::path& file, std::string& bytes, std::string& error);
 
   /// Puts `bytes` in the main file so that a crash at any moment leaves either the old or the new file

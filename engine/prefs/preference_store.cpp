@@ -52,16 +52,19 @@ PreferenceStore::LoadResult PreferenceStore::Load() {
 
   std::string bytes;
   std::string mainProblem;
+  std::vector<std::string> dropped;
   const PreferenceFiles::ReadStatus mainStatus = PreferenceFiles::Read(files_.mainFile(), bytes, mainProblem);
   if (mainStatus == PreferenceFiles::ReadStatus::kRead &&
-      PreferenceDocument::Parse(bytes, entries_, mainProblem)) {
+      PreferenceDocument::Parse(bytes, entries_, mainProblem, &dropped)) {
     fileBytes_ = std::move(bytes);
+    ReportDropped(files_.mainFile(), dropped);
     return LoadResult::kLoaded;
   }
   const bool mainBroken = mainStatus != PreferenceFiles::ReadStatus::kMissing;
   std::string mainFate;
   if (mainBroken) SetAside(files_.mainFile(), mainProblem, mainFate);
 
+  dropped.clear();
   std::string backupBytes;
   std::string backupProblem;
   const PreferenceFiles::ReadStatus backupStatus = PreferenceFiles::Read(files_.backupFile(), backupBytes, backupProblem);
@@ -76,9 +79,10 @@ PreferenceStore::LoadResult PreferenceStore::Load() {
     return LoadResult::kStartedEmpty;
   }
   if (backupStatus == PreferenceFiles::ReadStatus::kRead &&
-      PreferenceDocument::Parse(backupBytes, entries_, backupProblem)) {
+      PreferenceDocument::Parse(backupBytes, entries_, backupProblem, &dropped)) {
     // The main file is gone or set aside: the next save writes it again from what the backup held.
     dirty_ = true;
+    ReportDropped(files_.backupFile(), dropped);
     if (mainBroken) {
       Log::Error("the preference file {} is broken ({}) and {}; loaded the backup {} instead", mainName,
                  mainProblem, mainFate, backupName);
@@ -99,6 +103,17 @@ PreferenceStore::LoadResult PreferenceStore::Load() {
                mainName, backupName, backupProblem, backupFate);
   }
   return LoadResult::kStartedEmpty;
+}
+
+// Entries the file could not carry are gone from the store; the next save writes the file without
+// them, so it is well-formed again; the old bytes stay behind as the backup of that save.
+void PreferenceStore::ReportDropped(const std::filesystem::path& file, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    Log::Error("the preference \"{}\" in {} was dropped: its key or text is not valid UTF-8 or holds a character "
+               "the file cannot carry",
+               Printable(key), file.string());
+  }
+  if (!keys.empty()) dirty_ = true;
 }
 
 // A start after one that found only broken files looks like a first start; the player's old bytes are
@@ -141,6 +156,11 @@ bool PreferenceStore::Save() {
     if (saveBlocked_) return RefuseSave("a preference file that could not be read is still in the way at " + filePath().string());
     if (!dirty_) return true;
     std::string bytes = PreferenceDocument::Write(entries_);
+    // A file the next start would refuse as broken must not replace one it can read.
+    if (bytes.size() > PreferenceFiles::kMostFileBytes) {
+      return RefuseSave(fmt::format("the preferences take {} bytes, more than the {} a preference file may hold",
+                                    bytes.size(), PreferenceFiles::kMostFileBytes));
+    }
     std::string problem;
     std::string backupProblem;
     const bool saved = files_.Replace(bytes, fileBytes_ ? &*fileBytes_ : nullptr, problem, backupProblem);
@@ -205,8 +225,9 @@ void PreferenceStore::SetFloat(std::string_view key, float value) { Set(key, val
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   if (!PreferenceDocument::IsStorable(value)) {
-    Log::Error("the preference \"{}\" was not set: its text is not valid UTF-8 or holds NUL (\"{}\")", Printable(key),
-               Printable(value));
+    Log::Error("the preference \"{}\" was not set: its text is not valid UTF-8 or holds a character the file cannot "
+               "carry (\"{}\")",
+               Printable(key), Printable(value));
     return;
   }
   Set(key, std::string(value));
@@ -214,7 +235,8 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 
 void PreferenceStore::Set(std::string_view key, Value value) {
   if (!PreferenceDocument::IsStorable(key)) {
-    Log::Error("the preference key \"{}\" was refused: it is not valid UTF-8 or holds NUL", Printable(key));
+    Log::Error("the preference key \"{}\" was refused: it is not valid UTF-8 or holds a character the file cannot carry",
+               Printable(key));
     return;
   }
   const auto it = entries_.find(key);

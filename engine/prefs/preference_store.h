@@ -46,8 +46,9 @@ class PreferenceStore : public Service<PreferenceStore> {
   std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const;
   float GetFloat(std::string_view key, float def = 0.0f) const;
   std::string GetString(std::string_view key, std::string def = "") const;
-  /// A key holds one type; setting another replaces it. A key or string that is not valid UTF-8, or
-  /// holds NUL, cannot be written to the file and is refused with an error log.
+  /// A key holds one type; setting another replaces it. A key or string the file cannot carry (not
+  /// valid UTF-8, or a control character other than tab, newline and carriage return, or U+FFFE/FFFF)
+  /// is refused with an error log; a load drops such entries the same way.
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
@@ -66,6 +67,7 @@ class PreferenceStore : public Service<PreferenceStore> {
   bool RefuseSave(const std::string& problem);
   bool SetAside(const std::filesystem::path& file, const std::string& why, std::string& fate);
   void WarnAboutEarlierBrokenFiles() const;
+  void ReportDropped(const std::filesystem::path& file, const std::vector<std::string>& keys);
 
   PreferenceFiles files_;
   PreferenceDocument::Entries entries_;

@@ -145,13 +145,20 @@ void LocalAnalytics::Record(std::string_view name, std::span<const AnalyticsPara
 
 bool LocalAnalytics::OpenFile() {
   if (fd_ >= 0) return true;
-  fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // O_NONBLOCK: a pipe at the path must not hang the open; anything but a regular file is refused.
+  fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd_ < 0) {
     ReportFailure(fmt::format("cannot open {}: {}", path_.string(), std::strerror(errno)));
     return false;
   }
-  if (sequenceRead_) return true;
   struct stat info {};
+  if (::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+    ReportFailure(fmt::format("cannot write {}: it is not a regular file", path_.string()));
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  if (sequenceRead_) return true;
   if (::fstat(fd_, &info) != 0 || info.st_size <= 0) {
     sequenceRead_ = true;
     return true;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/bounded_file.h"
+
 namespace sdk {
 namespace {
 
@@ -68,33 +70,12 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::span<const std::u
 
 AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes,
                                         std::string& error, std::size_t maxBytes) {
-  bytes.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = Problem("cannot open", file, errno);
-    return ReadResult::Failed;
+  switch (engine::BoundedFile::Read(file, maxBytes, bytes, error, engine::BoundedFile::Links::kRefuse)) {
+    case engine::BoundedFile::ReadStatus::kRead: return ReadResult::Read;
+    case engine::BoundedFile::ReadStatus::kMissing: return ReadResult::Missing;
+    case engine::BoundedFile::ReadStatus::kFailed: break;
   }
-  std::uint8_t buffer[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Problem("cannot read", file, errno);
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    if (bytes.size() + std::size_t(n) > maxBytes) {
-      error = file.string() + " is larger than any saved game can be";
-      bytes.clear();
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return ReadResult::Read;
+  return ReadResult::Failed;
 }
 
 }  // namespace sdk

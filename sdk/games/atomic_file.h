@@ -18,7 +18,8 @@ class AtomicFile {
   /// False with `error` when the new file is not safely in place (the old one is then untouched).
   static bool Write(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string& error);
   /// The whole file. A symbolic link is refused (Failed): nothing in the cloud folder is one. So is
-  /// a file longer than `maxBytes`, which no saved game can be.
+  /// anything but a regular file (a pipe must not hang the game) and a file longer than `maxBytes`,
+  /// which no saved game can be.
   static ReadResult Read(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& error,
                          std::size_t maxBytes = std::size_t(64) << 20);
 };

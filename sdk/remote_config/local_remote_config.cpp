@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -13,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_dispatcher.h"
 
@@ -162,32 +161,23 @@ LocalRemoteConfig::ReadStatus LocalRemoteConfig::ReadFile(const std::filesystem:
                                                           std::string& error) {
   values.clear();
   const std::string name = file.string();
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) {
-    error = fmt::format("no configuration file {}", name);
-    return ReadStatus::kMissing;
+  std::string text;
+  std::string problem;
+  switch (engine::BoundedFile::Read(file, kMostFileBytes, text, problem)) {
+    case engine::BoundedFile::ReadStatus::kRead: break;
+    case engine::BoundedFile::ReadStatus::kMissing:
+      error = fmt::format("no configuration file {}", name);
+      return ReadStatus::kMissing;
+    case engine::BoundedFile::ReadStatus::kFailed:
+      error = problem;
+      return ReadStatus::kBroken;
   }
-  if (!std::filesystem::is_regular_file(status)) {
-    error = fmt::format("{} is not a file", name);
-    return ReadStatus::kBroken;
-  }
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) {
-    error = fmt::format("cannot read {}: {}", name, ec.message());
-    return ReadStatus::kBroken;
-  }
-  if (size > kMostFileBytes) {
-    error = fmt::format("{} holds {} bytes, more than the {} a configuration may have", name, size, kMostFileBytes);
-    return ReadStatus::kBroken;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    error = fmt::format("cannot read {}", name);
-    return ReadStatus::kBroken;
-  }
+  return ParseText(text, name, values, error);
+}
 
+LocalRemoteConfig::ReadStatus LocalRemoteConfig::ParseText(std::string_view text, const std::string& name,
+                                                           Values& values, std::string& error) {
+  values.clear();
   Json root;
   try {
     root = Json::parse(text);

@@ -53,6 +53,8 @@ class LocalRemoteConfig final : public RemoteConfig {
   /// Reads and checks a configuration file: every value, or none and `error` naming the file and what
   /// is wrong. Public for the tools that check a file before it ships.
   static ReadStatus ReadFile(const std::filesystem::path& file, Values& values, std::string& error);
+  /// The checks of ReadFile on text already read; `name` is what `error` calls it. kRead or kBroken.
+  static ReadStatus ParseText(std::string_view text, const std::string& name, Values& values, std::string& error);
 
  private:
   void Enqueue(std::function<void()> task);

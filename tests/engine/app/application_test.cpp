@@ -42,6 +42,11 @@ struct FrameCounter : engine::Behaviour {
   void Update() override { engine::PlayerPrefs::SetInt("frames", engine::PlayerPrefs::GetInt("frames") + 1); }
 };
 
+// Keeps what the player did up to the moment the game closes, as the garage does with its odometer.
+struct SavesOnQuit : engine::Behaviour {
+  void OnDestroy() override { engine::PlayerPrefs::SetInt("closedCleanly", 1); }
+};
+
 // The locale variables of one test, put back as they were afterwards.
 class LocaleEnvironment {
  public:
@@ -121,6 +126,28 @@ TEST(Application, RunsTheFirstSceneAndSavesWhatChanged) {
   });
   EXPECT_EQ(again.Run(), 0);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("frames"), 60);
+  std::filesystem::remove_all(dir);
+}
+
+// What changes after the last frame (a scene's objects writing their state as they are destroyed at
+// exit) is saved by the application on its way out; nothing else would save it.
+TEST(Application, TheLastChangesAtExitReachTheDisk) {
+  const std::filesystem::path dir = MakeTempDir();
+  {
+    engine::AppOptions options;
+    options.headless = true;
+    options.dataDir = dir.string();
+    options.seconds = 0.05;
+    engine::Application app(options);
+    app.runtime().scenes().Register("Garage", [](engine::Scene&, std::string&) {
+      engine::GameObject::Create("Quitter")->AddComponent<SavesOnQuit>();
+      return true;
+    });
+    ASSERT_EQ(app.Run(), 0);
+    EXPECT_FALSE(app.prefs().HasKey("closedCleanly")) << "the change must come after the last frame's save";
+  }
+  const std::string file = ReadFile(dir / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
+  EXPECT_NE(file.find("<int name=\"closedCleanly\" value=\"1\" />"), std::string::npos) << file;
   std::filesystem::remove_all(dir);
 }
 

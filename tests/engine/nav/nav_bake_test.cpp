@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/prefs/forked_run.h"
+#include "engine/prefs/hostile_file.h"
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_settings.h"
 #include "engine/physics/heightfield_collider.h"
@@ -141,6 +143,27 @@ TEST_F(NavTest, DamagedCacheFileIsBakedAgain) {
   EXPECT_FALSE(baker.loadedFromCache());
   ASSERT_TRUE(baker.Load(7));
   EXPECT_TRUE(baker.loadedFromCache());
+}
+
+// Whatever else sits where a cache file belongs is baked over, never waited on or read without end.
+TEST_F(NavTest, AHostileCacheFileIsBakedAgainWithoutHanging) {
+  Floor();
+  const engine::NavMeshSettings defaults;
+  for (const engine::HostileFile::Case& hostile : engine::HostileFile::All()) {
+    SCOPED_TRACE(hostile.name);
+    engine::NavMeshBaker baker(dataDir_);
+    const auto path = baker.CachePath(engine::NavMeshBaker::CacheKey(11, defaults));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path.parent_path());
+    engine::HostileFile::Plant(hostile.kind, path, 8);
+    EXPECT_EQ(engine::ForkedRun::Within(10,
+                                        [&] {
+                                          engine::LogCapture quiet;
+                                          const bool baked = baker.Load(11) != nullptr;
+                                          return std::string(baked && !baker.loadedFromCache() ? "baked" : "not baked");
+                                        }),
+              "baked");
+  }
 }
 
 TEST_F(NavTest, LevelWithoutWalkableGroundGivesNoMesh) {

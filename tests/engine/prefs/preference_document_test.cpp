@@ -94,7 +94,7 @@ TEST(PreferenceDocumentTest, ReadsWhatOtherWritersPutInTheFile) {
   EXPECT_EQ(std::get<std::string>(out.at("Split")), "a<b>c");
 }
 
-TEST(PreferenceDocumentTest, StorableTextIsValidUtf8WithoutNul) {
+TEST(PreferenceDocumentTest, StorableTextIsValidUtf8OfCharactersXmlAllows) {
   const struct {
     std::string text;
     bool storable;
@@ -102,7 +102,15 @@ TEST(PreferenceDocumentTest, StorableTextIsValidUtf8WithoutNul) {
       {"", true},
       {"Время вышло", true},
       {"\xF0\x9F\x8F\x81", true},          // chequered flag, four bytes
-      {"\t\r\n\x01\x7F", true},            // control characters go out as references
+      {"\t\r\n\x7F", true},                // these controls go out raw or as references
+      {"\xEF\xBF\xBD", true},               // U+FFFD, the replacement character
+      {"\xEF\xB7\x90", true},               // U+FDD0, not a character but allowed in XML
+      {"\x01", false},                     // XML allows no other control, even as a reference
+      {"a\x08b", false},
+      {"\x0B", false},
+      {"\x1F", false},
+      {"\xEF\xBF\xBE", false},               // U+FFFE
+      {"\xEF\xBF\xBF", false},               // U+FFFF
       {std::string("a\0b", 3), false},     // the XML cannot carry NUL
       {"\xFF", false},                     // not a lead byte
       {"\xC3", false},                     // sequence cut short

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/prefs/forked_run.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/temp_data_dir.h"
 
@@ -98,6 +100,42 @@ TEST(PreferenceStoreCrashTest, KilledMidSaveTheStoreKeepsEveryConfirmedSave) {
     }
   }
   for (const std::string& name : dir.Names()) EXPECT_EQ(name.find(".broken"), std::string::npos) << name;
+}
+
+// A save cut off part-way (the disk full, the file size limit reached, the power gone while the bytes
+// are still going out) must leave the file the last start read exactly as it was. The limit is set in
+// a child so that the cut lands inside the new file's bytes, wherever they are written.
+TEST(PreferenceStoreCrashTest, ASaveCutShortLeavesTheOldFileWhole) {
+  TempDataDir dir;
+  {
+    PreferenceStore store(dir.path());
+    store.Load();
+    store.SetInt("Money", 900);
+    store.SetString("LastCar", "Car2");
+    ASSERT_TRUE(store.Save());
+  }
+  const std::filesystem::path main = dir.path() / PreferenceStore::kFileName;
+  const std::string before = TempDataDir::Read(main);
+
+  const std::string report = ForkedRun::Within(10, [&] {
+    LogCapture quiet;
+    PreferenceStore store(dir.path());
+    if (store.Load() != PreferenceStore::LoadResult::kLoaded) return std::string("the first file did not load");
+    store.SetInt("Money", 1000);
+    for (int i = 0; i < 200; ++i) store.SetString("Record" + std::to_string(i), "a lap that took a long while");
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() / 2, before.size() / 2};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("cannot limit the file size");
+    return std::string(store.Save() ? "saved" : "refused");
+  });
+  EXPECT_EQ(report, "refused") << "a save that could not be written whole must say so";
+  EXPECT_EQ(TempDataDir::Read(main), before);
+  PreferenceStore store(dir.path());
+  ASSERT_EQ(store.Load(), PreferenceStore::LoadResult::kLoaded);
+  EXPECT_EQ(store.GetInt("Money"), 900);
+  EXPECT_EQ(store.GetString("LastCar"), "Car2");
+  EXPECT_FALSE(std::filesystem::exists(main.string() + ".tmp")) << "the cut-off temporary file is not left behind";
 }
 
 }  // namespace

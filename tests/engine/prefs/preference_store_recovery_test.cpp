@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
@@ -162,6 +163,84 @@ TEST_F(PreferenceStoreRecoveryTest, AFileThatCannotBeReadIsMovedAsideNotSavedOve
   store.SetInt("Money", 1);
   ASSERT_TRUE(store.Save());
   EXPECT_THAT(TempDataDir::Read(MainFile()), HasSubstr("Money"));
+}
+
+// Bytes the file cannot carry, left by another writer or a damaged disk, are dropped at load with one
+// line naming each key, and the file written back is text a strict XML reader accepts.
+TEST_F(PreferenceStoreRecoveryTest, EntriesTheFileCannotCarryAreDroppedAtLoad) {
+  const std::string withBadEntries =
+      "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
+      "    <string name=\"Bad\xFFKey\">x</string>\n"
+      "    <int name=\"Bell&#7;\" value=\"1\" />\n"
+      "    <string name=\"LastCar\">Car2</string>\n"
+      "    <int name=\"Money\" value=\"900\" />\n"
+      "    <float name=\"Music\" value=\"0.25\" />\n"
+      "    <string name=\"NotACharacter\">\xEF\xBF\xBF</string>\n"
+      "    <string name=\"RawBytes\">Car\xC3(</string>\n"
+      "    <string name=\"Reference\">a&#1;b</string>\n"
+      "    <string name=\"Surrogate\">\xED\xA0\x80</string>\n"
+      "</map>\n";
+  const struct {
+    const char* name;
+    bool inBackup;
+    LoadResult result;
+  } cases[] = {{"in the file", false, LoadResult::kLoaded}, {"in the backup", true, LoadResult::kRestoredFromBackup}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDataDir dir;
+    const std::filesystem::path main = dir.path() / PreferenceStore::kFileName;
+    TempDataDir::Write(c.inBackup ? std::filesystem::path(main.string() + ".bak") : main, withBadEntries);
+    LogCapture log;
+    PreferenceStore store(dir.path());
+    ASSERT_EQ(store.Load(), c.result);
+    ExpectBackupContents(store);
+    EXPECT_EQ(store.entries().size(), 3u);
+    EXPECT_TRUE(store.dirty()) << "the file must be written again without them";
+    std::size_t lines = 0;
+    for (char ch : log.text()) lines += ch == '\n';
+    EXPECT_EQ(lines, 6u + (c.inBackup ? 1u : 0u)) << log.text();
+    EXPECT_THAT(log.text(), HasSubstr("\"Bad\\xffKey\" in " + (c.inBackup ? main.string() + ".bak" : main.string())));
+    EXPECT_THAT(log.text(), HasSubstr("\"Bell\\x07\""));
+    EXPECT_THAT(log.text(), HasSubstr("\"Surrogate\""));
+
+    ASSERT_TRUE(store.Save());
+    const std::string written = TempDataDir::Read(main);
+    EXPECT_EQ(written, GoodFile());
+    EXPECT_TRUE(PreferenceDocument::IsStorable(written));
+  }
+}
+
+// A broken file that cannot be moved aside holds bytes that exist nowhere else: the store starts from
+// the backup, but no save may replace that file until a start has moved it away.
+TEST_F(PreferenceStoreRecoveryTest, ABrokenFileThatCannotBeMovedAsideIsNeverSavedOver) {
+  const std::string broken = "<map><int name=\"Money\" value=\"12";
+  TempDataDir::Write(MainFile(), broken);
+  TempDataDir::Write(BackupFile(), GoodFile());
+  for (int n = 1; n <= PreferenceFiles::kMostSetAsideCopies; ++n) {
+    ASSERT_EQ(::link(BackupFile().c_str(), SetAsideFile(n).c_str()), 0) << "cannot take the name " << n;
+  }
+
+  LogCapture log;
+  {
+    PreferenceStore store(dir_.path());
+    ASSERT_EQ(store.Load(), LoadResult::kRestoredFromBackup);
+    ExpectBackupContents(store);
+    EXPECT_TRUE(store.setAsideFiles().empty());
+    store.SetInt("Money", 1000);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save()) << "nor on a later try";
+    EXPECT_TRUE(store.dirty());
+    EXPECT_THAT(log.text(), HasSubstr("nothing will be saved over it"));
+  }
+  EXPECT_EQ(TempDataDir::Read(MainFile()), broken);
+  EXPECT_EQ(TempDataDir::Read(BackupFile()), GoodFile());
+
+  // Once a name is free the next start moves the file there and saves again.
+  ASSERT_EQ(::unlink(SetAsideFile(1).c_str()), 0);
+  PreferenceStore next(dir_.path());
+  ASSERT_EQ(next.Load(), LoadResult::kRestoredFromBackup);
+  EXPECT_EQ(TempDataDir::Read(SetAsideFile(1)), broken);
+  EXPECT_TRUE(next.Save());
 }
 
 }  // namespace

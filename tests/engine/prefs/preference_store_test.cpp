@@ -56,7 +56,7 @@ TEST_F(PreferenceStoreTest, WritesTheExactFileForm) {
   store.SetFloat("Tiny", 1e-7f);
   store.SetFloat("Huge", 3.4e38f);
   store.SetString("Banner", "Tom & Jerry <\"quoted\"> 'single'\nВремя вышло");
-  store.SetString("Tab\tKey\n\"&'<>", "x\r\x01y\tz");
+  store.SetString("Tab\tKey\n\"&'<>", "x\ry\tz");
   store.SetInt("Рекорд", 3);
   store.SetInt("", 7);
   ASSERT_TRUE(store.Save());
@@ -70,7 +70,7 @@ TEST_F(PreferenceStoreTest, WritesTheExactFileForm) {
       "    <float name=\"Huge\" value=\"3.4e+38\" />\n"
       "    <int name=\"Money\" value=\"1500\" />\n"
       "    <float name=\"Music\" value=\"0.5\" />\n"
-      "    <string name=\"Tab&#9;Key&#10;&quot;&amp;'&lt;&gt;\">x&#13;&#1;y\tz</string>\n"
+      "    <string name=\"Tab&#9;Key&#10;&quot;&amp;'&lt;&gt;\">x&#13;y\tz</string>\n"
       "    <float name=\"Tenth\" value=\"0.1\" />\n"
       "    <float name=\"Tiny\" value=\"1e-07\" />\n"
       "    <int name=\"Рекорд\" value=\"3\" />\n"
@@ -95,9 +95,8 @@ bool SameBits(const PreferenceDocument::Value& a, const PreferenceDocument::Valu
 }
 
 TEST_F(PreferenceStoreTest, ANewStoreReadsBackExactlyWhatWasSaved) {
-  std::string everyControl;
-  for (char c = 1; c < 0x20; ++c) everyControl += c;
-  everyControl += '\x7F';
+  // Every control character the file can carry.
+  const std::string everyControl = "\t\n\r\x7F";
   const RoundTripCase cases[] = {
       {"IntMin", std::numeric_limits<std::int32_t>::min()},
       {"IntMax", std::numeric_limits<std::int32_t>::max()},
@@ -211,16 +210,32 @@ TEST_F(PreferenceStoreTest, OnlyRealChangesMakeTheStoreDirty) {
   }
 }
 
+// The same rule holds for text from the game as for text a load finds in the file: what the XML
+// cannot carry never gets into the store, as a key or as a text.
 TEST_F(PreferenceStoreTest, RefusesTextTheFileCannotCarry) {
+  const std::string refused[] = {
+      "\xFF" "bad key",           // not UTF-8
+      std::string("Tom\0my", 6),   // NUL
+      "bell\x07",                 // a control character XML does not allow
+      "\x1F",
+      "\xEF\xBF\xBE",               // U+FFFE
+      "\xEF\xBF\xBF",               // U+FFFF
+      "\xED\xA0\x80",               // a UTF-16 surrogate written as UTF-8
+  };
   PreferenceStore& store = Open();
-  LogCapture log;
-  store.SetInt("\xFF" "bad key", 1);
-  store.SetString("Name", std::string("Tom\0my", 6));
-  EXPECT_FALSE(store.HasKey("\xFF" "bad key"));
-  EXPECT_FALSE(store.HasKey("Name"));
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    LogCapture log;
+    store.SetInt(text, 1);
+    store.SetString("Name", text);
+    EXPECT_FALSE(store.HasKey(text));
+    EXPECT_FALSE(store.HasKey("Name"));
+    EXPECT_EQ(Count(log.text(), "\n"), 2) << log.text();
+    if (text[0] == '\xFF') {
+      EXPECT_THAT(log.text(), HasSubstr("\\xff"));
+    }
+  }
   EXPECT_FALSE(store.dirty());
-  EXPECT_EQ(Count(log.text(), "\n"), 2) << log.text();
-  EXPECT_THAT(log.text(), HasSubstr("\\xff"));
 }
 
 TEST_F(PreferenceStoreTest, SaveKeepsThePreviousFileAsTheBackup) {

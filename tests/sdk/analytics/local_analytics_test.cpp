@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/prefs/forked_run.h"
 #include "sdk/analytics/temp_data_dir.h"
 
 namespace sdk {
@@ -145,24 +148,42 @@ int Count(const std::string& text, std::string_view part) {
 // A full disk (here /dev/full behind the file's name) or a missing folder costs the events, not the
 // game, and says so once rather than at every event.
 TEST_F(LocalAnalyticsTest, AFileThatCannotBeWrittenIsLoggedOnceAndNeverThrows) {
+  enum class Trouble { kFullDisk, kDevice, kMissingFolder };
   struct Case {
     const char* name;
-    bool fullDisk;
+    Trouble trouble;
   };
-  for (const Case& c : {Case{"full disk", true}, Case{"missing folder", false}}) {
+  for (const Case& c : {Case{"full disk", Trouble::kFullDisk}, Case{"a device in its place", Trouble::kDevice},
+                        Case{"missing folder", Trouble::kMissingFolder}}) {
     SCOPED_TRACE(c.name);
     TempDataDir dir;
     std::filesystem::path dataDir = dir.path();
-    if (c.fullDisk) {
+    if (c.trouble == Trouble::kDevice) {
       std::filesystem::create_symlink("/dev/full", dataDir / LocalAnalytics::kFileName);
-    } else {
+    } else if (c.trouble == Trouble::kMissingFolder) {
       dataDir /= "not-made";
     }
-    engine::LogCapture log;
-    LocalAnalytics analytics(dataDir, FixedClock());
-    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(analytics.LogEvent("Upgrade", {"CarName", "Car1"}));
-    EXPECT_EQ(Count(log.text(), "analytics: cannot"), 1) << log.text();
-    EXPECT_EQ(analytics.nextSequence(), 1u) << "nothing was written, so nothing was numbered";
+    // In a child, so that the file size limit standing in for a full disk ends with it.
+    const std::string report = engine::ForkedRun::Within(10, [&] {
+      if (c.trouble == Trouble::kFullDisk) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("cannot limit the file size");
+      }
+      engine::LogCapture log;
+      LocalAnalytics analytics(dataDir, FixedClock());
+      for (int i = 0; i < 3; ++i) {
+        try {
+          analytics.LogEvent("Upgrade", {"CarName", "Car1"});
+        } catch (...) {
+          return std::string("threw");
+        }
+      }
+      return fmt::format("{} line(s) saying it cannot, next sequence {}", Count(log.text(), "analytics: cannot"),
+                         analytics.nextSequence());
+    });
+    // Nothing was written, so nothing was numbered.
+    EXPECT_EQ(report, "1 line(s) saying it cannot, next sequence 1");
   }
 }
 

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <array>
 #include <ostream>
 
 #include "engine/core/log.h"
+#include "engine/prefs/forked_run.h"
+#include "engine/prefs/hostile_file.h"
+#include "engine/prefs/temp_data_dir.h"
 #include "sdk/games/saved_game_file.h"
+#include "sdk/games/saved_game_store.h"
 #include "sdk/games/saved_game_name.h"
 #include "sdk/games/games_fixture.h"
 
@@ -245,6 +252,75 @@ TEST_F(SavedGamesTest, RequestsNeedASignedInPlayerAnOpenGameAndAPngCover) {
   EXPECT_EQ(Commit(opened.game, {}, Text("x")).status, SavedGameStatus::AuthenticationError);
   services_->settings().offline = true;
   EXPECT_EQ(Open("Skrellmarch").status, SavedGameStatus::TimeoutError);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever else sits where a saved game or its waiting version belongs is a damaged game: it is
+// neither read without end nor waited on, and the list leaves it out.
+class HostileSavedGameTest : public ::testing::TestWithParam<std::tuple<engine::HostileFile::Case, bool>> {};
+
+TEST_P(HostileSavedGameTest, IsDamagedNotAHang) {
+  const auto& [hostile, pending] = GetParam();
+  const std::filesystem::path cloud = std::filesystem::path(::testing::TempDir()) /
+                                      ("vornhaul-hostile-cloud-" + std::string(hostile.name) + (pending ? "-pending" : ""));
+  std::filesystem::remove_all(cloud);
+  std::filesystem::create_directories(cloud);
+  const sdk::SavedGameStore store(cloud);
+  engine::HostileFile::Plant(hostile.kind, store.PathOf("Slot1", pending), 64u << 20);
+  EXPECT_EQ(engine::ForkedRun::Within(10,
+                                      [&] {
+                                        engine::LogCapture quiet;
+                                        sdk::SavedGameRecord record;
+                                        std::string error;
+                                        const auto load = store.Read("Slot1", pending, record, error);
+                                        if (load != sdk::SavedGameStore::Load::Damaged) return "read as " + std::to_string(int(load));
+                                        if (error.find("Slot1") == std::string::npos) return "the error does not name the file: " + error;
+                                        return store.List().empty() ? std::string("damaged") : std::string("damaged but listed");
+                                      }),
+            "damaged");
+  std::filesystem::remove_all(cloud);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileSavedGameTest,
+                         ::testing::Combine(::testing::ValuesIn(engine::HostileFile::All()), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Waiting" : "Stored");
+                         });
+
+// A commit cut off part-way (the disk full, the file size limit reached) must leave the stored game
+// exactly as it was; the limit is set in a child so the cut lands inside the new file's bytes.
+TEST(SavedGameStoreCutTest, AWriteCutShortLeavesTheStoredGameWhole) {
+  const std::filesystem::path cloud = std::filesystem::path(::testing::TempDir()) / "vornhaul-cut-cloud";
+  std::filesystem::remove_all(cloud);
+  const sdk::SavedGameStore store(cloud);
+  sdk::SavedGameRecord record;
+  record.name = "Slot1";
+  record.version = 1;
+  record.data = Payload();
+  std::string error;
+  ASSERT_TRUE(store.Write(record, false, error)) << error;
+  const std::string before = engine::TempDataDir::Read(store.PathOf("Slot1", false));
+
+  EXPECT_EQ(engine::ForkedRun::Within(10,
+                                      [&] {
+                                        sdk::SavedGameRecord bigger = record;
+                                        bigger.version = 2;
+                                        bigger.data.insert(bigger.data.end(), 4 * before.size(), 7);
+                                        ::signal(SIGXFSZ, SIG_IGN);
+                                        const rlimit limit{before.size() * 2, before.size() * 2};
+                                        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("cannot limit");
+                                        std::string problem;
+                                        return std::string(store.Write(bigger, false, problem) ? "written" : "refused");
+                                      }),
+            "refused");
+  EXPECT_EQ(engine::TempDataDir::Read(store.PathOf("Slot1", false)), before);
+  sdk::SavedGameRecord read;
+  ASSERT_EQ(store.Read("Slot1", false, read, error), sdk::SavedGameStore::Load::Found) << error;
+  EXPECT_EQ(read.version, 1u);
+  std::filesystem::remove_all(cloud);
 }
 
 }  // namespace

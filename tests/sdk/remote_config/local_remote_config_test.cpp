@@ -13,6 +13,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_dispatcher.h"
+#include "engine/prefs/forked_run.h"
+#include "engine/prefs/hostile_file.h"
 #include "sdk/analytics/temp_data_dir.h"
 
 namespace sdk {
@@ -136,6 +138,28 @@ TEST_F(LocalRemoteConfigTest, ADirectoryInPlaceOfTheFileIsABrokenFetch) {
   EXPECT_FALSE(result.succeeded);
   EXPECT_THAT(result.error, HasSubstr("not a file"));
 }
+
+// Whatever else sits where the file belongs is a broken fetch, never a hang or a read without end.
+class HostileRemoteConfigTest : public ::testing::TestWithParam<engine::HostileFile::Case> {};
+
+TEST_P(HostileRemoteConfigTest, IsABrokenFileNotAHang) {
+  TempDataDir dir;
+  const std::filesystem::path file = dir.path() / "remote_config.json";
+  engine::HostileFile::Plant(GetParam().kind, file, LocalRemoteConfig::kMostFileBytes);
+  EXPECT_EQ(engine::ForkedRun::Within(10,
+                                      [&] {
+                                        RemoteConfig::Values values;
+                                        std::string error;
+                                        const auto status = LocalRemoteConfig::ReadFile(file, values, error);
+                                        if (status != LocalRemoteConfig::ReadStatus::kBroken) return "read as " + std::to_string(int(status));
+                                        if (error.find(file.string()) == std::string::npos) return "the error does not name the file: " + error;
+                                        return values.empty() ? std::string("broken") : std::string("broken, with values");
+                                      }),
+            "broken");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileRemoteConfigTest, ::testing::ValuesIn(engine::HostileFile::All()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Within the expiry of the last successful fetch the file is not read again; past it, with expiry 0,
 // before any success, or when the clock went back, it is.
