@@ -184,6 +184,11 @@ bool Application::Start(int& exitCode) {
   SceneManager& scenes = runtime_->scenes();
   scenes.AddLoadedListener([this](Scene& scene) { LoadNavMesh(scene); });
   content_->RegisterScenes(scenes);
+  if (const LoadResult<void> files = content_->CheckSceneFiles(); !files) {
+    std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << files.error().what() << "\n";
+    exitCode = 1;
+    return false;
+  }
   LoadResult<std::vector<std::string>> developer = ReadDeveloperScenes(content_->project());
   if (!developer) {
     std::cerr << "vornhaul: the content in " << contentDir.string() << " is broken: " << developer.error().what() << "\n";

@@ -73,6 +73,24 @@ void Content::RegisterScenes(SceneManager& scenes) {
   }
 }
 
+LoadResult<void> Content::CheckSceneFiles() const {
+  for (const std::string& name : project_.scenes()) {
+    const std::string shown = "scenes/" + name + ".json";
+    std::filesystem::path file;
+    std::string error;
+    std::error_code ec;
+    if (!directory_.Resolve("scenes", name, ".json", file, error)) {
+      // The refusal as the read would give it.
+    } else if (std::filesystem::is_directory(file, ec)) {
+      error = "the scene '" + name + "' of the build order is a folder, " + shown + ", not a file";
+    } else if (!std::filesystem::is_regular_file(file, ec)) {
+      error = "the scene '" + name + "' of the build order has no file " + shown;
+    }
+    if (!error.empty()) return LoadError("project.json", "", "scenes", error);
+  }
+  return {};
+}
+
 LoadResult<void> Content::ValidateFile(const std::string& path, SceneRecord* record) {
   return GuardLoad(path, [&] { ValidateNow(path, record); });
 }

@@ -49,6 +49,9 @@ class Content : public Service<Content> {
   /// rather than found. `name` is the scene's name, as in ReadScene.
   LoadResult<std::vector<GameObject*>> ReadSceneText(const std::string& name, const std::string& text,
                                                      SceneRecord* record = nullptr);
+  /// Every scene of the build order has its file, a file and not a folder: a scene is read only when
+  /// the game goes to it, and a gap found then would leave the player stuck mid-career.
+  LoadResult<void> CheckSceneFiles() const;
   /// Any file under content/, by its kind (scene, template, project settings, asset).
   LoadResult<void> ValidateFile(const std::string& relativePath, SceneRecord* record = nullptr);
 

@@ -95,3 +95,18 @@ TEST_F(BrokenContent, AFileTheCarNeedsStopsTheGameBeforeTheLevelRuns) {
     EXPECT_EQ(run.output.find("stopped after"), std::string::npos) << "no frame ran\n" << run.output;
   }
 }
+
+// The garage is read only when a run ends: without its file the player would be stranded after
+// the first run, so the game refuses to start instead.
+TEST_F(BrokenContent, ASceneOfTheBuildOrderWithoutItsFileStopsTheGameAtStart) {
+  fs::remove(content() / "scenes/Garage.json");
+  const GameRun missing = Play(content(), data());
+  EXPECT_EQ(missing.exitCode, 1) << missing.output;
+  EXPECT_NE(missing.output.find("has no file scenes/Garage.json"), std::string::npos) << missing.output;
+
+  fs::create_directory(content() / "scenes/Garage.json");
+  const GameRun folder = Play(content(), data());
+  EXPECT_EQ(folder.exitCode, 1) << folder.output;
+  EXPECT_NE(folder.output.find("is a folder, scenes/Garage.json"), std::string::npos) << folder.output;
+  EXPECT_EQ(folder.output.find("stopped after"), std::string::npos) << "no frame ran\n" << folder.output;
+}

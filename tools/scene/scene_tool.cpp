@@ -323,23 +323,9 @@ bool SceneTool::CheckProjectAtStart(const engine::ProjectSettings& project, bool
     clean = false;
   }
   if (!filesToo) return clean;
-  // Each scene of the build order is read from its file when the game goes to it.
-  for (const std::string& name : project.scenes()) {
-    const std::string shown = "scenes/" + name + ".json";
-    fs::path file;
-    std::string error;
-    std::error_code ec;
-    if (!content_->directory().Resolve("scenes", name, ".json", file, error)) {
-      // Reported as the read would report it.
-    } else if (fs::is_directory(file, ec)) {
-      error = "the scene '" + name + "' of the build order is a folder, " + shown + ", not a file";
-    } else if (!fs::is_regular_file(file, ec)) {
-      error = "the scene '" + name + "' of the build order has no file " + shown;
-    }
-    if (!error.empty()) {
-      err_ << engine::LoadError("project.json", "", "scenes", error).what() << "\n";
-      clean = false;
-    }
+  if (const engine::LoadResult<void> files = content_->CheckSceneFiles(); !files) {
+    err_ << files.error().what() << "\n";
+    clean = false;
   }
   return clean;
 }
