@@ -146,7 +146,14 @@ TEST(CameraController, SwitchedOnEachStepTurnsThenFliesAlongTheNewOrientation) {
 
 TEST(CameraController, TheRightButtonTogglesControlWithTheCursorAndTheView) {
   FreeCameraBench bench;
+  // The level's own rig, below the free camera's priority as the scenes place them.
+  engine::GameObject* chase = engine::GameObject::Create("CameraRig");
+  engine::VirtualCamera* chaseRig = chase->AddComponent<engine::VirtualCamera>();
+  bench.rig().priority = 20;
+  bench.Step();
+  EXPECT_EQ(engine::VirtualCamera::Live(), chaseRig);
   bench.RightClick();
+  EXPECT_EQ(engine::VirtualCamera::Live(), &bench.rig());
   EXPECT_TRUE(bench.controller().controlEnabled());
   EXPECT_FALSE(engine::Cursor::visible());
   EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::kLocked);
@@ -161,6 +168,7 @@ TEST(CameraController, TheRightButtonTogglesControlWithTheCursorAndTheView) {
   EXPECT_TRUE(engine::Cursor::visible());
   EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::kNone);
   EXPECT_FALSE(bench.rig().enabled());
+  EXPECT_EQ(engine::VirtualCamera::Live(), chaseRig) << "back to the level's camera";
   bench.input().mouse().AddDelta({10, 0});
   bench.Keys({"w"}, true);
   bench.Step();
