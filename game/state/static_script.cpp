@@ -43,7 +43,23 @@ void LogCurrency(std::string_view event, std::int64_t value) {
 
 StaticScript::State StaticScript::state_;
 
-void StaticScript::Reset() { state_ = State{}; }
+namespace {
+// Kept outside State on purpose: a reset clears what the hooks name, never the hooks themselves.
+std::vector<void (*)()>& ResetHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void StaticScript::Reset() {
+  state_ = State{};
+  for (void (*clear)() : ResetHooks()) clear();
+}
+
+void StaticScript::AddResetHook(void (*clear)()) {
+  std::vector<void (*)()>& hooks = ResetHooks();
+  if (clear != nullptr && std::find(hooks.begin(), hooks.end(), clear) == hooks.end()) hooks.push_back(clear);
+}
 
 // The reports log what the balance really gained or lost, which is the doubled gain or the price
 // except when the balance hit the end of its range: then the reports still add up to the balance.

@@ -87,6 +87,10 @@ class StaticScript : public engine::Behaviour {
   /// outside this class (the running scene's camera shake, the cloud save's process start time)
   /// are cleared by this same call when they come, never by a reset of their own.
   static void Reset();
+  /// How a class-wide field kept above this library joins Reset: `clear` runs at every Reset from
+  /// then on, in the order the hooks came. Adding the same function again changes nothing, so a
+  /// behaviour may add its hook each time one is created.
+  static void AddResetHook(void (*clear)());
 
   /// What a gain of `money` credits: every gain in the game pays twice over. The one place the
   /// doubling is decided; AddMoney credits this and the results panel shows it.

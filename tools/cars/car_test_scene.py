@@ -252,6 +252,10 @@ def build():
     objects.append({"name": "CameraRig", "transform": {"position": [0, 3.5, -8]}, "components": [
         {"type": "VirtualCamera", "fields": {"follow": {"ref": car_id}, "lookAt": {"ref": car_id}, "followOffset": [0, 3.1, -7.2],
                                              "positionDamping": [0.25, 0.35, 0.2], "rotationDamping": 0.12, "fieldOfView": 58}}]})
+    # The free camera: off until the right mouse button, then it takes over the view.
+    objects.append({"name": "FreeCamera", "transform": {"position": [0, 3.5, -8]}, "components": [
+        {"type": "VirtualCamera", "fields": {"priority": 20, "positionDamping": [0, 0, 0], "rotationDamping": 0, "fieldOfView": 58}},
+        {"type": "CameraController", "fields": {"mouseSpeed": 0.15, "movieSpeed": 0.3}}]})
     objects.append(hud_obj)
     return {"objects": objects}
 

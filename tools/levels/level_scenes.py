@@ -1072,7 +1072,8 @@ def build(level):
          "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},
         {"id": rig_id, "name": "CameraRig", "transform": {"position": vec(behind), "rotation": [12, r(yaw, 2), 0]},
          "components": [{"type": "VirtualCamera", "fields": {"followOffset": [0, 3.2, -7.5], "positionDamping": [0.25, 0.35, 0.2],
-                                                             "rotationDamping": 0.12, "fieldOfView": 58}}]},
+                                                             "rotationDamping": 0.12, "fieldOfView": 58}},
+                        {"type": "CameraShake"}]},
         hud_obj,
         results_obj,
     ]

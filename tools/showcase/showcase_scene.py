@@ -242,6 +242,10 @@ def build(heights):
                     "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 600}}]})
     objects.append({"name": "CameraRig", "transform": {"position": [r(car_x - 9), r(height_at(heights, car_x, car_z) + 6), car_z - 13]},
                     "components": [{"type": "VirtualCamera", "fields": {"lookAt": {"ref": car_id}, "fieldOfView": 55}}]})
+    # The free camera: off until the right mouse button, then it takes over the view.
+    objects.append({"name": "FreeCamera", "transform": {"position": [r(car_x - 9), r(height_at(heights, car_x, car_z) + 6), car_z - 13]}, "components": [
+        {"type": "VirtualCamera", "fields": {"priority": 20, "positionDamping": [0, 0, 0], "rotationDamping": 0, "fieldOfView": 55}},
+        {"type": "CameraController", "fields": {"mouseSpeed": 0.15, "movieSpeed": 0.3}}]})
     objects.append(hud(ids))
     return {"objects": objects}
 

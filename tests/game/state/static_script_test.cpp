@@ -159,5 +159,22 @@ TEST_F(SharedStateTest, ResetPutsEverySharedFieldBackToItsInitialValue) {
   EXPECT_TRUE(kept) << "forgetting the car does not destroy it";
 }
 
+// Class-wide fields of the libraries above (the scene's camera shake) are cleared by the same reset.
+std::vector<int> clearedInOrder;
+void ClearFirst() { clearedInOrder.push_back(1); }
+void ClearSecond() { clearedInOrder.push_back(2); }
+
+TEST_F(SharedStateTest, ResetRunsEachAddedHookOnceAtEveryResetInTheOrderTheyCame) {
+  StaticScript::AddResetHook(&ClearFirst);
+  StaticScript::AddResetHook(&ClearSecond);
+  StaticScript::AddResetHook(&ClearFirst);  // a second behaviour of the same kind adds it again
+  StaticScript::AddResetHook(nullptr);
+  clearedInOrder.clear();
+  StaticScript::Reset();
+  EXPECT_EQ(clearedInOrder, (std::vector<int>{1, 2}));
+  StaticScript::Reset();
+  EXPECT_EQ(clearedInOrder, (std::vector<int>{1, 2, 1, 2})) << "the hooks outlive the reset";
+}
+
 }  // namespace
 }  // namespace game
