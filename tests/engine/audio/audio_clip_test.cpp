@@ -37,7 +37,8 @@ std::vector<std::uint8_t> MakeWav(int channels, int rate, int bits, const std::v
   Put16(b, 1);
   Put16(b, unsigned(channels));
   Put32(b, std::uint32_t(rate));
-  Put32(b, std::uint32_t(rate * channels * bits / 8));
+  // In 64 bits: the hostile rates of the tests overflow an int here.
+  Put32(b, std::uint32_t(std::int64_t(rate) * channels * bits / 8));
   Put16(b, unsigned(channels * bits / 8));
   Put16(b, unsigned(bits));
   PutTag(b, "LIST");
