@@ -78,11 +78,14 @@ TEST(LevelNavigation, LevelOneHasAMeshAlongItsRoadAndShouldersThatTheCacheGivesB
   }
   if (runs.back().empty()) runs.pop_back();
   ASSERT_LE(off.size(), 2u) << "points of the road off the mesh: the first is #" << off.front();
-  if (off.size() == 2) EXPECT_EQ(off[1], off[0] + 1) << "off the mesh in two places";
+  if (off.size() == 2) {
+    EXPECT_EQ(off[1], off[0] + 1) << "off the mesh in two places";
+  }
   EXPECT_LE(runs.size(), 2u);
   for (const auto& run : runs) {
-    for (const glm::vec3& p : run)
+    for (const glm::vec3& p : run) {
       EXPECT_TRUE(mesh->Connected(run.front(), p, reach)) << "no way along the road to " << p.x << ", " << p.z;
+    }
   }
   // The start and the finish are on the mesh: the road's line runs from one to beyond the other.
   EXPECT_EQ(runs.front().front(), line.front());
