@@ -48,7 +48,7 @@ TOXIC_LIFT = 0.07
 # and height in tools/humanoid), a kerb's step and the hills beside the road. Zombies stand and
 # chase near the road, so the bake covers the road's box and this much ground around it rather
 # than the whole terrain, most of which nobody walks and which would only slow the bake.
-NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agentSlope": 40, "cellSize": 0.3,
+NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agentSlope": 40, "cellSize": 0.4,
              "cellHeight": 0.2}
 NAV_MARGIN = 30.0
 
