@@ -40,7 +40,10 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 
 void AppendFile(const std::filesystem::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
-  out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In blocks, not a character at a time: a level's files come to megabytes and are read again on
+  // every load of the level, the restart of a run among them.
+  char block[1 << 16];
+  while (in.read(block, sizeof(block)) || in.gcount() > 0) out.append(block, std::size_t(in.gcount()));
 }
 
 // What a scene's static geometry is made of: its own file, and the templates and meshes any scene

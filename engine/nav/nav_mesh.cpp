@@ -5,6 +5,8 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -86,6 +88,31 @@ bool NavMesh::SamplePosition(const glm::vec3& point, const glm::vec3& halfExtent
   if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, &filter, &ref, nearest)) || ref == 0) return false;
   onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
   return true;
+}
+
+bool NavMesh::Connected(const glm::vec3& from, const glm::vec3& to, const glm::vec3& halfExtents) const {
+  dtQueryFilter filter;
+  dtPolyRef start = 0, goal = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(&from.x, &halfExtents.x, &filter, &start, nearest)) || start == 0) return false;
+  if (dtStatusFailed(query_->findNearestPoly(&to.x, &halfExtents.x, &filter, &goal, nearest)) || goal == 0) return false;
+  // A flood over the polygons' links rather than a path search: a search gives up when its node
+  // pool runs out, which on a long level would read as "no way there".
+  std::unordered_set<dtPolyRef> seen{start};
+  std::vector<dtPolyRef> open{start};
+  while (!open.empty()) {
+    const dtPolyRef ref = open.back();
+    open.pop_back();
+    if (ref == goal) return true;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) continue;
+    for (unsigned int link = poly->firstLink; link != DT_NULL_LINK; link = tile->links[link].next) {
+      const dtPolyRef next = tile->links[link].ref;
+      if (next != 0 && seen.insert(next).second) open.push_back(next);
+    }
+  }
+  return false;
 }
 
 }  // namespace engine

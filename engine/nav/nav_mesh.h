@@ -27,6 +27,9 @@ class NavMesh {
   int polygonCount() const;
   /// The nearest point on the mesh within `halfExtents` of `point`; false when there is none.
   bool SamplePosition(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& onMesh) const;
+  /// Whether a walker can get from the mesh nearest `from` to the mesh nearest `to` (each within
+  /// `halfExtents`): the two lie on one connected piece, however long the way between them.
+  bool Connected(const glm::vec3& from, const glm::vec3& to, const glm::vec3& halfExtents) const;
   /// The baked bytes, as the cache stores them.
   const std::vector<std::uint8_t>& data() const { return data_; }
 

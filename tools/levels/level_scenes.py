@@ -44,6 +44,14 @@ ROAD_LIFT = 0.04
 LINE_LIFT = 0.055
 TOXIC_LIFT = 0.07
 
+# The walkers the level's navigation mesh is cut for: the humanoid zombies (their agents' radius
+# and height in tools/humanoid), a kerb's step and the hills beside the road. Zombies stand and
+# chase near the road, so the bake covers the road's box and this much ground around it rather
+# than the whole terrain, most of which nobody walks and which would only slow the bake.
+NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agentSlope": 40, "cellSize": 0.4,
+             "cellHeight": 0.2}
+NAV_MARGIN = 30.0
+
 LEVEL1 = {
     "name": "Level-1",
     "mesh_dir": "level1",
@@ -745,6 +753,18 @@ class Builder:
                 objects.append(self.crate((x, self.level.ground(x, z) + 1.05, z), 0.95))
         return finish_id, objects
 
+    def navigation(self):
+        xs = [p[0] for p in self.course.samples]
+        zs = [p[2] for p in self.course.samples]
+        lo = (min(xs) - NAV_MARGIN, min(zs) - NAV_MARGIN)
+        hi = (max(xs) + NAV_MARGIN, max(zs) + NAV_MARGIN)
+        # All heights the terrain can take, the creek's bed and the hills' tops alike.
+        centre = [r((lo[0] + hi[0]) / 2, 2), HEIGHT_RANGE / 2, r((lo[1] + hi[1]) / 2, 2)]
+        size = [r(hi[0] - lo[0], 2), HEIGHT_RANGE + 2.0, r(hi[1] - lo[1], 2)]
+        return {"name": "Navigation", "components": [
+            {"type": "NavMeshSettings", "fields": dict(NAV_AGENT, useBounds=True, boundsCenter=centre, boundsSize=size)},
+            {"type": "CrowdFocus"}]}
+
     def route(self):
         points = []
         s = self.spec["spawn"]
@@ -1067,6 +1087,7 @@ def build(level):
                                        {"name": "Signs", "children": b.signs()}] + b.nature()},
         place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
         b.route(),
+        b.navigation(),
         {"name": "Listener", "components": [{"type": "AudioListener"}]},
         {"name": "Main Camera", "transform": {"position": vec(behind)},
          "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},

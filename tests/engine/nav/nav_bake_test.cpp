@@ -97,6 +97,25 @@ TEST_F(NavTest, BakeBoundsLimitTheMesh) {
   }
 }
 
+// Two floors with a gap a walker cannot cross, one of them a long, winding corridor of many
+// polygons: connected within each floor, to its far end too, never across the gap or off the mesh.
+TEST_F(NavTest, ConnectedFollowsTheMeshHoweverLongTheWay) {
+  Box("Near", -30.0f, 0.0f, glm::vec3(20.0f, 1.0f, 20.0f));
+  // A zigzag of strips, each meeting the next at its end: the way from one end to the other is
+  // far longer than the straight line.
+  for (int k = 0; k < 12; ++k) {
+    Box("Strip", 20.0f + 8.0f * float(k), 0.0f, glm::vec3(3.0f, 1.0f, 60.0f));
+    if (k + 1 < 12) Box("Joint", 24.0f + 8.0f * float(k), (k % 2 == 0 ? 28.0f : -28.0f), glm::vec3(11.0f, 1.0f, 4.0f));
+  }
+  ASSERT_TRUE(Bake());
+  const engine::NavMesh& mesh = *nav_.navMesh();
+  const glm::vec3 reach(1.0f, 2.0f, 1.0f);
+  EXPECT_TRUE(mesh.Connected(glm::vec3(-35.0f, 0.0f, -5.0f), glm::vec3(-25.0f, 0.0f, 5.0f), reach));
+  EXPECT_TRUE(mesh.Connected(glm::vec3(20.0f, 0.0f, -20.0f), glm::vec3(108.0f, 0.0f, 20.0f), reach));
+  EXPECT_FALSE(mesh.Connected(glm::vec3(-30.0f, 0.0f, 0.0f), glm::vec3(20.0f, 0.0f, 0.0f), reach));
+  EXPECT_FALSE(mesh.Connected(glm::vec3(-30.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.0f), reach)) << "the gap has no mesh";
+}
+
 TEST_F(NavTest, CacheIsUsedOnTheSecondLoadAndRebuiltWhenTheHashChanges) {
   Floor();
   const std::uint64_t scene = engine::NavMeshBaker::HashBytes("{\"name\": \"Level-1\"}");
