@@ -1,5 +1,6 @@
-// The runner re-aims its agent at the car of the run only every tenth physics step, and not at
-// all while its agent is off; it starts its running clip when it first becomes active.
+// The chase of the car over a flat navigation mesh: a woken zombie aims at the car every frame and
+// turns along its walk, a sleeping or frozen one stays put; the runner re-aims its agent only every
+// tenth physics step, not at all while its agent is off, and starts its running clip.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/box_collider.h"
 #include "game/state/static_script.h"
+#include "game/zombies/zombie.h"
 #include "game/zombies/zombie_runner.h"
 
 namespace {
@@ -55,6 +57,20 @@ class RunnerBench {
     return *runner;
   }
 
+  game::Zombie& Walker() {
+    engine::GameObject* go = engine::GameObject::Create("Zombie");
+    go->SetActive(false);
+    go->transform().SetPosition(glm::vec3(10.0f, 0.0f, 10.0f));
+    auto* zombie = go->AddComponent<game::Zombie>();
+    zombie->navMeshAgent = go->AddComponent<engine::NavMeshAgent>();
+    zombie->sounds.emplace_back();
+    zombie->bloods.emplace_back();
+    go->SetActive(true);
+    return *zombie;
+  }
+  void Frames(int n) { runtime_.RunFrames(n, 0.02); }
+  void PutCar(const glm::vec3& at) { car_->transform().SetPosition(at); }
+
   /// Moves the car somewhere new on the floor, then runs one frame of one physics step.
   void StepWithCarAt(int step) {
     car_->transform().SetPosition(glm::vec3(float(step % 5) * 5.0f - 9.0f, 0.0f, float(step / 5 % 5) * 5.0f - 9.0f));
@@ -68,6 +84,39 @@ class RunnerBench {
   engine::NavigationSystem nav_;
   engine::GameObject* car_ = nullptr;
 };
+
+TEST(ZombieChase, AWokenZombieWalksAtTheCarFacingItsWayAndASwitchedOffOneStaysPut) {
+  struct Case {
+    const char* what;
+    void (*before)(game::Zombie&);
+    bool walks;
+  };
+  const std::vector<Case> cases = {
+      {"awake", [](game::Zombie&) {}, true},
+      {"asleep", [](game::Zombie& z) { z.navMeshAgent->SetEnabled(false); }, false},
+      {"frozen", [](game::Zombie& z) { z.Freezed(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunnerBench bench(std::string("walk_") + c.what);
+    bench.PutCar(glm::vec3(-10.0f, 0.0f, 10.0f));
+    game::Zombie& zombie = bench.Walker();
+    c.before(zombie);
+    const glm::vec3 start = zombie.transform().position();
+    bench.Frames(60);
+    const glm::vec3 moved = zombie.transform().position() - start;
+    if (!c.walks) {
+      EXPECT_LT(glm::length(moved), 0.01f);
+      continue;
+    }
+    EXPECT_EQ(zombie.navMeshAgent->destination(), glm::vec3(-10.0f, 0.0f, 10.0f));
+    EXPECT_LT(moved.x, -1.0f) << "it walks toward the car";
+    EXPECT_GT(glm::dot(zombie.transform().forward(), glm::vec3(-1.0f, 0.0f, 0.0f)), 0.9f) << "and faces its way";
+    bench.PutCar(glm::vec3(10.0f, 0.0f, -10.0f));
+    bench.Frames(1);
+    EXPECT_EQ(zombie.navMeshAgent->destination(), glm::vec3(10.0f, 0.0f, -10.0f)) << "aimed again the next frame";
+  }
+}
 
 TEST(ZombieRunner, ReAimsAtTheCarEveryTenthPhysicsStepOnly) {
   RunnerBench bench("tenth");
