@@ -6,6 +6,7 @@
 #include "engine/anim/procedural_motion.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/asset_registry.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/json_numbers.h"
 #include "engine/reflect/read_context.h"
@@ -44,7 +45,8 @@ template <class Key> void Bracket(const std::vector<Key>& keys, float time, std:
 
 }  // namespace
 
-AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
+AnimationClip AnimationClip::Read(const JsonValue& node, ReadContext& context) {
+  const Json& json = AsJson(node);
   if (!json.is_object()) context.Fail("an animation clip is a JSON object");
   AnimationClip clip;
   for (const auto& [name, value] : json.items()) {
@@ -110,7 +112,7 @@ AnimationClip AnimationClip::Read(const Json& json, ReadContext& context) {
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::filesystem::path& file, const std::string& shownName) {
   ReadContext context(shownName);
-  return std::make_shared<AnimationClip>(Read(Unwrap(JsonFile::Read(file, shownName)), context));
+  return std::make_shared<AnimationClip>(Read(AsValue(Unwrap(JsonFile::Read(file, shownName))), context));
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Procedural(std::string_view name) {

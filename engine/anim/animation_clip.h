@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/anim/animation_pose.h"
-#include "engine/reflect/json.h"
+#include "engine/reflect/json_value.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ class AnimationClip {
   AnimationClip() = default;
 
   /// A keyframed clip from the JSON of a clip file; errors through the context.
-  static AnimationClip Read(const Json& json, ReadContext& context);
+  static AnimationClip Read(const JsonValue& node, ReadContext& context);
   static std::shared_ptr<AnimationClip> Load(const std::filesystem::path& file, const std::string& shownName);
   /// A built-in motion; null for a name that is not one.
   static std::shared_ptr<const AnimationClip> Procedural(std::string_view name);

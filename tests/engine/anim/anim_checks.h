@@ -42,7 +42,7 @@ inline engine::Transform* BoneOf(engine::SkinnedMeshRenderer& skin, const std::s
 
 inline std::shared_ptr<const engine::AnimationClip> ClipFrom(const char* json) {
   engine::ReadContext context("animations/test.json");
-  return std::make_shared<engine::AnimationClip>(engine::AnimationClip::Read(engine::Json::parse(json), context));
+  return std::make_shared<engine::AnimationClip>(engine::AnimationClip::Read(engine::AsValue(engine::Json::parse(json)), context));
 }
 
 /// The angle in degrees between two rotations.
