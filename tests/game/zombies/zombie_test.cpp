@@ -173,6 +173,27 @@ TEST(ZombieDeath, EachKillerShowsItsKindOfDeathAndAFrozenZombieShattersInIce) {
   }
 }
 
+TEST(ZombieDeath, OnlyAnAwakeZombieCriesOutAsItDies) {
+  struct Case {
+    const char* what;
+    void (*before)(ZombieBench&, game::Zombie&);
+    bool cries;
+  };
+  const std::vector<Case> cases = {
+      {"awake", [](ZombieBench& b, game::Zombie& z) { z.OnTriggerEnter(b.Volume()); }, true},
+      {"asleep", [](ZombieBench& b, game::Zombie& z) { z.OnTriggerExit(b.Volume()); }, false},
+      {"frozen", [](ZombieBench&, game::Zombie& z) { z.Freezed(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZombieBench bench;
+    game::Zombie& zombie = bench.Make({Kind::Simple, 2});
+    c.before(bench, zombie);
+    zombie.Damage(glm::vec3(0.0f), 0.0f, 100, Death::Blood);
+    EXPECT_EQ(zombie.audioSource->isPlaying(), c.cries);
+  }
+}
+
 TEST(ZombieDeath, FreezingCountsOneKillHowEverOftenTheSprayHits) {
   ZombieBench bench;
   game::Zombie& zombie = bench.Make({});
