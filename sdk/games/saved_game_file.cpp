@@ -13,21 +13,6 @@ constexpr char kMagic[8] = {'V', 'O', 'R', 'N', 'S', 'A', 'V', 'E'};
 constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 4 + 8;
 constexpr std::size_t kChecksumBytes = 4;
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
-
 void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
 }
@@ -97,7 +82,7 @@ std::vector<std::uint8_t> SavedGameFile::Encode(const SavedGameRecord& record) {
   append(metadata.data(), metadata.size());
   append(record.cover.data(), record.cover.size());
   append(record.data.data(), record.data.size());
-  Put(out, Crc32(out), 4);
+  Put(out, Checksum(out), 4);
   return out;
 }
 
@@ -121,7 +106,7 @@ bool SavedGameFile::Decode(std::span<const std::uint8_t> bytes, SavedGameRecord&
     return false;
   }
   const std::size_t body = bytes.size() - kChecksumBytes;
-  if (Crc32(bytes.first(body)) != std::uint32_t(Get(bytes, body, 4))) {
+  if (Checksum(bytes.first(body)) != std::uint32_t(Get(bytes, body, 4))) {
     error = "its checksum does not match (damaged)";
     return false;
   }
@@ -138,6 +123,21 @@ bool SavedGameFile::Decode(std::span<const std::uint8_t> bytes, SavedGameRecord&
 bool SavedGameFile::LooksLikePng(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+std::uint32_t SavedGameFile::Checksum(std::span<const std::uint8_t> bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFFu;
 }
 
 }  // namespace sdk

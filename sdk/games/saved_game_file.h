@@ -30,6 +30,8 @@ class SavedGameFile {
   static std::vector<std::uint8_t> Encode(const SavedGameRecord& record);
   /// False with `error` saying what is wrong (header, a length, the checksum, the metadata).
   static bool Decode(std::span<const std::uint8_t> bytes, SavedGameRecord& record, std::string& error);
+  /// The CRC-32 that closes a file, over everything before it.
+  static std::uint32_t Checksum(std::span<const std::uint8_t> bytes);
   /// Whether `bytes` start like a PNG file.
   static bool LooksLikePng(std::span<const std::uint8_t> bytes);
 };

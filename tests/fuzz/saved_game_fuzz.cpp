@@ -3,7 +3,6 @@
 // checksum, which the harness appends, so the fuzzer gets past it into the sections; an input whose
 // first byte is odd is laid out by the harness too (metadata up to the first NUL, then the cover and
 // the data halves), so the metadata reader is reached without forging lengths.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,21 +13,6 @@
 #include "sdk/games/saved_game_file.h"
 
 namespace {
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
@@ -65,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     file.assign(input.begin(), input.end());
   }
-  Put(file, Crc32(file), 4);
+  Put(file, sdk::SavedGameFile::Checksum(file), 4);
 
   sdk::SavedGameRecord record;
   std::string error;
