@@ -278,6 +278,25 @@ TEST(ZombieDeath, AZombieWithoutDecalsDiesWithoutOneAndSaysSo) {
   EXPECT_NE(log.text().find("no blood decals"), std::string::npos);
 }
 
+// Only the capsule finds a living zombie, and the first blow removes it; a killer that still holds
+// the body (a projectile's own list, an explosion's overlap) may strike again, and the corpse takes it.
+TEST(ZombieDeath, ASecondBlowOnACorpseRepeatsItsEffectsAndLeavesTheRagdollSound) {
+  ZombieBench bench;
+  game::Zombie& zombie = bench.Make({});
+  engine::Ref<engine::GameObject> body = &zombie.gameObject();
+  zombie.OnTriggerEnter(bench.Volume());
+  zombie.Damage(glm::vec3(0.0f), 0.0f, 100, Death::Blood);
+  bench.Steps(1);
+  zombie.audioSource->Stop();
+  zombie.Damage(glm::vec3(2.0f, 0.0f, 0.0f), 50.0f, 100, Death::Fire);
+  EXPECT_EQ(ZombieBench::Decals().size(), 2u);
+  EXPECT_EQ(zombie.particleTypeStandart, Death::Fire);
+  EXPECT_TRUE(zombie.fire->isPlaying());
+  EXPECT_TRUE(zombie.colliders->activeSelf()) << "still a ragdoll";
+  bench.Steps(505);
+  EXPECT_FALSE(body) << "removed on the first death's schedule";
+}
+
 TEST(ZombieDeath, TheBodyIsRemovedTenSecondsAfterDeathAndItsShardsAndDecalStay) {
   ZombieBench bench;
   game::Zombie& zombie = bench.Make({});
