@@ -26,15 +26,28 @@ bool ShouldBeActive(const GameObject& go) {
   if (!go.activeSelf()) return false;
   const Transform* parent = go.transform().parent();
   if (parent != nullptr) return parent->gameObject().activeInHierarchy();
-  return go.scene() != nullptr && go.scene()->isLoaded();
+  return go.scene() != nullptr && (go.scene()->isLoaded() || go.scene()->isEditing());
 }
 
 }  // namespace
+
+// A level tool's open scene: the flags as in a run, no callback.
+void Lifecycle::MarkActive(GameObject& go, bool active) {
+  go.activeInHierarchy_ = active;
+  for (std::size_t i = 0; i < go.transform().childCount(); ++i) {
+    GameObject& child = go.transform().GetChild(i)->gameObject();
+    MarkActive(child, active && child.activeSelf());
+  }
+}
 
 void Lifecycle::RefreshActive(GameObject& root) {
   bool active = ShouldBeActive(root);
   // A subtree under an object whose state did not change did not change either.
   if (active == root.activeInHierarchy_) return;
+  if (root.scene() != nullptr && root.scene()->isEditing()) {
+    MarkActive(root, active);
+    return;
+  }
   root.activeInHierarchy_ = active;
   // Callbacks may add or remove components; walk by index and look again after each one.
   for (std::size_t i = 1; i < root.componentCount(); ++i) {
@@ -52,6 +65,7 @@ void Lifecycle::RefreshActive(GameObject& root) {
 
 void Lifecycle::RefreshBehaviour(Behaviour& b) {
   GameObject& go = b.gameObject();
+  if (go.scene() != nullptr && go.scene()->isEditing()) return;  // a level tool's scene never wakes
   if (!go.activeInHierarchy()) {
     if (b.enabledCalled_) Disable(b);
     return;

@@ -36,6 +36,7 @@ class Lifecycle {
   std::size_t updateCount() const { return live_.size() - holes_; }
 
  private:
+  static void MarkActive(GameObject& go, bool active);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
   template <class F> void ForEachLive(F&& f);

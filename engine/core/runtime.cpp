@@ -210,6 +210,7 @@ GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, 
   }
   copy->transform_.MarkDirty();
   if (position != nullptr) copy->transform_.SetPositionAndRotation(*position, *rotation);
+  if (instantiateObserver_) instantiateObserver_(original, *copy);
   lifecycle_.RefreshActive(*copy);
   return copy;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,10 @@ class Runtime : public Service<Runtime> {
                           const glm::quat* rotation);
   void Destroy(Object* object, float delay);
   void DestroyImmediate(Object* object);
+  /// Told of each copy Instantiate makes and what it copied (none when empty): a level tool writes
+  /// the copies of templates it made back to the file as instances of them.
+  using InstantiateObserver = std::function<void(const GameObject& original, GameObject& copy)>;
+  void SetInstantiateObserver(InstantiateObserver observer) { instantiateObserver_ = std::move(observer); }
   void DontDestroyOnLoad(GameObject* object);
   /// Frees a whole scene's objects; with callbacks (OnDisable, OnDestroy) when it was loaded.
   void FreeScene(Scene& scene, bool withCallbacks);
@@ -110,6 +115,7 @@ class Runtime : public Service<Runtime> {
   std::vector<Delayed> delayed_;
   std::vector<ObjectId> pendingFree_;
   bool quitRequested_ = false;
+  InstantiateObserver instantiateObserver_;
   // Last, so the runtime is installed only once whole and stays installed through its destructor.
   Random random_;
   Service<TimeState>::Scope timeScope_{time_};

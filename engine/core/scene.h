@@ -19,6 +19,9 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   /// Loaded scenes run callbacks; a scene that is being built or holds templates does not.
   bool isLoaded() const { return loaded_; }
+  /// A scene a level tool has open: its objects are active and found by searches as in a run, but
+  /// none of their callbacks runs, so what is written back is what was read plus the tool's edits.
+  bool isEditing() const { return editing_; }
   const std::vector<GameObject*>& rootObjects() const { return roots_; }
 
  private:
@@ -31,6 +34,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool loaded_ = false;
+  bool editing_ = false;
   std::vector<GameObject*> roots_;
 };
 

@@ -166,6 +166,30 @@ void SceneManager::BuildOffstage(const std::function<void()>& build) {
   runtime_.FreeScene(scratch, false);
 }
 
+void SceneManager::EditOffstage(const std::function<void(Scene&)>& edit) {
+  Scene scratch("(editing)", -1);
+  scratch.editing_ = true;
+  Scene* const outer = building_;
+  building_ = &scratch;
+  editing_ = &scratch;
+  auto restore = [&] {
+    building_ = outer;
+    editing_ = nullptr;
+    runtime_.FreeScene(scratch, false);
+  };
+  try {
+    edit(scratch);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+void SceneManager::Activate(GameObject& root) {
+  if (root.scene() != nullptr && root.scene()->isEditing()) runtime_.lifecycle().RefreshActive(root);
+}
+
 void SceneManager::UnloadAll() {
   request_.reset();
   runtime_.FreeScene(*active_, true);

@@ -50,8 +50,12 @@ class SceneManager : public Service<SceneManager> {
   Scene& templateScene() { return *templates_; }
   /// Where new objects go: the scene being built during a load, else the active scene.
   Scene& creationScene() { return building_ != nullptr ? *building_ : *active_; }
-  /// The loaded scenes in search order: the active one, then the persistent one.
-  std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
+  /// The loaded scenes in search order: the active one, then the persistent one; while a level tool
+  /// edits a scene, that one alone.
+  std::vector<Scene*> loadedScenes() {
+    if (editing_ != nullptr) return {editing_};
+    return {active_.get(), persistent_.get()};
+  }
 
   /// Called after each scene load, once the new scene's objects are awake and enabled: services
   /// that a scene brings with it (its navigation mesh) hook in here.
@@ -60,6 +64,13 @@ class SceneManager : public Service<SceneManager> {
   /// Runs `build` with a scratch scene as the place new objects go, then frees what it made
   /// without a callback: reading a scene only to check it (the scene tool) wakes nothing in it.
   void BuildOffstage(const std::function<void()>& build);
+  /// Runs `edit` with a scratch scene that is the place new objects go and the only one searches
+  /// see; `Activate` then makes what was read active without waking it (isEditing). Freed after
+  /// without a callback. For level tools that run a scene's operations on it and write it back.
+  void EditOffstage(const std::function<void(Scene&)>& edit);
+  /// Marks `root` and its children active as their own flags say, running no callback; only for
+  /// the roots of the scene EditOffstage has open.
+  void Activate(GameObject& root);
 
   /// Content that a component of a scene needs (its controls, a template, an asset) did not load;
   /// `what` names the file and the fault. Callbacks never throw: this is how they say a scene
@@ -98,6 +109,7 @@ class SceneManager : public Service<SceneManager> {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
   Scene* building_ = nullptr;
+  Scene* editing_ = nullptr;
   std::optional<PendingLoad> request_;
   std::vector<std::function<void(Scene&)>> loadedListeners_;
   std::vector<BrokenContent> brokenContent_;

@@ -3,6 +3,8 @@
 //   vornhaul-scene [--content-dir DIR] validate [FILE...]
 //   vornhaul-scene [--content-dir DIR] stats FILE
 //   vornhaul-scene [--content-dir DIR] format FILE...
+//   vornhaul-scene [--content-dir DIR] get-zombies | spawn-zombie-dots | spawn-in-editor |
+//                  select-non-simple | fix-name | record-objects SCENE
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -36,6 +38,26 @@ int main(int argc, char** argv) {
   format->add_option("files", formatFiles, "Content files")->required();
   format->fallthrough();
 
+  // The level-building operations of a level's zombie placement tool, each on one scene file.
+  struct Building {
+    const char* name;
+    const char* help;
+    CLI::App* command = nullptr;
+  };
+  std::vector<Building> building = {
+      {"get-zombies", "Gathers the scene's active zombies into the placement tool's list"},
+      {"spawn-zombie-dots", "Puts a spawn point where each gathered zombie of a known template stands; removes them all"},
+      {"spawn-in-editor", "Re-creates the recorded objects in the scene, keeping their templates' single material"},
+      {"select-non-simple", "Lists the recorded templates whose mesh is not a Simplification"},
+      {"fix-name", "Cuts every active object's name at its first space"},
+      {"record-objects", "Records the instances of the placement tool's templates in its lists and removes them"}};
+  std::string buildFile;
+  for (Building& b : building) {
+    b.command = app.add_subcommand(b.name, b.help);
+    b.command->add_option("scene", buildFile, "A scene file")->required();
+    b.command->fallthrough();
+  }
+
   CLI11_PARSE(app, argc, argv);
 
   std::optional<std::filesystem::path> root;
@@ -43,5 +65,7 @@ int main(int argc, char** argv) {
   tools::SceneTool tool(root, std::cout, std::cerr);
   if (validate->parsed()) return tool.Validate(validateFiles);
   if (stats->parsed()) return tool.Stats(statsFile);
+  for (const Building& b : building)
+    if (b.command->parsed()) return tool.Build(b.name, buildFile);
   return tool.Format(formatFiles);
 }

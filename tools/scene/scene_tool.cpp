@@ -1,5 +1,7 @@
 #include "scene_tool.h"
 
+#include "level_builder.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -488,6 +490,34 @@ int SceneTool::Format(const std::vector<std::string>& files) {
     if (!Locate(path, located) || !Open(located.root) || !FormatOne(located)) failed = true;
   }
   return failed ? 1 : 0;
+}
+
+int SceneTool::Build(const std::string& operation, const std::string& file) {
+  const std::optional<LevelBuilder::Operation> op = LevelBuilder::Named(operation);
+  Located located;
+  std::string name;
+  if (!op) {
+    err_ << operation << ": is not a level-building operation\n";
+    return 1;
+  }
+  if (!Locate(file, located) || !Open(located.root)) return 1;
+  if (!NameIn(located.relative, "scenes", name)) {
+    err_ << located.relative << ": is not a scene (scenes/NAME.json)\n";
+    return 1;
+  }
+  engine::Json written;
+  try {
+    if (!LevelBuilder(runtime_, *content_).Run(*op, name, out_, err_, written)) return 1;
+  } catch (const std::runtime_error& e) {  // what the writer cannot put in a file
+    err_ << e.what() << "\n";
+    return 1;
+  }
+  std::string error;
+  if (!engine::JsonFile::Write(located.file, written, error)) {
+    err_ << located.relative << ": " << error << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 bool SceneTool::FormatOne(const Located& located) {

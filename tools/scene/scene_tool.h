@@ -40,6 +40,9 @@ class SceneTool {
   int Stats(const std::string& file);
   /// Rewrites each file in the form the writer produces; files already in that form are left alone.
   int Format(const std::vector<std::string>& files);
+  /// Runs a level-building operation (a subcommand LevelBuilder names) of the scene's zombie
+  /// placement tool on a scene file and writes the scene back in canonical form; 1 if refused.
+  int Build(const std::string& operation, const std::string& file);
 
  private:
   // A file as the content folder sees it.

@@ -257,3 +257,39 @@ TEST(Scenes, BrokenContentFoundInStartIsKeptForTheProgram) {
   EXPECT_EQ(scenes.brokenContent()[0].scene, "Faulty");
   EXPECT_EQ(scenes.brokenContent()[0].what, "'Car': input/Controls.json: line 3: unexpected end");
 }
+
+// A level tool opens a scene to run its operations: searches see it as a run would, its own objects
+// and the copies it makes are active, and nothing in it wakes, so what is written back is what was
+// read plus the tool's edits.
+TEST(Scenes, AnEditedSceneIsActiveAndSearchedButNeverWakes) {
+  Journal j;
+  Runtime runtime;
+  SceneManager& scenes = runtime.scenes();
+  RegisterScenes(scenes, j);
+  ASSERT_TRUE(scenes.LoadNow(0));
+  j.clear();
+  std::vector<std::string> copies;
+  runtime.SetInstantiateObserver(
+      [&](const GameObject& original, GameObject& copy) { copies.push_back(original.name() + ">" + copy.name()); });
+  GameObject* edited = nullptr;
+  scenes.EditOffstage([&](Scene& scene) {
+    edited = GameObject::Create("Edited");
+    test::AddRecorder(*edited, j, "E");
+    GameObject* hidden = GameObject::Create("Hidden", &edited->transform());
+    hidden->SetActive(false);
+    scenes.Activate(*edited);
+    EXPECT_TRUE(edited->activeInHierarchy());
+    EXPECT_FALSE(hidden->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Edited"), edited);
+    EXPECT_EQ(GameObject::Find("GRoot"), nullptr) << "only the edited scene is searched";
+    GameObject* copy = engine::Object::Instantiate(*edited);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    edited->SetActive(false);
+    edited->SetActive(true);
+    EXPECT_EQ(scene.rootObjects().size(), 2u);
+  });
+  EXPECT_EQ(j, Journal{}) << "no callback ran, not even as the scene was freed";
+  EXPECT_EQ(copies, (std::vector<std::string>{"Edited>Edited(Clone)"}));
+  EXPECT_NE(GameObject::Find("GRoot"), nullptr) << "the loaded scene is searched again";
+  runtime.SetInstantiateObserver({});
+}
