@@ -66,8 +66,21 @@ GlTexture GlTexture::Blank(int width, int height, TextureStorage storage) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
       break;
+    case TextureStorage::kFloatData:
+      // A float texture set to filter is incomplete on devices that cannot filter floats, and an
+      // incomplete texture reads as zeros: nearest both ways, as the data is fetched texel by texel.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+      SetSampling(GL_NEAREST, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      break;
   }
   return GlTexture(name);
+}
+
+void GlTexture::UploadFloatRows(int width, int rows, const float* rgba) const {
+  if (rows <= 0) return;
+  glBindTexture(GL_TEXTURE_2D, name_);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_FLOAT, rgba);
 }
 
 void GlTexture::Bind(int unit) const {

@@ -22,6 +22,7 @@ struct TextureSampling {
 enum class TextureStorage {
   kHdrColor,     ///< RGBA half floats, linear, clamped: a frame before tone mapping
   kShadowDepth,  ///< 24-bit depth compared in the lookup (sampler2DShadow), linear, clamped
+  kFloatData,    ///< RGBA 32-bit floats read texel by texel (texelFetch): data, not a picture
 };
 
 class GlTexture {
@@ -37,6 +38,8 @@ class GlTexture {
   static GlTexture FromRgba(int width, int height, const std::uint8_t* rgba, const TextureSampling& sampling);
   static GlTexture Blank(int width, int height, TextureStorage storage);
 
+  /// Replaces rows 0 to `rows` - 1 of a kFloatData texture `width` texels wide with `rgba`.
+  void UploadFloatRows(int width, int rows, const float* rgba) const;
   /// Binds it to texture unit `unit` (and leaves that unit active).
   void Bind(int unit) const;
   unsigned handle() const { return name_; }

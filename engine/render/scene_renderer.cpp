@@ -123,6 +123,23 @@ struct SceneRenderer::Impl {
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuMesh> skinnedMeshes;
   std::vector<SkinnedDraw> skinnedDraws;
+  // Skinned meshes in view grouped by mesh, material and shadow casting, each group one instanced
+  // draw: the groups' model matrices in one buffer and their bone matrices, in the same order, as
+  // the rows of the palette texture.
+  struct SkinnedGroup {
+    const Mesh* mesh;
+    const Material* material;
+    bool castShadows;
+    std::size_t first = 0;
+    std::vector<std::size_t> draws;  // into skinnedDraws
+  };
+  std::vector<SkinnedGroup> skinnedGroups;
+  std::unordered_map<std::uint64_t, std::size_t> skinnedGroupIndex;
+  std::vector<glm::mat4> skinnedModels;
+  std::vector<glm::mat4> palette;  // kMaxBones matrices per instance
+  GlBuffer skinnedInstances = GlBuffer::Create();
+  GlTexture paletteTexture;
+  int paletteRows = 0;  // the texture's height
   std::unordered_map<std::uint64_t, GlTexture> textures;
   const VertexLayout instanceLayout = InstanceLayout();
   GlBuffer instanceBuffer = GlBuffer::Create();
@@ -170,7 +187,7 @@ struct SceneRenderer::Impl {
   }
 
   // A skinned mesh: the plain vertex layout plus bone indices (integers) and weights per vertex.
-  const GpuMesh& UploadSkinned(const Mesh& mesh) {
+  GpuMesh& UploadSkinned(const Mesh& mesh) {
     auto it = skinnedMeshes.find(mesh.id());
     if (it != skinnedMeshes.end()) return it->second;
     const MeshData& d = mesh.data();
@@ -200,14 +217,6 @@ struct SceneRenderer::Impl {
     GlVertexArray::Unbind();
   }
 
-  static void SetBones(ShaderProgram& program, const std::vector<glm::mat4>& skin) {
-    std::array<glm::mat4, SkinnedSource::kMaxBones> bones;
-    bones.fill(glm::mat4(1.0f));
-    for (std::size_t i = 0; i < skin.size() && i < bones.size(); ++i) bones[i] = skin[i];
-    glUniformMatrix4fv(glGetUniformLocation(program.handle(), "uBones"), SkinnedSource::kMaxBones, GL_FALSE,
-                       glm::value_ptr(bones[0]));
-  }
-
   const GlTexture& TextureOf(const Texture* texture) {
     if (texture == nullptr) return whiteTexture;
     auto it = textures.find(texture->id());
@@ -228,14 +237,47 @@ struct SceneRenderer::Impl {
     stats.triangles += std::uint64_t(gpu.indexCount / 3) * count;
   }
 
-  void DrawSkinned(ShaderProgram& program, const SkinnedDraw& draw, RenderStats& stats) {
-    const GpuMesh& gpu = UploadSkinned(*draw.mesh);
-    program.Set("uModel", draw.model);
-    SetBones(program, *draw.skin);
-    gpu.vao.Bind();
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  // Bone palette texel rows are 4 floats × 4 columns × kMaxBones wide.
+  static constexpr int kPaletteWidth = 4 * SkinnedSource::kMaxBones;
+
+  // Every instance's model and bones for this frame, for both the shadow and the surface pass.
+  void UploadSkinnedInstances() {
+    skinnedModels.clear();
+    palette.clear();
+    for (SkinnedGroup& g : skinnedGroups) {
+      g.first = skinnedModels.size();
+      for (std::size_t d : g.draws) {
+        const SkinnedDraw& draw = skinnedDraws[d];
+        skinnedModels.push_back(draw.model);
+        const std::size_t bones = std::min(draw.skin->size(), std::size_t(SkinnedSource::kMaxBones));
+        palette.insert(palette.end(), draw.skin->begin(), draw.skin->begin() + std::ptrdiff_t(bones));
+        palette.insert(palette.end(), std::size_t(SkinnedSource::kMaxBones) - bones, glm::mat4(1.0f));
+      }
+    }
+    if (skinnedModels.empty()) return;
+    skinnedInstances.Upload(skinnedModels, BufferUsage::kStream);
+    const int rows = int(skinnedModels.size());
+    if (rows > paletteRows) {
+      paletteRows = std::max(rows, paletteRows * 2);
+      paletteTexture = GlTexture::Blank(kPaletteWidth, paletteRows, TextureStorage::kFloatData);
+    }
+    paletteTexture.UploadFloatRows(kPaletteWidth, rows, glm::value_ptr(palette[0]));
+  }
+
+  // One group of skinned instances; the palette is bound to texture unit 2.
+  void DrawSkinnedGroup(ShaderProgram& program, const SkinnedGroup& g, RenderStats& stats) {
+    GpuMesh& gpu = UploadSkinned(*g.mesh);
+    program.Set("uPalette", 2);
+    program.Set("uFirstRow", int(g.first));
+    gpu.vao.Attach(skinnedInstances, instanceLayout, g.first * sizeof(glm::mat4));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(g.draws.size()));
     ++stats.drawCalls;
-    stats.triangles += std::uint64_t(gpu.indexCount / 3);
+    stats.triangles += std::uint64_t(gpu.indexCount / 3) * g.draws.size();
+  }
+
+  void BindPalette() const {
+    paletteTexture.Bind(2);
+    glActiveTexture(GL_TEXTURE0);
   }
 
   // The sun, ambient light, shadow and fog, alike for the plain and the skinned surface shaders.
@@ -297,8 +339,10 @@ bool SceneRenderer::Initialise(std::string& error) {
   if (!s.bright.Build("bloom bright pass", sh::kScreenVertex, sh::kBrightFragment, error)) return false;
   if (!s.blur.Build("bloom blur", sh::kScreenVertex, sh::kBlurFragment, error)) return false;
   if (!s.final.Build("final", sh::kScreenVertex, sh::kFinalFragment, error)) return false;
-  if (!s.skinned.Build("skinned surface", sh::kSkinnedVertex, sh::kSurfaceFragment, error)) return false;
-  if (!s.skinnedDepth.Build("skinned shadow", sh::kSkinnedDepthVertex, sh::kDepthFragment, error)) return false;
+  const std::string skinned = std::string(sh::kSkinPalette) + sh::kSkinnedVertex;
+  const std::string skinnedDepth = std::string(sh::kSkinPalette) + sh::kSkinnedDepthVertex;
+  if (!s.skinned.Build("skinned surface", skinned.c_str(), sh::kSurfaceFragment, error)) return false;
+  if (!s.skinnedDepth.Build("skinned shadow", skinnedDepth.c_str(), sh::kDepthFragment, error)) return false;
   s.effectVao.Attach(s.effectBuffer, EffectLayout());
   GlVertexArray::Unbind();
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -391,7 +435,8 @@ int SceneRenderer::PrepareTargets(int width, int height) {
 }
 
 // What is in view, grouped by mesh and material so each group is one instanced draw; shadow
-// casters by mesh alone, since the depth pass needs no material; skinned meshes one by one.
+// casters by mesh alone, since the depth pass needs no material; skinned meshes by mesh, material
+// and shadow casting, their bones in the palette.
 void SceneRenderer::CollectVisible(View& view) {
   Impl& s = *impl_;
   s.groups.clear();
@@ -437,6 +482,8 @@ void SceneRenderer::CollectVisible(View& view) {
   }
 
   s.skinnedDraws.clear();
+  s.skinnedGroups.clear();
+  s.skinnedGroupIndex.clear();
   for (SkinnedSource* source : SkinnedSource::All()) {
     SkinnedDraw draw;
     if (!source->Draw(draw) || draw.mesh == nullptr || draw.skin == nullptr || draw.mesh->data().boneWeights.empty()) continue;
@@ -458,8 +505,14 @@ void SceneRenderer::CollectVisible(View& view) {
       continue;
     }
     ++stats_.visibleRenderers;
+    const std::uint64_t key =
+        ((draw.mesh->id() << 32) ^ (draw.material != nullptr ? draw.material->id() : 0)) * 2 + (draw.castShadows ? 1 : 0);
+    auto [it, added] = s.skinnedGroupIndex.emplace(key, s.skinnedGroups.size());
+    if (added) s.skinnedGroups.push_back({draw.mesh, draw.material, draw.castShadows, 0, {}});
+    s.skinnedGroups[it->second].draws.push_back(s.skinnedDraws.size());
     s.skinnedDraws.push_back(draw);
   }
+  s.UploadSkinnedInstances();
 
   // Opaque first, then transparent from far to near, each group's matrices in one buffer.
   std::stable_sort(s.groups.begin(), s.groups.end(), [](const Impl::Group& a, const Impl::Group& b) {
@@ -507,12 +560,12 @@ void SceneRenderer::ShadowPass(View& view) {
   }
   s.instanceBuffer.Upload(s.instanceData, BufferUsage::kStream);
   for (auto& [gpu, range2] : draws) s.DrawInstanced(*gpu, range2.first, range2.second, stats_);
+  // Every skinned caster in view: one draw per group costs less than sorting out the far ones.
   s.skinnedDepth.Use();
   s.skinnedDepth.Set("uLightViewProjection", view.lightViewProjection);
-  for (const SkinnedDraw& draw : s.skinnedDraws) {
-    if (!draw.castShadows || glm::distance(glm::vec3(draw.model[3]), view.shadowFocus) > quality_.shadowDistance * 0.45f) continue;
-    s.DrawSkinned(s.skinnedDepth, draw, stats_);
-  }
+  s.BindPalette();
+  for (const Impl::SkinnedGroup& g : s.skinnedGroups)
+    if (g.castShadows) s.DrawSkinnedGroup(s.skinnedDepth, g, stats_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, view.drawTarget);
   glViewport(0, 0, view.width, view.height);
@@ -568,13 +621,14 @@ void SceneRenderer::TransparentPass() {
 // with the skinning in the vertex stage.
 void SceneRenderer::SkinnedPass(const View& view) {
   Impl& s = *impl_;
-  if (s.skinnedDraws.empty()) return;
+  if (s.skinnedGroups.empty()) return;
   s.skinned.Use();
   s.SetLighting(s.skinned, view);
   Impl::SurfaceState();
-  for (const SkinnedDraw& draw : s.skinnedDraws) {
-    s.SetMaterial(s.skinned, draw.material, false);
-    s.DrawSkinned(s.skinned, draw, stats_);
+  s.BindPalette();
+  for (const Impl::SkinnedGroup& g : s.skinnedGroups) {
+    s.SetMaterial(s.skinned, g.material, false);
+    s.DrawSkinnedGroup(s.skinned, g, stats_);
   }
 }
 

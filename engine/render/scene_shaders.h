@@ -100,29 +100,50 @@ void main() {
 }
 )glsl";
 
-// Skinned surfaces: up to four bones per vertex blend the bind-pose vertex, then the model matrix.
+// Skinned surfaces, instanced: each instance's model matrix comes in attributes 4 to 7 and its bone
+// matrices from one row of the palette texture (four texels per bone), so every zombie of a kind
+// is one draw. Up to four bones per vertex blend the bind-pose vertex, then the model matrix.
+// The renderer puts this before each skinned vertex shader.
+inline constexpr const char* kSkinPalette = R"glsl(
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in ivec4 aBones;
+layout(location = 9) in vec4 aWeights;
+uniform highp sampler2D uPalette;
+uniform int uFirstRow;
+mat4 Bone(int row, int bone) {
+  int x = bone * 4;
+  return mat4(texelFetch(uPalette, ivec2(x, row), 0), texelFetch(uPalette, ivec2(x + 1, row), 0),
+              texelFetch(uPalette, ivec2(x + 2, row), 0), texelFetch(uPalette, ivec2(x + 3, row), 0));
+}
+mat4 Skin() {
+  int row = uFirstRow + gl_InstanceID;
+  return Bone(row, aBones.x) * aWeights.x + Bone(row, aBones.y) * aWeights.y +
+         Bone(row, aBones.z) * aWeights.z + Bone(row, aBones.w) * aWeights.w;
+}
+mat4 Model() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+)glsl";
+
 inline constexpr const char* kSkinnedVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 8) in ivec4 aBones;
-layout(location = 9) in vec4 aWeights;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-uniform mat4 uBones[32];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightSpace;
 void main() {
-  mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
-              uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
-  vec4 world = uModel * skin * vec4(aPosition, 1.0);
+  mat4 skin = Skin();
+  mat4 model = Model();
+  vec4 world = model * skin * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uModel) * mat3(skin) * aNormal;
+  vNormal = mat3(model) * mat3(skin) * aNormal;
   vUv = aUv;
   vColor = aColor;
   vLightSpace = uLightViewProjection * world;
@@ -132,15 +153,9 @@ void main() {
 
 inline constexpr const char* kSkinnedDepthVertex = R"glsl(
 layout(location = 0) in vec3 aPosition;
-layout(location = 8) in ivec4 aBones;
-layout(location = 9) in vec4 aWeights;
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-uniform mat4 uBones[32];
 void main() {
-  mat4 skin = uBones[aBones.x] * aWeights.x + uBones[aBones.y] * aWeights.y +
-              uBones[aBones.z] * aWeights.z + uBones[aBones.w] * aWeights.w;
-  gl_Position = uLightViewProjection * uModel * skin * vec4(aPosition, 1.0);
+  gl_Position = uLightViewProjection * Model() * Skin() * vec4(aPosition, 1.0);
 }
 )glsl";
 

@@ -1,6 +1,8 @@
 // Offscreen frames of small scenes, checked for what a player must see rather than exact pixels.
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -286,6 +288,65 @@ TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
   EXPECT_GT(At(0.47f, 0.55f, 0.53f, 0.62f).r, 0.5f);  // the lower cube stayed
   EXPECT_GT(At(0.62f, 0.3f, 0.72f, 0.36f).r, 0.5f);   // now to the right
   source.Off();
+}
+
+// A crowd of one kind is one draw however many there are, and each keeps its own pose: the left
+// figure's upper cube is raised, the right one's is not.
+TEST_F(RenderTest, ACrowdOfOneSkinnedMeshIsOneDrawWithEachFigureInItsOwnPose) {
+  ASSERT_TRUE(opened_);
+  Sun({0.3f, -1, 0.5f});
+  engine::MeshData bar;
+  for (int part = 0; part < 2; ++part) {
+    engine::MeshData cube = Cube();
+    cube.boneIndices.assign(cube.positions.size(), glm::ivec4(part, 0, 0, 0));
+    cube.boneWeights.assign(cube.positions.size(), glm::vec4(1, 0, 0, 0));
+    if (part == 0) {
+      bar = cube;
+    } else {
+      bar.Append(cube, {0, 1.2f, 0});
+    }
+  }
+  auto mesh = std::make_shared<engine::Mesh>("bar", bar);
+  auto paint = Paint("red", {0.9f, 0.1f, 0.1f, 1}, false);
+  struct Figure : engine::SkinnedSource {
+    const engine::Mesh* mesh = nullptr;
+    const engine::Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
+    bool Draw(engine::SkinnedDraw& out) override {
+      out = {mesh, material, model, &skin, true};
+      return true;
+    }
+    void On() { RegisterSkinned(); }
+    void Off() { UnregisterSkinned(); }
+  };
+  std::vector<std::unique_ptr<Figure>> crowd;
+  auto add = [&](const glm::vec3& at) {
+    crowd.push_back(std::make_unique<Figure>());
+    Figure& f = *crowd.back();
+    f.mesh = mesh.get();
+    f.material = paint.get();
+    f.model = glm::translate(glm::mat4(1.0f), at);
+    f.On();
+    return &f;
+  };
+  Figure* raised = add({-1.5f, 0, 0});
+  raised->skin[1] = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1.0f, 0));
+  add({1.5f, 0, 0});
+  // The rest stand far behind, small in the frame but in view.
+  for (int i = 0; i < 298; ++i) add({float(i % 30) * 3.0f - 45.0f, -4.0f, 80.0f + float(i / 30) * 3.0f});
+  camera_->transform().SetPosition({0, 0.6f, -6});
+  Frame();
+  const engine::RenderStats& stats = window_.sceneRenderer().stats();
+  EXPECT_EQ(stats.visibleRenderers, 300);
+  EXPECT_LE(stats.drawCalls, 3);  // shadow, colour, final
+  // Left figure: its upper cube lifted off the lower one, a gap where they met.
+  EXPECT_GT(At(0.35f, 0.2f, 0.4f, 0.3f).r, 0.5f);
+  EXPECT_LT(At(0.35f, 0.4f, 0.4f, 0.47f).r, 0.5f);
+  // Right figure: the two cubes touch, nothing up where the left one's top went.
+  EXPECT_GT(At(0.6f, 0.4f, 0.65f, 0.47f).r, 0.5f);
+  EXPECT_LT(At(0.6f, 0.2f, 0.65f, 0.3f).r, 0.5f);
+  for (auto& f : crowd) f->Off();
 }
 
 }  // namespace
