@@ -60,8 +60,24 @@ void Animator::Rebind() {
   }
 }
 
+int Animator::framesPerPose() const {
+  const Transform* focus = detailFocus_.get();
+  if (focus == nullptr) return 1;
+  const glm::vec3 d = transform().position() - focus->position();
+  const float distance2 = glm::dot(d, d);
+  if (distance2 > kQuarterRateDistance * kQuarterRateDistance) return 4;
+  if (distance2 > kHalfRateDistance * kHalfRateDistance) return 2;
+  return 1;
+}
+
 void Animator::Update() {
   if (!bound_) Rebind();
+  skipped_ += Time::deltaTime();
+  // Staggered by the object's slot, so a crowd's far figures do not all pose on the same frame.
+  const int every = framesPerPose();
+  if (every > 1 && (Time::frameCount() + id().index) % std::uint64_t(every) != 0) return;
+  const float dt = skipped_;
+  skipped_ = 0.0f;
   const int target = FindState(GetInteger(parameterName));
   if (target >= 0 && target != current_) {
     // The first state starts in place; later changes fade from the pose the bones have now.
@@ -74,7 +90,6 @@ void Animator::Update() {
   const AnimatorState* state = currentState();
   // With no state for the parameter's value the bones keep the pose they have.
   if (state == nullptr || !state->clip) return;
-  const float dt = Time::deltaTime();
   stateTime_ += dt * state->speed;
   state->clip->Sample(stateTime_, ClipShape{state->stride, state->armSwing}, sampled_);
   if (fading_) {

@@ -3,7 +3,9 @@
 // parameter and the animator cross-fades from wherever the bones are to the new clip over
 // `blendTime`. The bones are those of the SkinnedMeshRenderer on this object (or below it), else
 // every transform under this object, by name. Disabled, it stops moving the bones, so the pose
-// freezes; removed, it leaves them where they are (a ragdoll takes over from there).
+// freezes; removed, it leaves them where they are (a ragdoll takes over from there). Far from the
+// detail focus (the player's car), figures are posed every second or fourth frame, staggered, so a
+// crowd's far end costs a fraction of its near one.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -50,6 +52,15 @@ class Animator : public Behaviour {
   /// Finds the bones again, e.g. after the renderer's skeleton was replaced.
   void Rebind();
 
+  /// Beyond these distances from the detail focus a figure is posed every second, then every
+  /// fourth frame, advancing by the time it skipped.
+  static constexpr float kHalfRateDistance = 30.0f;
+  static constexpr float kQuarterRateDistance = 70.0f;
+  /// Where detail matters; none poses every figure every frame.
+  static void SetDetailFocus(Transform* focus) { detailFocus_ = focus; }
+  /// Frames between two posings of this figure now: 1, 2 or 4.
+  int framesPerPose() const;
+
  protected:
   void Update() override;
 
@@ -63,11 +74,14 @@ class Animator : public Behaviour {
   int FindState(std::int32_t value) const;
   void Apply();
 
+  static inline Ref<Transform> detailFocus_;
+
   std::map<std::string, std::int32_t, std::less<>> parameters_;
   std::vector<Bone> bones_;
   bool bound_ = false;
   int current_ = -1;
   float stateTime_ = 0.0f;
+  float skipped_ = 0.0f;  // game time since the last posing
   bool fading_ = false;
   float fadeElapsed_ = 0.0f;
   AnimationPose fadeFrom_;

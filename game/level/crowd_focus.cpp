@@ -1,5 +1,6 @@
 #include "game/level/crowd_focus.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/reflect/type_registry.h"
@@ -10,14 +11,15 @@ namespace game {
 VORNHAUL_COMPONENT(CrowdFocus, engine::Behaviour) {}
 
 void CrowdFocus::Update() {
-  engine::NavigationSystem* navigation = engine::NavigationSystem::Get();
-  if (navigation == nullptr) return;
   // Asked every frame: a restarted run brings a new car, and the crowd moves right after Update.
   engine::GameObject* car = StaticScript::curCarForLevel.get();
-  navigation->SetFocus(car != nullptr ? &car->transform() : nullptr);
+  engine::Transform* focus = car != nullptr ? &car->transform() : nullptr;
+  engine::Animator::SetDetailFocus(focus);
+  if (engine::NavigationSystem* navigation = engine::NavigationSystem::Get()) navigation->SetFocus(focus);
 }
 
 void CrowdFocus::OnDisable() {
+  engine::Animator::SetDetailFocus(nullptr);
   if (engine::NavigationSystem* navigation = engine::NavigationSystem::Get()) navigation->SetFocus(nullptr);
 }
 

@@ -239,3 +239,34 @@ TEST(Animator, StatesReadFromFilesAndUnknownClipNamesAreErrorsAtTheField) {
     EXPECT_NE(error.message().find("walk"), std::string::npos) << "lists the known names: " << error.message();
   }
 }
+
+// Far from the car a figure is posed less often, catching up by the time it skipped, so its clip
+// runs at the same speed; without a focus, or near it, every frame.
+TEST(Animator, FarFiguresArePosedLessOftenButKeepTheirClipsPace) {
+  struct Case {
+    const char* what;
+    float distance;  // from the focus; negative: no focus
+    int every;
+  };
+  const std::vector<Case> cases = {
+      {"no focus", -1.0f, 1}, {"near", 10.0f, 1}, {"mid", 50.0f, 2}, {"far", 150.0f, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime runtime;
+    GameObject* focus = GameObject::Create("Car");
+    Animator::SetDetailFocus(c.distance >= 0.0f ? &focus->transform() : nullptr);
+    Rig rig = MakeRig();
+    rig.skin->transform().SetPosition(glm::vec3(std::max(c.distance, 0.0f), 0.0f, 0.0f));
+    EXPECT_EQ(rig.animator->framesPerPose(), c.every);
+    int posings = 0;
+    float last = -1.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+      runtime.RunFrames(1, kFrame);
+      if (rig.animator->stateTime() != last) ++posings;
+      last = rig.animator->stateTime();
+    }
+    EXPECT_NEAR(posings, 40 / c.every, 1) << "staggered, the first posing may come on any of its frames";
+    EXPECT_NEAR(rig.animator->stateTime(), 40 * kFrame, c.every * kFrame + 1e-4) << "the skipped time is caught up";
+    Animator::SetDetailFocus(nullptr);
+  }
+}
