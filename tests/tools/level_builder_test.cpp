@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/prefs/temp_data_dir.h"
 #include "engine/reflect/json.h"
 #include "scene_tool.h"
@@ -58,6 +59,7 @@ class Level {
     text << in.rdbuf();
     return text.str();
   }
+  const fs::path& Root() const { return dir_.path(); }
   engine::Json Scene() const { return engine::Json::parse(Text("scenes/Level.json")); }
 
   struct Result {
@@ -175,6 +177,23 @@ TEST(LevelBuilder, RecordingRefusesListsThatAreNoLongerParallel) {
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.err, HasSubstr("recorded lists are not the same length"));
   EXPECT_EQ(level.Text("scenes/Level.json"), text);
+}
+
+}  // namespace
+
+namespace {
+
+// Counting a level must not start it: woken, its zombies would choose their voices and say they
+// have none.
+TEST(SceneToolStats, CountsALevelWithoutStartingIt) {
+  Level level;
+  engine::LogCapture log;
+  std::ostringstream out, err;
+  tools::SceneTool tool(std::nullopt, out, err);
+  ASSERT_EQ(tool.Stats((level.Root() / "scenes/Level.json").string()), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("objects: 7\n"));
+  EXPECT_THAT(out.str(), HasSubstr("  Runer: 3\n"));
+  EXPECT_EQ(log.text().find("has no voices"), std::string::npos) << log.text();
 }
 
 }  // namespace

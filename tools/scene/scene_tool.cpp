@@ -104,10 +104,6 @@ std::string PathOf(const engine::GameObject& object) {
   return path;
 }
 
-void DestroyAll(const std::vector<engine::GameObject*>& roots) {
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) engine::Object::DestroyImmediate(*it);
-}
-
 std::string TypeName(const engine::Component& component) {
   const engine::TypeInfo* info = engine::TypeRegistry::Find(std::type_index(typeid(component)));
   return info != nullptr ? info->name() : typeid(component).name();
@@ -455,14 +451,19 @@ int SceneTool::Stats(const std::string& file) {
   std::string name;
   Counts counts;
   if (NameIn(located.relative, "scenes", name)) {
-    engine::SceneRecord record;
-    const engine::LoadResult<std::vector<engine::GameObject*>> roots = content_->ReadScene(name, &record);
-    if (!roots) {
-      err_ << roots.error().what() << "\n";
-      return 1;
-    }
-    for (engine::GameObject* root : *roots) Count(*root, &record, counts);
-    DestroyAll(*roots);
+    // Offstage, like format: counting a level must not start it (spawn its car, play its music).
+    bool read = false;
+    runtime_.scenes().BuildOffstage([&] {
+      engine::SceneRecord record;
+      const engine::LoadResult<std::vector<engine::GameObject*>> roots = content_->ReadScene(name, &record);
+      if (!roots) {
+        err_ << roots.error().what() << "\n";
+        return;
+      }
+      for (engine::GameObject* root : *roots) Count(*root, &record, counts);
+      read = true;
+    });
+    if (!read) return 1;
   } else if (NameIn(located.relative, "templates", name)) {
     const engine::LoadResult<engine::GameObject*> root = content_->templates().Load(name);
     if (!root) {
