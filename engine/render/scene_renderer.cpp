@@ -500,11 +500,17 @@ void SceneRenderer::CollectVisible(View& view) {
     const glm::vec3 margin = (max - min) * 0.5f + glm::vec3(0.5f);
     min -= margin;
     max += margin;
-    if (glm::distance((min + max) * 0.5f, view.eyePosition) > quality_.drawDistance || !view.frustum.Sees(min, max)) {
+    const float distance = glm::distance((min + max) * 0.5f, view.eyePosition);
+    if (distance > quality_.drawDistance || !view.frustum.Sees(min, max)) {
       ++stats_.culledRenderers;
       continue;
     }
     ++stats_.visibleRenderers;
+    // A far figure is drawn with its simpler mesh when that one is skinned on the same bones.
+    const Mesh* lod = draw.mesh->lod();
+    if (lod != nullptr && distance > draw.mesh->lodDistance() * quality_.lodBias && !lod->data().boneWeights.empty() &&
+        lod->data().bones.size() == draw.mesh->data().bones.size())
+      draw.mesh = lod;
     const std::uint64_t key =
         ((draw.mesh->id() << 32) ^ (draw.material != nullptr ? draw.material->id() : 0)) * 2 + (draw.castShadows ? 1 : 0);
     auto [it, added] = s.skinnedGroupIndex.emplace(key, s.skinnedGroups.size());

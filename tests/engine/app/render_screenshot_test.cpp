@@ -349,6 +349,57 @@ TEST_F(RenderTest, ACrowdOfOneSkinnedMeshIsOneDrawWithEachFigureInItsOwnPose) {
   for (auto& f : crowd) f->Off();
 }
 
+// Far away a figure is drawn with its simpler skinned mesh; one whose simpler mesh is not skinned
+// on the same bones keeps the full one, which would otherwise lose its pose.
+TEST_F(RenderTest, FarFiguresUseTheirSimplerSkinnedMeshOnlyWhenItHasTheSameBones) {
+  ASSERT_TRUE(opened_);
+  auto skinned = [](engine::MeshData d, int bones) {
+    d.boneIndices.assign(d.positions.size(), glm::ivec4(0));
+    d.boneWeights.assign(d.positions.size(), glm::vec4(1, 0, 0, 0));
+    d.bones.resize(std::size_t(bones));
+    return d;
+  };
+  engine::MeshData detailed = Cube();
+  for (int i = 1; i < 10; ++i) detailed.Append(Cube(), {0, 0, 0});  // ten cubes' worth of triangles
+  engine::MeshData simpler = Cube();
+  struct Case {
+    const char* what;
+    int lodBones;
+    bool lodSkinned;
+    float distance;
+    std::uint64_t triangles;
+  };
+  const std::vector<Case> cases = {{"near", 2, true, 10.0f, 120},
+                                   {"far", 2, true, 60.0f, 12},
+                                   {"far, simpler mesh on other bones", 3, true, 60.0f, 120},
+                                   {"far, simpler mesh not skinned", 2, false, 60.0f, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto mesh = std::make_shared<engine::Mesh>("figure", skinned(detailed, 2));
+    mesh->SetLod(25.0f, std::make_shared<engine::Mesh>("figure (lod)", c.lodSkinned ? skinned(simpler, c.lodBones) : simpler));
+    auto paint = Paint("grey", {0.5f, 0.5f, 0.5f, 1});
+    struct Figure : engine::SkinnedSource {
+      const engine::Mesh* mesh = nullptr;
+      const engine::Material* material = nullptr;
+      glm::mat4 model{1.0f};
+      std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
+      bool Draw(engine::SkinnedDraw& out) override {
+        out = {mesh, material, model, &skin, false};
+        return true;
+      }
+      void On() { RegisterSkinned(); }
+      void Off() { UnregisterSkinned(); }
+    } figure;
+    figure.mesh = mesh.get();
+    figure.material = paint.get();
+    figure.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, c.distance - 6.0f));
+    figure.On();
+    Frame();
+    EXPECT_EQ(window_.sceneRenderer().stats().triangles, c.triangles);
+    figure.Off();
+  }
+}
+
 }  // namespace
 
 namespace {
