@@ -11,6 +11,10 @@ void Behaviour::SetEnabled(bool enabled) {
   if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshBehaviour(*this);
 }
 
+void Behaviour::FixedUpdate() { withoutStep_ |= 1u << Lifecycle::kFixedStep; }
+void Behaviour::Update() { withoutStep_ |= 1u << Lifecycle::kUpdateStep; }
+void Behaviour::LateUpdate() { withoutStep_ |= 1u << Lifecycle::kLateStep; }
+
 void Behaviour::ReportBrokenContent(const std::string& what) {
   Runtime::Get()->scenes().ReportBrokenContent("'" + name() + "': " + what);
 }

@@ -1,5 +1,7 @@
 // Behaviour: a component with an enabled flag and the callbacks the frame loop calls. Game
 // classes derive from it and override what they need; routines are started on it and die with it.
+// A behaviour that does not override FixedUpdate, Update or LateUpdate leaves that loop after its
+// first call, so a level of thousands of props and zombies pays only for what does step.
 #pragma once
 
 #include <cstdint>
@@ -40,16 +42,17 @@ class Behaviour : public Component {
  protected:
   Behaviour() = default;
   // A copy starts its own life: not awake, not started, with the original's enabled flag.
-  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_), withoutStep_(other.withoutStep_) {}
 
   /// Once, when the object is first active in the hierarchy.
   virtual void Awake() {}
   virtual void OnEnable() {}
   /// Once, before the first FixedUpdate or Update.
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Not overridden, each marks the behaviour as one the loop need not call again.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   /// When it is freed, if it was ever awake.
   virtual void OnDestroy() {}
@@ -61,8 +64,9 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;      // OnDestroy ran
-  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not: it is in the update list
-  std::int32_t liveIndex_ = -1;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not: it is in the update lists
+  std::uint8_t withoutStep_ = 0;  // bit per Lifecycle::Step whose callback it does not override
+  std::int32_t stepIndex_[3] = {-1, -1, -1};  // its place in each of Lifecycle's step lists
   std::vector<std::uint32_t> routines_;
 };
 

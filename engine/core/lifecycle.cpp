@@ -84,17 +84,26 @@ void Lifecycle::RefreshBehaviour(Behaviour& b) {
 
 void Lifecycle::Enable(Behaviour& b) {
   b.enabledCalled_ = true;
-  b.liveIndex_ = static_cast<std::int32_t>(live_.size());
-  live_.push_back(&b);
+  for (int s = 0; s < kSteps; ++s) {
+    if (b.withoutStep_ & (1u << s)) continue;  // known not to take this step
+    b.stepIndex_[s] = static_cast<std::int32_t>(lists_[s].items.size());
+    lists_[s].items.push_back(&b);
+  }
   if (!b.started_) pendingStart_.push_back(&b);
   Guarded(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
+void Lifecycle::Leave(Behaviour& b, Step step) {
+  std::int32_t& index = b.stepIndex_[step];
+  if (index < 0) return;
+  lists_[step].items[static_cast<std::size_t>(index)] = nullptr;
+  ++lists_[step].holes;
+  index = -1;
+}
+
 void Lifecycle::Disable(Behaviour& b) {
   b.enabledCalled_ = false;
-  live_[static_cast<std::size_t>(b.liveIndex_)] = nullptr;
-  b.liveIndex_ = -1;
-  ++holes_;
+  for (int s = 0; s < kSteps; ++s) Leave(b, Step(s));
   Guarded(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -109,9 +118,7 @@ void Lifecycle::Teardown(Behaviour& b) {
 void Lifecycle::Forget(Behaviour& b) {
   if (b.enabledCalled_) {
     b.enabledCalled_ = false;
-    live_[static_cast<std::size_t>(b.liveIndex_)] = nullptr;
-    b.liveIndex_ = -1;
-    ++holes_;
+    for (int s = 0; s < kSteps; ++s) Leave(b, Step(s));
   }
   routines_.DestroyAll(b);
   // It may still wait in the start list; the freed pointer must never be started.
@@ -134,37 +141,44 @@ void Lifecycle::FlushStarts() {
   }
 }
 
-template <class F> void Lifecycle::ForEachLive(F&& f) {
+template <class F> void Lifecycle::ForEachLive(Step step, F&& f) {
   // Behaviours enabled during the pass wait for their Start; the list may grow meanwhile.
-  const std::size_t count = live_.size();
+  std::vector<Behaviour*>& items = lists_[step].items;
+  const std::size_t count = items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = live_[i];
-    if (b != nullptr && b->started_) f(*b);
+    Behaviour* b = items[i];
+    if (b == nullptr || !b->started_) continue;
+    f(*b);
+    // Still in its place (not disabled or freed by its own call) and found not to override it.
+    if (items[i] == b && (b->withoutStep_ & (1u << step))) Leave(*b, step);
   }
 }
 
 void Lifecycle::FixedUpdateAll() {
-  ForEachLive([](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+  ForEachLive(kFixedStep, [](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
 }
 
 void Lifecycle::UpdateAll() {
-  ForEachLive([](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+  ForEachLive(kUpdateStep, [](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
 }
 
 void Lifecycle::LateUpdateAll() {
-  ForEachLive([](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  ForEachLive(kLateStep, [](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 }
 
 void Lifecycle::Compact() {
-  if (holes_ == 0) return;
-  std::size_t out = 0;
-  for (Behaviour* b : live_) {
-    if (b == nullptr) continue;
-    b->liveIndex_ = static_cast<std::int32_t>(out);
-    live_[out++] = b;
+  for (int s = 0; s < kSteps; ++s) {
+    StepList& list = lists_[s];
+    if (list.holes == 0) continue;
+    std::size_t out = 0;
+    for (Behaviour* b : list.items) {
+      if (b == nullptr) continue;
+      b->stepIndex_[s] = static_cast<std::int32_t>(out);
+      list.items[out++] = b;
+    }
+    list.items.resize(out);
+    list.holes = 0;
   }
-  live_.resize(out);
-  holes_ = 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// Lifecycle: runs the behaviour callbacks in the engine's order. It keeps the list of behaviours
-// that receive updates, walks activation changes through a hierarchy, and starts behaviours
-// before their first step. Engine-internal; game code sees only the callbacks.
+// Lifecycle: runs the behaviour callbacks in the engine's order. It keeps a list per step
+// (FixedUpdate, Update, LateUpdate) of the enabled behaviours that take it, in the order they were
+// enabled, walks activation changes through a hierarchy, and starts behaviours before their first
+// step. Engine-internal; game code sees only the callbacks.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ class RoutineScheduler;
 
 class Lifecycle {
  public:
+  enum Step : std::uint8_t { kFixedStep = 0, kUpdateStep = 1, kLateStep = 2 };
+  static constexpr int kSteps = 3;
+
   explicit Lifecycle(RoutineScheduler& routines) : routines_(routines) {}
 
   /// Recomputes "active in hierarchy" for `root` and its descendants and runs the callbacks of
@@ -31,19 +35,24 @@ class Lifecycle {
   void FixedUpdateAll();
   void UpdateAll();
   void LateUpdateAll();
-  /// Closes the gaps that disabled behaviours left in the update list; between frames only.
+  /// Closes the gaps that disabled behaviours left in the step lists; between frames only.
   void Compact();
-  std::size_t updateCount() const { return live_.size() - holes_; }
+  /// Behaviours the step still calls (enabled, and overriding it as far as is known yet).
+  std::size_t stepCount(Step step) const { return lists_[step].items.size() - lists_[step].holes; }
 
  private:
   static void MarkActive(GameObject& go, bool active);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
-  template <class F> void ForEachLive(F&& f);
+  template <class F> void ForEachLive(Step step, F&& f);
+  void Leave(Behaviour& b, Step step);
 
+  struct StepList {
+    std::vector<Behaviour*> items;
+    std::size_t holes = 0;
+  };
   RoutineScheduler& routines_;
-  std::vector<Behaviour*> live_;
-  std::size_t holes_ = 0;
+  StepList lists_[kSteps];
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> starting_;
 };

@@ -108,3 +108,48 @@ TEST(Lifecycle, ThrowingCallbackIsLoggedAndTheLoopGoesOn) {
   EXPECT_EQ(other->updates, 2);
   EXPECT_TRUE(log.Contains("'Bad' Update threw: boom"));
 }
+
+namespace {
+// A prop that only counts its frames: it takes Update and no other step.
+struct Ticker : engine::Behaviour {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+// A figure that poses after the others: LateUpdate only.
+struct Poser : engine::Behaviour {
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
+};
+struct Still : engine::Behaviour {};
+}  // namespace
+
+// Only what overrides a step is called for it after its first frame, in the order enabled, and a
+// behaviour re-enabled or copied does not come back to a step it never took.
+TEST(Lifecycle, EachStepCallsOnlyTheBehavioursThatTakeIt) {
+  Runtime runtime;
+  engine::Lifecycle& life = runtime.lifecycle();
+  GameObject* go = GameObject::Create("Props");
+  auto* ticker = go->AddComponent<Ticker>();
+  auto* poser = go->AddComponent<Poser>();
+  auto* still = go->AddComponent<Still>();
+  EXPECT_EQ(life.stepCount(engine::Lifecycle::kUpdateStep), 3u) << "not known until each has been called once";
+  runtime.RunFrames(2, 0.02);
+  runtime.lifecycle().Compact();
+  EXPECT_EQ(life.stepCount(engine::Lifecycle::kFixedStep), 0u);
+  EXPECT_EQ(life.stepCount(engine::Lifecycle::kUpdateStep), 1u);
+  EXPECT_EQ(life.stepCount(engine::Lifecycle::kLateStep), 1u);
+  EXPECT_EQ(ticker->updates, 2);
+  EXPECT_EQ(poser->lates, 2);
+
+  still->SetEnabled(false);
+  still->SetEnabled(true);
+  poser->SetEnabled(false);
+  poser->SetEnabled(true);
+  GameObject* copy = engine::Object::Instantiate(*go);
+  EXPECT_EQ(life.stepCount(engine::Lifecycle::kUpdateStep), 2u) << "the ticker and its copy";
+  EXPECT_EQ(life.stepCount(engine::Lifecycle::kLateStep), 2u) << "the poser, back, and its copy";
+  runtime.RunFrames(3, 0.02);
+  EXPECT_EQ(ticker->updates, 5);
+  EXPECT_EQ(poser->lates, 5);
+  EXPECT_EQ(copy->GetComponent<Ticker>()->updates, 2 + 3) << "copied with its count, then ticking on";
+}
