@@ -36,7 +36,8 @@ void SkinnedMeshRenderer::OnEnable() {
 
 bool SkinnedMeshRenderer::Draw(SkinnedDraw& out) {
   if (!mesh) return false;
-  if (skin_.size() != mesh->data().bones.size()) UpdateSkin();
+  // Posed as it is drawn, not every frame: a headless run never pays for skinning.
+  UpdateSkin();
   out.mesh = mesh.get();
   out.material = drawnMaterial();
   out.model = transform().localToWorldMatrix();
@@ -54,8 +55,6 @@ void SkinnedMeshRenderer::OnDisable() {
     all.pop_back();
   }
 }
-
-void SkinnedMeshRenderer::LateUpdate() { UpdateSkin(); }
 
 void SkinnedMeshRenderer::BuildSkeleton() {
   if (!bones.empty() || !mesh) return;

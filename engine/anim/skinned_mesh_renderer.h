@@ -1,7 +1,7 @@
 // SkinnedMeshRenderer: draws a mesh bent by a hierarchy of bone objects, for the pedestrians and
 // the driver. `bones` holds one transform per bone of the mesh, in the mesh's order; when it is
-// empty on Awake the renderer builds the skeleton as child objects in the bind pose. Each frame
-// it works out one matrix per bone that takes a vertex from the bind pose to where the bone is
+// empty on Awake the renderer builds the skeleton as child objects in the bind pose. Each time it
+// is drawn it works out one matrix per bone that takes a vertex from the bind pose to where the bone is
 // now, in the renderer's own object space, so the renderer draws with the object's model matrix.
 // The material works as MeshRenderer's: `material()` is this renderer's own copy.
 #pragma once
@@ -34,7 +34,8 @@ class SkinnedMeshRenderer : public Behaviour, public SkinnedSource {
   void BuildSkeleton();
   /// Recomputes the skin matrices from where the bones are now.
   void UpdateSkin();
-  /// One per mesh bone: bone now × inverse(bone at bind), relative to this object.
+  /// One per mesh bone: bone × inverse(bone at bind), relative to this object, as last drawn or
+  /// updated.
   const std::vector<glm::mat4>& skinMatrices() const { return skin_; }
 
   /// This renderer's own material, made on first call from the shared one.
@@ -51,7 +52,6 @@ class SkinnedMeshRenderer : public Behaviour, public SkinnedSource {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;
 
  private:
   void RefreshBind();

@@ -88,6 +88,7 @@ TEST(SkinnedMeshRenderer, BonesAtTheBindPoseGiveIdentitySkinWhereverTheObjectSta
   skin->transform().SetRotation(engine::Transform::EulerToQuat({10.0f, 130.0f, -5.0f}));
   skin->transform().SetLocalScale(glm::vec3(1.5f));
   runtime.RunFrames(1);
+  skin->UpdateSkin();
   ASSERT_EQ(skin->skinMatrices().size(), skin->mesh->data().bones.size());
   for (std::size_t i = 0; i < skin->skinMatrices().size(); ++i)
     anim_test::ExpectMatrixNear(skin->skinMatrices()[i], glm::mat4(1.0f), 1e-4f, skin->mesh->data().bones[i].name);
@@ -124,9 +125,11 @@ TEST(SkinnedMeshRenderer, SkinMatricesFollowARotatedBone) {
   anim_test::ExpectMatrixNear(skin->skinMatrices()[IndexOf(*skin, "hand_r")], glm::mat4(1.0f), 1e-4f, "hand_r");
   anim_test::ExpectMatrixNear(skin->skinMatrices()[IndexOf(*skin, "head")], glm::mat4(1.0f), 1e-4f, "head");
 
-  // LateUpdate keeps the matrices current on its own.
+  // Drawing poses it on its own.
   upper->SetLocalRotation(glm::quat(1, 0, 0, 0));
-  runtime.RunFrames(1);
+  engine::SkinnedDraw draw;
+  ASSERT_TRUE(skin->Draw(draw));
+  EXPECT_EQ(draw.skin, &skin->skinMatrices());
   anim_test::ExpectMatrixNear(skin->skinMatrices()[handIndex], glm::mat4(1.0f), 1e-4f, "hand_l back at bind");
 }
 
