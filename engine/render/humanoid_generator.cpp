@@ -54,6 +54,7 @@ struct Part {
 // The hip joints' height: below it the legs stretch, above it the body rides up with them.
 constexpr float kHipLine = 0.92f;
 constexpr float kShoulder = 0.19f;
+constexpr int kHead = 4;
 constexpr int kFirstArmBone = 5;
 constexpr int kFirstLegBone = 11;
 
@@ -96,8 +97,9 @@ std::vector<Part> Parts(const HumanoidGenerator::Figure& figure) {
     part.from = Reshape(part.from, part.bone, figure);
     part.to = Reshape(part.to, part.bone, figure);
     part.centre = Reshape(part.centre, part.bone, figure);
-    // Girth only: a box keeps its height, a capsule its length.
-    part.size.x *= figure.bulk;
+    // Girth only: a box keeps its height, a capsule its length; the head keeps its size, so the
+    // height asked for stays the top of the head.
+    if (part.bone != kHead) part.size.x *= figure.bulk;
     if (!part.capsule && !IsLeg(part.bone)) part.size.z *= figure.bulk;
     if (!part.capsule && IsArm(part.bone)) part.size.y *= figure.bulk;
   }
@@ -175,7 +177,9 @@ void HumanoidGenerator::Build(const Figure& figure, MeshData& out) {
       const float radius = part.size.x * k;
       // A little longer than the bone, so neighbouring parts overlap at the joint.
       const float length = glm::length(axis) * k + radius;
-      CapsuleGenerator::Build(radius, std::max(length, 2.0f * radius), segments, 3, builder);
+      // A capsule no longer than its two caps would have a body of no height; a thick neck gets a
+      // short one instead.
+      CapsuleGenerator::Build(radius, std::max(length, 2.2f * radius), segments, 3, builder);
       MeshBuilder::Transform(shape, FromUp(glm::normalize(axis)), (part.from + part.to) * 0.5f * k);
     } else {
       BoxGenerator::Build(part.size * k, builder);

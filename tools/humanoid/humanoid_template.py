@@ -145,7 +145,9 @@ def limb(fig, name, shape, mass, joint):
     stretch = fig.legs if leg else 1.0
     cx, cy, cz = shape["center"]
     center = fig.scaled((cx, cy * stretch, cz))
-    mass = r(mass * fig.bulk * fig.bulk * stretch * fig.k ** 3 / K ** 3) if fig is not HUMANOID else mass
+    # Heavier with its size, but short of its volume: a body several times the car's limb weight
+    # would stop the car dead on its own, and the braking is the zombie's strength's to give.
+    mass = r(mass * fig.bulk * stretch * fig.k / K) if fig is not HUMANOID else mass
     components = [{"type": "Rigidbody", "fields": {"mass": mass, "drag": 0.05, "angularDrag": 0.6}}]
     if "box" in shape:
         bx, by, bz = shape["box"]

@@ -184,9 +184,12 @@ def zombie(template, kind, build, looks, strength, damage, agent, grabs, voices,
                     skin["active"] = False
                 children.append(skin)
             continue
-        if child["name"] == "colliders" and grabs:
+        if child["name"] == "colliders":
+            # The limbs are the zombie's too: the car's wheels never take a body for ground.
+            child["layer"] = "Zombie"
             for part in child["children"]:
-                if part["name"] in HANDS:
+                part["layer"] = "Zombie"
+                if grabs and part["name"] in HANDS:
                     part["components"].append({"type": "ZombieHand"})
         children.append(child)
     root["children"] = children

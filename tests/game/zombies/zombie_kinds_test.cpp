@@ -168,10 +168,12 @@ TEST(ZombieKinds, TheBossBrakesAndHurtsMostAndTheRunnerIsFastest) {
       EXPECT_GT(stats[Kind::Boss].damage, s.damage) << int(kind);
       EXPECT_GT(stats[Kind::Boss].height, s.height) << int(kind);
     }
-    if (kind != Kind::Runer) EXPECT_GT(stats[Kind::Runer].speed, s.speed) << int(kind);
+    if (kind != Kind::Runer) {
+      EXPECT_GT(stats[Kind::Runer].speed, s.speed) << int(kind);
+    }
+    // A zombie never outruns the car at speed.
+    EXPECT_LT(s.speed, 10.0f) << int(kind);
   }
-  // A zombie never outruns the car at speed.
-  for (const auto& [kind, s] : stats) EXPECT_LT(s.speed, 10.0f) << int(kind);
 }
 
 }  // namespace
