@@ -204,8 +204,12 @@ def zombie(template, kind, build, looks, strength, damage, agent, grabs, voices,
 
 
 def blood_decal():
-    return {"object": {"name": "BloodDecal", "components": [
-        {"type": "Decal", "fields": {"size": [1.6, 1.6], "color": [0.45, 0.02, 0.02, 0.9]}}]}}
+    # A zombie lays its decal down turned 90 degrees about the horizontal, as a mark drawn upright
+    # is laid on the ground; the splat itself lies in its object's flat plane, so it is turned
+    # back by as much and lies flat, scaled on the ground by the copy's scale.
+    return {"object": {"name": "BloodDecal", "children": [
+        {"name": "Splat", "transform": {"rotation": [-90, 0, 0]}, "components": [
+            {"type": "Decal", "fields": {"size": [1.6, 1.6], "color": [0.45, 0.02, 0.02, 0.9]}}]}]}}
 
 
 def files():
