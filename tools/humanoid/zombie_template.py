@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the five zombie kinds' templates, their figures and voices, and the blood decal.
+"""Writes the five zombie kinds' templates, their figures and voices, and the marks their deaths leave.
 
     python3 tools/humanoid/zombie_template.py            # rewrites the files in place
     python3 tools/humanoid/zombie_template.py --check    # exit 1 if a checked-in file differs
@@ -75,6 +75,15 @@ KINDS = [
     ("ZombieJumper", "Jumper", (1.95, 0.85, 1.3), ["jumper"], 0.86, 7, (3.8, 12.0), True,
      [(120, 700, 0.8), (135, 780, 0.7), (105, 640, 0.9)], "materials/zombie_body"),
 ]
+# The marks a death leaves, drawn among all of a kind's: blood splashed round or smeared along,
+# and the toxic one's green ooze.
+MARKS = {
+    "BloodDecal": {"size": [1.6, 1.6], "color": [0.45, 0.02, 0.02, 0.9]},
+    "BloodSmear": {"size": [0.9, 2.4], "color": [0.36, 0.02, 0.02, 0.85], "sprite": "kSmoke"},
+    "ToxicOoze": {"size": [1.8, 1.8], "color": [0.3, 0.62, 0.08, 0.85]},
+}
+BLOODS = {"ZombieToxic": ["ToxicOoze"]}
+RED = ["BloodDecal", "BloodSmear"]
 SEED_BASE = {"ZombieRunner": 100, "ZombieToxic": 110, "ZombieBoss": 120, "ZombieSimple": 130, "ZombieJumper": 140}
 
 
@@ -161,7 +170,7 @@ def zombie(template, kind, build, looks, strength, damage, agent, grabs, voices,
             "strength": strength,
             "damage": damage,
             "colliders": {"ref": humanoid.RAGDOLL_ID},
-            "bloods": [{"template": "BloodDecal"}],
+            "bloods": [{"template": mark} for mark in BLOODS.get(template, RED)],
             "bloodSpawnPos": {"ref": BLOOD_POS_ID},
             "navMeshAgent": {"ref": ROOT_ID, "component": "NavMeshAgent"},
             "shadow": {"ref": SHADOW_ID},
@@ -203,22 +212,23 @@ def zombie(template, kind, build, looks, strength, damage, agent, grabs, voices,
     return data
 
 
-def blood_decal():
+def mark(name):
     # A zombie lays its decal down turned 90 degrees about the horizontal, as a mark drawn upright
     # is laid on the ground; the splat itself lies in its object's flat plane, so it is turned
     # back by as much and lies flat, scaled on the ground by the copy's scale.
-    return {"object": {"name": "BloodDecal", "children": [
+    return {"object": {"name": name, "children": [
         {"name": "Splat", "transform": {"rotation": [-90, 0, 0]}, "components": [
-            {"type": "Decal", "fields": {"size": [1.6, 1.6], "color": [0.45, 0.02, 0.02, 0.9]}}]}]}}
+            {"type": "Decal", "fields": dict(MARKS[name])}]}]}}
 
 
 def files():
-    out = {"templates/BloodDecal.json": blood_decal(),
+    out = {f"templates/{name}.json": mark(name) for name in MARKS}
+    out.update({
            # The clothes are in the vertex colours; the material only gives the surface.
            "materials/zombie_body.json": {"color": [1, 1, 1, 1], "smoothness": 0.08},
            # The toxic one glows faintly green even in the shade, so it reads as poison at a glance.
            "materials/zombie_toxic.json": {"color": [1, 1, 1, 1], "emission": [0.05, 0.16, 0.02],
-                                           "smoothness": 0.35}}
+                                           "smoothness": 0.35}})
     for row in KINDS:
         template, _, build, looks, *_, voices, _ = row
         out[f"templates/{template}.json"] = zombie(*row)

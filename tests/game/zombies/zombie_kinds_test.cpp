@@ -25,6 +25,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/template_library.h"
+#include "engine/render/decal.h"
 #include "engine/render/mesh.h"
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
@@ -37,6 +38,8 @@ using Kind = game::Zombie::ZombieType;
 struct KindCase {
   const char* name;
   Kind kind;
+  // The marks its death may leave.
+  std::set<std::string> marks;
   // The animation states its creation may choose; empty keeps the template's own.
   std::set<int> states;
   // The skins its creation may show; empty for a kind that wears the one it has.
@@ -45,11 +48,11 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {"ZombieRunner", Kind::Runer, {10}, {}, false},
-    {"ZombieToxic", Kind::Toxic, {}, {}, false},
-    {"ZombieBoss", Kind::Boss, {1, 2, 3, 4, 5}, {"Skin", "Skin2"}, true},
-    {"ZombieSimple", Kind::Simple, {1, 2, 3, 4, 5}, {"Skin", "Skin2"}, true},
-    {"ZombieJumper", Kind::Jumper, {1, 2, 3, 4, 5}, {}, true},
+    {"ZombieRunner", Kind::Runer, {"BloodDecal", "BloodSmear"}, {10}, {}, false},
+    {"ZombieToxic", Kind::Toxic, {"ToxicOoze"}, {}, {}, false},
+    {"ZombieBoss", Kind::Boss, {"BloodDecal", "BloodSmear"}, {1, 2, 3, 4, 5}, {"Skin", "Skin2"}, true},
+    {"ZombieSimple", Kind::Simple, {"BloodDecal", "BloodSmear"}, {1, 2, 3, 4, 5}, {"Skin", "Skin2"}, true},
+    {"ZombieJumper", Kind::Jumper, {"BloodDecal", "BloodSmear"}, {1, 2, 3, 4, 5}, {}, true},
 };
 
 class KindBench {
@@ -140,6 +143,28 @@ TEST(ZombieKinds, EachSkeletonRagdollAndHandsAgreeWithItsFigure) {
     std::vector<game::ZombieHand*> hands = t.GetComponentsInChildren<game::ZombieHand>(true);
     EXPECT_EQ(hands.size(), c.grabs ? 2u : 0u);
     for (game::ZombieHand* hand : hands) EXPECT_NE(hand->GetComponent<engine::Rigidbody>(), nullptr);
+  }
+}
+
+TEST(ZombieKinds, EachDeathLeavesOneOfItsKindsMarksFlatOnTheGround) {
+  KindBench bench;
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.name);
+    std::set<std::string> left;
+    for (int n = 0; n < 16; ++n) {
+      game::Zombie& z = bench.Make(c.name);
+      const std::vector<engine::Decal*> before = engine::GameObject::FindObjectsOfType<engine::Decal>();
+      z.Damage(glm::vec3(0.0f, 0.5f, 1.0f), 100.0f, 100, game::Zombie::ParticleType::Blood);
+      const engine::Decal* mark = nullptr;
+      for (engine::Decal* d : engine::GameObject::FindObjectsOfType<engine::Decal>())
+        if (std::find(before.begin(), before.end(), d) == before.end()) mark = d;
+      ASSERT_NE(mark, nullptr);
+      ASSERT_NE(mark->transform().parent(), nullptr);
+      const std::string name = mark->transform().parent()->gameObject().name();
+      left.insert(name.substr(0, name.find("(Clone)")));
+      EXPECT_GT(mark->transform().up().y, 0.999f) << "the mark stands up instead of lying on the ground";
+    }
+    EXPECT_EQ(left, c.marks);
   }
 }
 
