@@ -78,9 +78,9 @@ KINDS = [
 # The marks a death leaves, drawn among all of a kind's: blood splashed round or smeared along,
 # and the toxic one's green ooze.
 MARKS = {
-    "BloodDecal": {"size": [1.6, 1.6], "color": [0.45, 0.02, 0.02, 0.9]},
-    "BloodSmear": {"size": [0.9, 2.4], "color": [0.36, 0.02, 0.02, 0.85], "sprite": "kSmoke"},
-    "ToxicOoze": {"size": [1.8, 1.8], "color": [0.3, 0.62, 0.08, 0.85]},
+    "BloodDecal": {"size": [2.2, 2.2], "color": [0.45, 0.02, 0.02, 0.95]},
+    "BloodSmear": {"size": [1.3, 3.0], "color": [0.36, 0.02, 0.02, 0.92], "sprite": "kSmoke"},
+    "ToxicOoze": {"size": [2.4, 2.4], "color": [0.3, 0.66, 0.06, 0.95]},
 }
 BLOODS = {"ZombieToxic": ["ToxicOoze"]}
 RED = ["BloodDecal", "BloodSmear"]
