@@ -95,24 +95,10 @@ def mesh_name(template, look, looks):
     return f"zombie_{snake(template)}" + (str(looks.index(look) + 1) if len(looks) > 1 else "")
 
 
-def lod(fig, colours):
-    """The far figure: a few boxes in the clothes' colours, as meshes/humanoid has."""
-    skin, shirt, trousers = colours
-    b, k, legs = fig.bulk, fig.k, fig.legs
-    lift = humanoid.HIP_LINE * (legs - 1.0)
-    arm_x = 0.5 + humanoid.SHOULDER * (b - 1.0)
-
-    def box(size, offset, colour):
-        return {"generator": "box", "size": [r(v * k) for v in size], "offset": [r(v * k) for v in offset],
-                "color": colour}
-    return {"distance": 25, "parts": [
-        box((0.42 * b, 0.62, 0.24 * b), (0, 1.18 + lift, 0), shirt),
-        box((0.22, 0.24, 0.22), (0, 1.63 + lift, 0), skin),
-        box((0.16 * b, 0.86 * legs, 0.18 * b), (-0.1 * b, 0.43 * legs, 0), trousers),
-        box((0.16 * b, 0.86 * legs, 0.18 * b), (0.1 * b, 0.43 * legs, 0), trousers),
-        box((0.62, 0.12 * b, 0.12 * b), (-arm_x, 1.42 + lift, 0), skin),
-        box((0.62, 0.12 * b, 0.12 * b), (arm_x, 1.42 + lift, 0), skin),
-    ]}
+# The far figure: the same skeleton and clothes with the fewest segments the generator allows, so
+# it keeps its pose and skin (boxes would have to stand in a T-pose) at a fraction of the triangles.
+LOD_DISTANCE = 25
+LOD_SEGMENTS = 3
 
 
 def mesh(build, look):
@@ -121,8 +107,7 @@ def mesh(build, look):
     params = {"generator": "humanoid", "height": height, "segments": 5, "blend": 0.2, "bulk": bulk, "legs": legs,
               "skin": skin, "shirt": shirt, "trousers": trousers, "shoes": SHOES, "sleeves": sleeves,
               "shorts": shorts}
-    fig = humanoid.Build("unused", params)
-    params["lod"] = lod(fig, (skin, shirt, trousers))
+    params["lod"] = {"distance": LOD_DISTANCE, **params, "segments": LOD_SEGMENTS}
     return params
 
 
