@@ -136,8 +136,29 @@ float CarWeapons::ArmorFactor(std::ptrdiff_t index) {
 
 void CarWeapons::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& body = other.gameObject();
-  if (body.layer() == kZombieLayer && tempZombie.get() != &body) HitZombie(body);
+  if (body.layer() == kZombieLayer) {
+    const bool touchingAlready = Touch(body, +1);
+    if (!touchingAlready && tempZombie.get() != &body) HitZombie(body);
+  }
   if (body.layer() == kStaticPropLayer && body.GetComponent<engine::Rigidbody>() == nullptr) KnockPropLoose(other);
+}
+
+void CarWeapons::OnTriggerExit(engine::Collider& other) {
+  if (other.gameObject().layer() == kZombieLayer) Touch(other.gameObject(), -1);
+}
+
+bool CarWeapons::Touch(engine::GameObject& zombie, int change) {
+  // Zombies gone since (removed ten seconds after death) leave no exit behind.
+  std::erase_if(touching_, [](const auto& entry) { return !entry.first; });
+  auto entry = std::find_if(touching_.begin(), touching_.end(), [&](const auto& e) { return e.first.get() == &zombie; });
+  const bool already = entry != touching_.end();
+  if (!already) {
+    if (change > 0) touching_.emplace_back(&zombie, change);
+    return false;
+  }
+  entry->second += change;
+  if (entry->second <= 0) touching_.erase(entry);
+  return true;
 }
 
 // A wrecked car still brakes on the zombies and still counts them: only its health stays.

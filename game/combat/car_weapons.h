@@ -1,11 +1,12 @@
 // CarWeapons: the car's health. Every zombie the car runs into slows it by the car's armour and,
-// unless frozen, costs it health; armour plates break off as the health falls, the engine burns from
+// unless frozen, costs it health, once for each time it touches the car; armour plates break off as the health falls, the engine burns from
 // half health, and at none the car is wrecked and the run ends. It also smears blood on the car and
 // strikes sparks off hard surfaces, turns the static props it touches loose, and carries the car's
 // zombie-activation volume along.
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -75,6 +76,7 @@ class CarWeapons : public CarHealthStart {
   void Explosion();
 
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  protected:
@@ -83,6 +85,8 @@ class CarWeapons : public CarHealthStart {
   void OnDestroy() override;
 
  private:
+  /// Adds `change` to the car's colliders `zombie` touches; true if it touched the car already.
+  bool Touch(engine::GameObject& zombie, int change);
   void HitZombie(engine::GameObject& body);
   void KnockPropLoose(engine::Collider& prop);
   void BreakArmor();
@@ -91,6 +95,10 @@ class CarWeapons : public CarHealthStart {
   void DropWheel(engine::Transform& wheel);
 
   bool armorWarned_ = false;
+  // The zombies touching the car now, with how many of the car's colliders each touches: one
+  // zombie meets the car's body and its trigger apart, and in a crowd those meetings interleave
+  // with the others', yet it is one blow.
+  std::vector<std::pair<engine::Ref<engine::GameObject>, int>> touching_;
   // The volume was taken off this car, so it goes when the car goes.
   bool ownsVolume_ = false;
 };
