@@ -877,10 +877,11 @@ def bullets():
 
 # The health bar's images fill from the left; full at the start of a run.
 HP_FILL = {"type": "Filled", "fillMethod": "Horizontal", "fillAmount": 1.0}
-# The trailing bar loses a thousandth of the bar per step. A zombie's blow takes half a percent of
-# Car1's health at its first level (5 of 1000): at a tenth of a second a step it trails for about
-# half a second after its 0.2 s pause, a stronger blow or a crowd's for a second or more.
-HP_DRAIN_STEP_SECONDS = 0.1
+# The trailing bar loses a thousandth of the bar per step, and a step waits at least a frame: at
+# 60 frames a second this is a step every frame, the fastest it can go, 6 % of the bar a second.
+# A big zombie's blow or a crowd's (5 % of Car1's health) then trails for about a second after the
+# bar's 0.2 s pause, and even the wreck's last stretch is gone in seconds.
+HP_DRAIN_STEP_SECONDS = 0.015
 
 
 def hud(ids):
