@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/force_mode.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -250,7 +251,8 @@ void CarWeapons::Explosion() {
   if (engine::AudioSource* sound = explosionSound.get()) sound->Play();
 }
 
-// The visual wheel falls off the wreck as a body of its own; its trail is put away.
+// The visual wheel falls off the wreck as a body of its own, thrown out by the blast; its trail is
+// put away.
 void CarWeapons::DropWheel(engine::Transform& wheel) {
   engine::Transform* visual = wheel.GetChild(0);
   engine::Transform* trail = wheel.GetChild(1);
@@ -263,7 +265,11 @@ void CarWeapons::DropWheel(engine::Transform& wheel) {
       box->size = mesh->boundsMax() - mesh->boundsMin();
       box->center = (mesh->boundsMax() + mesh->boundsMin()) * 0.5f;
     }
-    tyre.AddComponent<engine::Rigidbody>()->mass = kWheelMass;
+    auto* body = tyre.AddComponent<engine::Rigidbody>();
+    body->mass = kWheelMass;
+    // The visual wheels sit inside the body's box: left still, the wreck would settle on them.
+    // The blast that wrecks the car throws them out from under it instead.
+    body->AddExplosionForce(kBlastForce, transform().position(), kBlastRadius, 0.0f, engine::ForceMode::Impulse);
   }
   if (trail != nullptr) trail->gameObject().SetActive(false);
 }

@@ -1,5 +1,5 @@
-// The real Car1 wrecked and knocked about: the wreck shakes the camera, drops its wheels, burns and
-// sounds; blood is left on the car at a collision's first contact, one collision in five or so, by
+// The real Car1 wrecked and knocked about: the wreck shakes the camera, throws its wheels off, burns
+// and sounds; blood is left on the car at a collision's first contact, one collision in five or so, by
 // the seeded generator; sparks fly from every contact with a spark surface and burn out.
 #include <gtest/gtest.h>
 
@@ -87,6 +87,14 @@ TEST(CarWreck, ShakesTheCameraDropsTheWheelsAndBurnsWithItsSound) {
   EXPECT_TRUE(bench.weapons().defeatFire->activeSelf());
   EXPECT_TRUE(bench.weapons().explosionSound->isPlaying());
 
+  // The blast throws the wheels out from under the wreck.
+  bench.drive().Steps(1);
+  for (const Wheel& w : wheels) {
+    glm::vec3 out = w.visual->position() - bench.car().transform().position();
+    out.y = 0.0f;
+    EXPECT_GT(glm::dot(w.visual->gameObject().GetComponent<engine::Rigidbody>()->velocity(), glm::normalize(out)), 1.0f)
+        << w.visual->name();
+  }
   bench.drive().Seconds(2.0);
   // The wreck and its wheels go their own ways.
   for (const Wheel& w : wheels) {
