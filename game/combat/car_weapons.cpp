@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -118,13 +119,14 @@ void CarWeapons::StartGame() {
 }
 
 float CarWeapons::ArmorFactor(std::ptrdiff_t index) {
-  const std::vector<float>& table = carsStats ? carsStats->armorStrenght : std::vector<float>();
-  if (table.empty()) {
+  const CarsStats* stats = carsStats.get();
+  if (stats == nullptr || stats->armorStrenght.empty()) {
     if (!armorWarned_)
       engine::Log::Warn("car '{}' has no armour strengths: its armour factor stays {}", name(), curArmorStrength);
     armorWarned_ = true;
     return curArmorStrength;
   }
+  const std::vector<float>& table = stats->armorStrenght;
   const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(table.size()) - 1;
   const std::ptrdiff_t used = std::clamp<std::ptrdiff_t>(index, 0, last);
   if (used != index && !armorWarned_) {
@@ -192,7 +194,9 @@ void CarWeapons::Damage(int damage) {
   if (standartHp <= 0) return;
   CarsStats* stats = carsStats.get();
   if (stats == nullptr) return;
-  stats->hP -= damage;
+  // A blow of any size from the scene data lands within the health's range.
+  stats->hP = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{stats->hP} - damage, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max()));
   if (HpBar* bar = hpBar.get()) bar->DecreaseHp(stats->hP);
   BreakArmor();
   if (stats->hP <= standartHp / 2) Show(engineFire);
