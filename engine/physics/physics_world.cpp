@@ -187,6 +187,9 @@ struct PhysicsWorld::Impl {
     for (ColliderEntry* c : b.solids) {
       Collider& collider = *c->collider;
       const Transform& t = collider.transform();
+      // A static collider that has just been given a body (a prop knocked loose) leaves the world
+      // as its own object before its shape is replaced: the object would keep the freed shape.
+      RemoveObject(*c);
       c->shape = collider.CreateShape(t.lossyScale());
       if (!c->shape) continue;
       if (!body.isKinematic && c->shape->isConcave()) {

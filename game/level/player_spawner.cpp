@@ -8,6 +8,8 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/combat/car_weapons.h"
+#include "game/combat/hp_bar.h"
 #include "game/level/game_manager.h"
 #include "game/state/cars_stats.h"
 #include "game/state/static_script.h"
@@ -25,6 +27,7 @@ VORNHAUL_COMPONENT(PlayerSpawner, engine::Behaviour) {
   VORNHAUL_FIELD(fireButton);
   VORNHAUL_FIELD(turboButton);
   VORNHAUL_FIELD(ammoElement);
+  VORNHAUL_FIELD(hpBar);
   VORNHAUL_FIELD(ammoCount);
 }
 
@@ -62,7 +65,8 @@ void PlayerSpawner::Spawn() {
     if (engine::AudioSource* engine = control->engineSound.get()) engine->SetEnabled(true);
   }
   if (auto* body = car->GetComponent<engine::Rigidbody>()) body->SetKinematic(false);
-  // The car's health bar joins here with the car's health.
+  // Before the levels are applied: applying them starts the health, which fills the bar.
+  if (auto* health = car->GetComponent<CarWeapons>()) health->hpBar = hpBar;
   auto* stats = car->GetComponent<CarsStats>();
   if (stats != nullptr) stats->GetSaveParametrs();
   if (engine::VirtualCamera* rig = camera.get()) {

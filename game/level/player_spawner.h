@@ -15,6 +15,8 @@ class VirtualCamera;
 
 namespace game {
 
+class HpBar;
+
 class PlayerSpawner : public engine::Behaviour {
  public:
   engine::Ref<engine::VirtualCamera> camera;
@@ -26,6 +28,8 @@ class PlayerSpawner : public engine::Behaviour {
   engine::Ref<engine::GameObject> fireButton;
   engine::Ref<engine::GameObject> turboButton;
   engine::Ref<engine::GameObject> ammoElement;
+  /// The level's health bar, handed to the car's health.
+  engine::Ref<HpBar> hpBar;
   engine::Ref<engine::Text> ammoCount;
 
  protected:

@@ -22,6 +22,12 @@ each wheel's first child is its visual wheel):
       Weapons             the weapon mounts, in fitting order, each with CarAtachementAnim
       Turbo               the turbo: pipes whose first children carry the flame particles
       EngineSound, WheelSound
+      EngineFire          CarWeapons shows it from half health down (near the bonnet)
+      DefeatExplosion, DefeatFire, ExplosionSound   the wreck's blast, fire and sound
+      TriggerForZombies   the zombie-activation volume, which CarWeapons takes off the car at start
+
+It also writes the effects the car leaves behind, content/templates/CarBloodDecal.json and
+content/templates/Sparks.json.
 """
 import argparse
 import math
@@ -87,7 +93,14 @@ CAR1 = {
         "carForLevel": 2,
     },
     "engine": {"pitch": 0.75, "addPitch": 0.85},
+    # Where the engine burns from half health: over the bonnet, just ahead of the windscreen.
+    "engineFire": [0, 0.98, 1.25],
 }
+
+# Zombies wake when the activation volume reaches them. At the car's top speed on a straight
+# (about 30 m/s) a 45 m radius wakes a zombie about a second and a half before the car is on it,
+# long enough for it to turn and lunge, while the crowd behind the car falls asleep again soon.
+ACTIVATION_RADIUS = 45.0
 
 CARS = [CAR1]
 
@@ -267,6 +280,60 @@ def attachment(name, pieces, prefix, kind, ids, position=(0, 0, 0)):
                    "components": [{"type": "CarAtachementAnim"}], "children": children}
 
 
+def effect(name, preset, position=(0, 0, 0), settings=None, active=True, ident=None):
+    fields = {"preset": f"particles/{preset}", "playOnAwake": True}
+    if settings:
+        fields["settings"] = settings
+    obj = {} if ident is None else {"id": ident}
+    obj["name"] = name
+    if not active:
+        obj["active"] = False
+    obj["transform"] = {"position": vec(position)}
+    obj["components"] = [{"type": "ParticleSystem", "fields": fields}]
+    return obj
+
+
+def health_children(car, ids):
+    """What CarWeapons shows as the car is hurt and wrecked, each switched off until then, and the
+    zombie-activation volume. Returns the ids CarWeapons points at and the children."""
+    b = car["body"]
+    n = {key: ids() for key in ("engine_fire", "defeat_explosion", "defeat_fire", "explosion_sound")}
+    fire = effect("EngineFire", "fire", car["engineFire"], {"rateOverTime": 25, "shapeRadius": 0.25}, active=False,
+                  ident=n["engine_fire"])
+    fire["children"] = [effect("Smoke", "smoke", (0, 0.3, 0))]
+    blast = effect("DefeatExplosion", "explosion", (0, 0.8, 0), active=False, ident=n["defeat_explosion"])
+    # The wreck burns all over: a wider, thicker fire than the engine's, with smoke above it.
+    wreck = effect("DefeatFire", "fire", (0, 0.7, 0.3),
+                   {"rateOverTime": 90, "shapeRadius": r(b["width"] * 0.45), "maxParticles": 260,
+                    "startSize": {"min": 0.7, "max": 1.3}}, active=False, ident=n["defeat_fire"])
+    wreck["children"] = [effect("Smoke", "smoke", (0, 1.2, 0), {"rateOverTime": 16, "maxParticles": 80,
+                                                                 "startSize": {"min": 1.2, "max": 2.0}})]
+    sound = {"id": n["explosion_sound"], "name": "ExplosionSound", "components": [
+        {"type": "AudioSource", "fields": {"clip": "sounds/explosion", "loop": False, "playOnAwake": False, "volume": 1.0,
+                                           "spatialBlend": 0.0}}]}
+    # A kinematic body carries the volume: the zombies' capsules stand without bodies of their
+    # own, and two bodiless colliders never meet.
+    volume = {"name": "TriggerForZombies", "layer": "ActivationVolume", "components": [
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": ACTIVATION_RADIUS}}]}
+    return n, [fire, blast, wreck, sound, volume]
+
+
+def blood_decal():
+    """Blood left on the car's body where it hit something: a splash of drops and a stain that
+    rides with the car and fades after a while, so a long run does not pile them up."""
+    return {"object": {"name": "CarBloodDecal", "components": [
+        {"type": "Decal", "fields": {"size": [0.7, 0.7], "color": [0.42, 0.02, 0.02, 0.9], "lifetime": 20, "fadeTime": 3,
+                                     "groundOffset": 0.01}}],
+        "children": [effect("Splash", "blood")]}}
+
+
+def sparks():
+    """Sparks struck off a hard surface; CarWeapons removes each copy once it has burnt out."""
+    return {"object": {"name": "Sparks", "components": [
+        {"type": "ParticleSystem", "fields": {"preset": "particles/sparks", "playOnAwake": True}}]}}
+
+
 def build_car(car):
     ids = Ids()
     prefix = car["prefix"]
@@ -306,6 +373,7 @@ def build_car(car):
     turbo = {"id": turbo_id, "name": "Turbo", "active": False, "components": [{"type": "CarAtachementAnim"}], "children": pipes}
 
     engine_id, screech_id = ids(), ids()
+    health, health_objs = health_children(car, ids)
     stats = dict(car["stats"])
     stats.update({
         "armorObj": [{"ref": i} for i in armor_ids],
@@ -327,6 +395,13 @@ def build_car(car):
             "engineSound": {"ref": engine_id, "component": "AudioSource"},
             "wheelSound": {"ref": screech_id, "component": "AudioSource"},
             "engineStandartPitch": car["engine"]["pitch"], "engineAddPitch": car["engine"]["addPitch"]}},
+        {"type": "CarWeapons", "fields": {
+            "engineFire": {"ref": health["engine_fire"]},
+            "defeatFire": {"ref": health["defeat_fire"]},
+            "defeatExplosion": {"ref": health["defeat_explosion"]},
+            "bloodDecal": {"template": "CarBloodDecal"},
+            "explosionSound": {"ref": health["explosion_sound"], "component": "AudioSource"},
+            "sparksParticle": {"template": "Sparks"}}},
     ]
     children = [
         {"name": "Body", "components": [renderer(f"meshes/cars/{prefix}_body", paint)], "children": [
@@ -340,12 +415,14 @@ def build_car(car):
                                                                 "spatialBlend": 0.0, "pitch": car["engine"]["pitch"]}}]},
         {"id": screech_id, "name": "WheelSound", "components": [
             {"type": "AudioSource", "fields": {"clip": "sounds/screech", "loop": False, "playOnAwake": False, "volume": 0.45}}]},
+        *health_objs,
     ]
     return {"object": {"id": root_id, "name": car["name"], "layer": "PlayerCar", "components": components, "children": children}}
 
 
 def files():
-    out = {"cars/upgrades.json": {"steps": UPGRADE_STEPS, "cars": [car["name"] for car in CARS]}}
+    out = {"cars/upgrades.json": {"steps": UPGRADE_STEPS, "cars": [car["name"] for car in CARS]},
+           "templates/CarBloodDecal.json": blood_decal(), "templates/Sparks.json": sparks()}
     for car in CARS:
         prefix = car["prefix"]
         for upgrade, table in (("Armor", "hPLevels"), ("Fuel", "fuelLevels"), ("Turbo", "turboTimeLevels"),

@@ -907,6 +907,15 @@ def bullets():
     return out
 
 
+# The health bar's images fill from the left; full at the start of a run.
+HP_FILL = {"type": "Filled", "fillMethod": "Horizontal", "fillAmount": 1.0}
+# The trailing bar loses a thousandth of the bar per step, and a step waits at least a frame: at
+# 60 frames a second this is a step every frame, the fastest it can go, 6 % of the bar a second.
+# A big zombie's blow or a crowd's (5 % of Car1's health) then trails for about a second after the
+# bar's 0.2 s pause, and even the wreck's last stretch is gone in seconds.
+HP_DRAIN_STEP_SECONDS = 0.015
+
+
 def hud(ids):
     """Gauges at the bottom centre, steering under the left thumb, pedals, turbo and fire under
     the right one, health and ammunition top left, the progress to the finish top centre."""
@@ -915,7 +924,7 @@ def hud(ids):
     fuel, fuel_obj = hudkit.gauge_object(ids, "FuelGauge", "sprites/hud_gauge_fuel", [0.5, 0], [-290, 150], 220, "FUEL", 1.2)
     n = {"speed": speed, "turbo": turbo, "fuel": fuel}
     for key in ("fire", "turbo_button", "ammo", "ammo_count", "progress", "progress_group", "extra_group", "timer", "parts",
-                "end_text", "hp_bar", "progress_fill"):
+                "end_text", "hp_bar", "progress_fill", "health", "hp_trail", "hp_light"):
         n[key] = ids()
     children = [
         fuel_obj, speed_obj, turbo_obj,
@@ -927,15 +936,27 @@ def hud(ids):
         pad("Reverse", (1, 0), (-380, 420), (160, 130), "<Keyboard>/s", "sprites/hud_arrow_left", rotation=90),
         pad("Turbo", (1, 0), (-150, 520), (200, 160), "<Keyboard>/shift", "sprites/hud_flame", ident=n["turbo_button"]),
         pad("Fire", (1, 0), (-380, 610), (170, 170), "<Keyboard>/e", "sprites/gauge_ring", extra=crosshair(), ident=n["fire"]),
-        # Health: the bar a car's damage empties; the car's own code fills it.
+        # Health: the bar a car's damage empties. The current bar and its highlight jump to each new
+        # health; the trailing bar under them drains after, so a blow shows as a pale stretch
+        # that shrinks away.
         ui("Health", (0, 1), (40, -40), (480, 50), image((0.05, 0.06, 0.08, 0.7), "sprites/rounded", raycastTarget=False),
-           pivot=(0, 1), children=[
+           {"type": "HpBar", "fields": {
+               "hp1": {"ref": n["hp_bar"], "component": "Image"},
+               "hpLight": {"ref": n["hp_light"], "component": "Image"},
+               "hp2": {"ref": n["hp_trail"], "component": "Image"},
+               "changeSpeed": HP_DRAIN_STEP_SECONDS}},
+           pivot=(0, 1), ident=n["health"], children=[
                ui("Cross", (0, 0.5), (30, 0), (34, 12), image((1, 0.3, 0.25, 1), raycastTarget=False),
                   children=[ui("Upright", (0.5, 0.5), (0, 0), (12, 34), image((1, 0.3, 0.25, 1), raycastTarget=False))]),
                {"name": "HpBack", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [28, 0], [-76, -16]),
                                                  image((0.2, 0.05, 0.05, 0.9), raycastTarget=False)],
-                "children": [fill("HpBar", image((0.35, 0.85, 0.3, 1), raycastTarget=False, type="Filled", fillMethod="Horizontal",
-                                                 fillAmount=1.0), ident=n["hp_bar"])]}]),
+                "children": [
+                    fill("HpTrail", image((1.0, 0.78, 0.3, 1), raycastTarget=False, **HP_FILL), ident=n["hp_trail"]),
+                    fill("HpBar", image((0.35, 0.85, 0.3, 1), raycastTarget=False, **HP_FILL), ident=n["hp_bar"]),
+                    # A glint along the bar's top half, cut off where the bar ends.
+                    {"id": n["hp_light"], "name": "HpLight",
+                     "components": [rect([0, 0.5], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                    image((1, 1, 1, 0.28), raycastTarget=False, **HP_FILL)]}]}]),
         # Ammunition: the weapons add their rounds to the number.
         ui("Ammo", (0, 1), (40, -110), (220, 70), image((0.05, 0.06, 0.08, 0.6), "sprites/rounded", raycastTarget=False),
            pivot=(0, 1), ident=n["ammo"], children=[
@@ -1096,6 +1117,7 @@ def build(level):
             "fireButton": {"ref": needles["fire"]},
             "turboButton": {"ref": needles["turbo_button"]},
             "ammoElement": {"ref": needles["ammo"]},
+            "hpBar": {"ref": needles["health"], "component": "HpBar"},
             "ammoCount": {"ref": needles["ammo_count"], "component": "Text"}}},
         {"type": "LevelRewards", "fields": dict(spec["rewards"])}]}
 

@@ -27,6 +27,23 @@ TEST_F(PhysicsTest, ABodyAndTheCollidersUnderItAreOneCompound) {
   EXPECT_EQ(world_.objectCount(), 2u);  // the ground and one body
 }
 
+// A prop standing as a static collider that is given a body in play (the car knocks it loose)
+// leaves the world as a static object: one object for it, and it falls and is hit as a body.
+TEST_F(PhysicsTest, AStaticColliderGivenABodyInPlayBecomesThatBodyAlone) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* barrel = Box("Barrel", {0, 2, 0}, {1, 1, 1});
+  Steps(2);
+  EXPECT_EQ(world_.objectCount(), 2u);
+  Body(barrel, 100.0f);
+  Steps(1);
+  EXPECT_EQ(world_.objectCount(), 2u) << "the barrel is its body, not a body and a stale static box";
+  GameObject* ball = Box("Ball", {0, 6, 0}, {0.5f, 0.5f, 0.5f});
+  Body(ball, 1.0f);
+  Steps(150);
+  EXPECT_NEAR(barrel->transform().position().y, 0.5f, 0.05f) << "it fell onto the ground";
+  EXPECT_NEAR(ball->transform().position().y, 1.25f, 0.1f) << "and the ball rests on it";
+}
+
 TEST_F(PhysicsTest, TransformsSyncBothWaysAndKinematicCanBeSwitched) {
   GameObject* crate = Box("Crate", {0, 10, 0}, {1, 1, 1});
   engine::Rigidbody* body = Body(crate, 1.0f);

@@ -30,6 +30,8 @@
 namespace {
 
 using Kind = game::Zombie::ZombieType;
+// The radius of the car's activation volume, with the zombies' own capsules.
+constexpr float kVolumeReach = 46.0f;
 
 // Distance along the route's line to the point nearest `p`; the line's points are 10 m apart.
 float AlongRoute(const std::vector<glm::vec3>& line, const glm::vec3& p) {
@@ -82,8 +84,13 @@ TEST(LevelPopulation, LevelOneHasItsZombiesOnTheMeshAlongTheWholeRoad) {
     EXPECT_LT(glm::distance(onMesh, at), 0.6f);
     const glm::vec3 local = drowned->transform().InverseTransformPoint(at);
     EXPECT_TRUE(glm::any(glm::greaterThan(glm::abs(local), water))) << "stands in the creek";
-    // It sleeps until the car's activation volume reaches it.
-    EXPECT_FALSE(z->navMeshAgent->enabled());
+    // It sleeps until the car's activation volume reaches it: those near the start are up already.
+    const float fromCar = glm::distance(at, game::StaticScript::curCarForLevel->transform().position());
+    if (fromCar > kVolumeReach) {
+      EXPECT_FALSE(z->navMeshAgent->enabled()) << fromCar << " m from the car";
+    } else if (fromCar < kVolumeReach - 5.0f) {
+      EXPECT_TRUE(z->navMeshAgent->enabled()) << fromCar << " m from the car";
+    }
     along.push_back(AlongRoute(route->points, at));
   }
   // A run meets zombies within seconds of the start, and never goes long without one, the

@@ -1,6 +1,6 @@
 // Shared by the run tests: a level built in code around the run controller: the controller, its
 // spawner and reward rates on one object, a finish point, a results panel with every named line,
-// the gauges, a flat ground; the real Car1 template as the chosen car; a store and a recording
+// the gauges, the health bar, a flat ground; the real Car1 template as the chosen car; a store and a recording
 // analytics service. Time runs in frames of one 0.02 s physics step.
 #pragma once
 
@@ -21,9 +21,11 @@
 #include "engine/reflect/template_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/combat/hp_bar.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_rewards.h"
 #include "game/level/player_spawner.h"
@@ -106,6 +108,8 @@ class RunBench {
   engine::GameObject& fireButton() { return *spawner_->fireButton; }
   engine::GameObject& ammo() { return *spawner_->ammoElement; }
   engine::GameObject& turboButton() { return *spawner_->turboButton; }
+  game::HpBar& hpBar() { return *spawner_->hpBar; }
+  engine::Content& content() { return content_; }
 
  private:
   static engine::GameObject* Ui(const std::string& name, engine::Transform* parent) {
@@ -158,6 +162,13 @@ class RunBench {
     spawner_->speedometrArrow = Ui("Speed", &hud->transform())->GetComponent<engine::RectTransform>();
     spawner_->turboTimerArrow = Ui("TurboNeedle", &hud->transform())->GetComponent<engine::RectTransform>();
     spawner_->fuelArrow = Ui("FuelNeedle", &hud->transform())->GetComponent<engine::RectTransform>();
+    engine::GameObject* health = Ui("Health", &hud->transform());
+    auto* bar = health->AddComponent<game::HpBar>();
+    bar->changeSpeed = 0.1f;
+    bar->hp2 = Ui("HpTrail", &health->transform())->AddComponent<engine::Image>();
+    bar->hp1 = Ui("HpBar", &health->transform())->AddComponent<engine::Image>();
+    bar->hpLight = Ui("HpLight", &health->transform())->AddComponent<engine::Image>();
+    spawner_->hpBar = bar;
     level->SetActive(true);
   }
 

@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
+#include "game/combat/car_weapons.h"
 #include "game/level/finish_pos.h"
 #include "game/state/cars_stats.h"
 #include "game/vehicle/car_controll.h"
@@ -33,6 +34,13 @@ TEST(PlayerSpawner, PutsAWiredCopyOfTheChosenCarAtTheStart) {
   EXPECT_TRUE(control->engineSound->enabled());
   EXPECT_FALSE(car.GetComponent<engine::Rigidbody>()->isKinematic);
   EXPECT_GT(car.GetComponent<game::CarsStats>()->fuel, 0.0f) << "the saved levels were applied";
+  // The level's health bar reached the car before the levels were applied, so it holds the
+  // applied health as the run's full health.
+  auto* health = car.GetComponent<game::CarWeapons>();
+  EXPECT_EQ(health->hpBar.get(), &bench.hpBar());
+  EXPECT_GT(health->standartHp, 0);
+  EXPECT_EQ(health->standartHp, car.GetComponent<game::CarsStats>()->hP);
+  EXPECT_EQ(bench.hpBar().standartHp, float(health->standartHp));
   // Weapon level 0 and turbo level 0: no fire button, no ammunition, no turbo button.
   EXPECT_FALSE(bench.fireButton().activeSelf());
   EXPECT_FALSE(bench.ammo().activeSelf());

@@ -65,6 +65,7 @@ class DriveBench {
   /// Forward speed in m/s.
   float Speed() { return glm::dot(body().velocity(), car_->transform().forward()); }
   engine::Runtime& runtime() { return runtime_; }
+  engine::Content& content() { return content_; }
   /// The on-screen buttons' keyboard, as the heads-up display and the autopilot press it.
   engine::OnScreenControls& onScreen() { return input_.onScreen(); }
 
