@@ -131,6 +131,8 @@ class WeaponBench {
     EXPECT_TRUE(input_.keyboard().SetKey("e", down));
     fireHeld_ = down;
   }
+  /// The heads-up display's fire button, which presses the same key on the on-screen keyboard.
+  void FireButton(bool down) { EXPECT_TRUE(down ? input_.onScreen().Press("<Keyboard>/e") : input_.onScreen().Release("<Keyboard>/e")); }
   /// Presses or lets go only when that changes anything, as a finger on the button does.
   void FireWhile(bool held) {
     if (held != fireHeld_) Fire(held);

@@ -167,6 +167,20 @@ TEST(WeaponCountdown, WithNothingInReachTheMachineGunAndTheLauncherSpendNothingA
   }
 }
 
+TEST(WeaponCountdown, TheOnScreenFireButtonFiresAsTheKeyDoes) {
+  WeaponBench bench;
+  game::Weapon& flame = FireGunMount()(bench, WeaponBench::Attachment(bench.Car(1)), {5});
+  flame.ammoCountText = &bench.AmmoText("0");
+  flame.StartGame();
+  bench.FireButton(true);
+  bench.Steps(1);
+  EXPECT_EQ(flame.fire, 1.0f);
+  EXPECT_EQ(bench.Shown(), 4);
+  bench.FireButton(false);
+  bench.Steps(1);
+  EXPECT_EQ(flame.fire, 0.0f);
+}
+
 TEST(WeaponAmmunition, TwoWeaponsAtLevelTwoShowTheStartPlusBothSecondEntriesAndEachShotTakesOne) {
   WeaponBench bench;
   engine::GameObject& car = bench.Car(2);

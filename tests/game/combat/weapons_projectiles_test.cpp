@@ -73,6 +73,30 @@ TEST(RocketContact, FliesThroughTheCarAndLayerTwoThenExplodesOnceOnTheNextContac
   EXPECT_FALSE(flying);
 }
 
+TEST(RocketContact, InFlightItPassesThroughTheCarAndExplodesAtTheWallBeyond) {
+  WeaponBench bench;
+  bench.Car(1);
+  engine::GameObject& effect = WeaponBench::EffectTemplate("Explosion");
+  game::Rocket& rocket = Projectile<game::Rocket>({0.0f, 0.3f, -6.0f});
+  rocket.explosinParticle = &effect;
+  rocket.radius = 6;
+  rocket.mask = 1 << 10;
+  engine::Ref<engine::GameObject> flying = &rocket.gameObject();
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->transform().SetPosition({0.0f, 0.0f, 15.0f});
+  wall->AddComponent<engine::BoxCollider>()->size = {10.0f, 4.0f, 1.0f};
+  game::Zombie& bystander = bench.ZombieAt({3.0f, 1.0f, 13.0f});
+  int step = 0;
+  for (; step < 60 && flying; ++step) {
+    flying->transform().Translate({0.0f, 0.0f, 0.5f});
+    bench.Steps(1);
+    if (flying && flying->transform().position().z < 3.0f) EXPECT_TRUE(WeaponBench::Copies(effect).empty());
+  }
+  ASSERT_EQ(WeaponBench::Copies(effect).size(), 1u);
+  EXPECT_GT(WeaponBench::Copies(effect).front()->transform().position().z, 13.0f) << "it went off at the wall";
+  EXPECT_TRUE(bystander.triggered);
+}
+
 TEST(RocketLauncherShot, ADiskLeavesLevelAndARocketLeavesPitchedAtATargetAbove) {
   struct Case {
     const char* what;
