@@ -90,7 +90,9 @@ TEST(RocketContact, InFlightItPassesThroughTheCarAndExplodesAtTheWallBeyond) {
   for (; step < 60 && flying; ++step) {
     flying->transform().Translate({0.0f, 0.0f, 0.5f});
     bench.Steps(1);
-    if (flying && flying->transform().position().z < 3.0f) EXPECT_TRUE(WeaponBench::Copies(effect).empty());
+    if (flying && flying->transform().position().z < 3.0f) {
+      EXPECT_TRUE(WeaponBench::Copies(effect).empty());
+    }
   }
   ASSERT_EQ(WeaponBench::Copies(effect).size(), 1u);
   EXPECT_GT(WeaponBench::Copies(effect).front()->transform().position().z, 13.0f) << "it went off at the wall";
