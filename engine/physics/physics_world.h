@@ -59,8 +59,8 @@ class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
   std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
                                     std::uint32_t layerMask = kAllLayers);
   /// The same, written into `out` (emptied first). `out` keeps its capacity and the world keeps its
-  /// own working list, so a caller that searches every physics step (a flame thrower) allocates
-  /// nothing once both have grown to the largest answer.
+  /// own working list, so a caller that searches every physics step (a flame thrower) makes no new
+  /// lists once both have grown to the largest answer (Bullet's tree walk still keeps its own stack).
   void OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
                      std::uint32_t layerMask = kAllLayers);
   void OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
