@@ -78,6 +78,8 @@ struct PhysicsWorld::Impl {
   };
   std::unordered_map<std::uint64_t, Pair> pairs;
   std::unordered_map<std::uint64_t, Pair> nextPairs;  // kept between steps so its buckets are reused
+  // The overlap queries' working list, kept so that a search every step reuses its storage.
+  std::vector<ColliderEntry*> overlapFound;
 
   Impl() {
     masks.fill(0xFFFFFFFFu);
@@ -674,7 +676,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   std::uint32_t mask = PhysicsWorld::kAllLayers;
   const PhysicsWorld* world = nullptr;
   std::function<ColliderEntry*(const btCollisionObject*, int)> resolve;
-  std::vector<ColliderEntry*> found;
+  std::vector<ColliderEntry*>* found = nullptr;
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return (object->getUserIndex2() & kNoPairs) == 0;
@@ -685,7 +687,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     const bool probeIsA = a->getCollisionObject() == probe;
     const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
     ColliderEntry* entry = resolve(other, probeIsA ? indexB : indexA);
-    if (entry != nullptr && (mask >> entry->collider->gameObject().layer() & 1u) != 0) found.push_back(entry);
+    if (entry != nullptr && (mask >> entry->collider->gameObject().layer() & 1u) != 0) found->push_back(entry);
     return 0;
   }
 };
@@ -693,31 +695,48 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask) {
-  btSphereShape shape(std::max(radius, 1e-4f));
-  return Overlap(shape, ToBt(centre, glm::quat(1, 0, 0, 0)), layerMask);
+  std::vector<Collider*> out;
+  OverlapSphere(centre, radius, out, layerMask);
+  return out;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
                                                 const glm::quat& rotation, std::uint32_t layerMask) {
+  std::vector<Collider*> out;
+  OverlapBox(centre, halfExtents, rotation, out, layerMask);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                                 std::uint32_t layerMask) {
+  btSphereShape shape(std::max(radius, 1e-4f));
+  Overlap(shape, ToBt(centre, glm::quat(1, 0, 0, 0)), layerMask, out);
+}
+
+void PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
+                              std::vector<Collider*>& out, std::uint32_t layerMask) {
   btBoxShape shape(ToBt(glm::max(halfExtents, glm::vec3(1e-4f))));
-  return Overlap(shape, ToBt(centre, rotation), layerMask);
+  Overlap(shape, ToBt(centre, rotation), layerMask, out);
 }
 
 // Everything the probe shape touches, once each, in creation order.
-std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t layerMask) {
+void PhysicsWorld::Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t layerMask,
+                           std::vector<Collider*>& out) {
+  out.clear();
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
+  std::vector<ColliderEntry*>& found = impl_->overlapFound;
+  found.clear();
   OverlapCallback callback;
   callback.probe = &probe;
   callback.mask = layerMask;
+  callback.found = &found;
   callback.resolve = [this](const btCollisionObject* o, int i) { return impl_->ColliderOf(o, i); };
   impl_->world.contactTest(&probe, callback);
-  std::sort(callback.found.begin(), callback.found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
-  callback.found.erase(std::unique(callback.found.begin(), callback.found.end()), callback.found.end());
-  std::vector<Collider*> out;
-  for (ColliderEntry* e : callback.found) out.push_back(e->collider);
-  return out;
+  std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (ColliderEntry* e : found) out.push_back(e->collider);
 }
 
 namespace {

@@ -58,6 +58,13 @@ class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
   std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t layerMask = kAllLayers);
   std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
                                     std::uint32_t layerMask = kAllLayers);
+  /// The same, written into `out` (emptied first). `out` keeps its capacity and the world keeps its
+  /// own working list, so a caller that searches every physics step (a flame thrower) makes no new
+  /// lists once both have grown to the largest answer (Bullet's tree walk still keeps its own stack).
+  void OverlapSphere(const glm::vec3& centre, float radius, std::vector<Collider*>& out,
+                     std::uint32_t layerMask = kAllLayers);
+  void OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
+                  std::vector<Collider*>& out, std::uint32_t layerMask = kAllLayers);
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                float maxDistance = std::numeric_limits<float>::infinity(), const QueryFilter& filter = {});
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
@@ -90,7 +97,7 @@ class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
 
  private:
   struct Impl;
-  std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t layerMask);
+  void Overlap(btCollisionShape& shape, const btTransform& pose, std::uint32_t layerMask, std::vector<Collider*>& out);
   bool FillHit(const btCollisionObject* object, int child, float distance, const glm::vec3& point,
                const glm::vec3& normal, RaycastHit& hit) const;
   /// The Bullet-side id of a body a query should skip, or -2 for none.

@@ -29,6 +29,21 @@ TEST_F(PhysicsTest, OverlapsListCollidersInCreationOrderWithTriggersAndLayerMask
   EXPECT_THAT(world_.OverlapBox({0, 0, 0}, {3, 0.2f, 0.2f}, turned), ElementsAre(C(trigger)));
 }
 
+TEST_F(PhysicsTest, OverlapsIntoAListGiveTheSameAnswersAndDropTheLastOnes) {
+  GameObject* near = Box("Near", {0, 0, 0}, {1, 1, 1});
+  GameObject* side = Box("Side", {0, 0, 4}, {1, 1, 1}, 5);
+  Steps(1);
+  std::vector<Collider*> found = {C(side), C(side), C(side)};
+  world_.OverlapSphere({0, 0, 4}, 0.6f, found);
+  EXPECT_THAT(found, ElementsAre(C(side)));
+  world_.OverlapBox({0, 0, 2}, {0.2f, 0.2f, 2.5f}, glm::quat(1, 0, 0, 0), found, ~(1u << 5));
+  EXPECT_THAT(found, ElementsAre(C(near)));
+  world_.OverlapSphere({20, 0, 0}, 1.0f, found);
+  EXPECT_TRUE(found.empty());
+  world_.OverlapSphere({0, 0, 2}, 2.5f, found);
+  EXPECT_EQ(found, world_.OverlapSphere({0, 0, 2}, 2.5f));
+}
+
 TEST_F(PhysicsTest, RaysAndSphereCastsFindTheNearestWithFilters) {
   GameObject* wall = Box("Wall", {0, 0, 10}, {4, 4, 1});
   GameObject* gate = Box("Gate", {0, 0, 5}, {4, 4, 0.2f}, 0, true);
