@@ -10,6 +10,8 @@
 #include "game/level/game_manager.h"
 #include "game/level/player_spawner.h"
 #include "game/state/save_keys.h"
+#include "game/zombies/zombie.h"
+#include "game/zombies/zombie_spawn_dot.h"
 
 namespace app {
 namespace {
@@ -54,6 +56,7 @@ void RunReport::AfterLateUpdate(float) {
     open_ = true;
     current_ = Run();
     current_.level = engine::SceneManager::Get()->activeSceneName();
+    spawnedAtOpen_ = game::ZombieSpawnDot::spawnedCount();
   }
   const auto* spawner = manager->playerSpawner.get();
   if (spawner != nullptr && spawner->curCar) current_.car = game::SaveKeys::CarName(spawner->curCar->name());
@@ -68,6 +71,8 @@ void RunReport::AfterLateUpdate(float) {
   current_.resultsComplete = manager->resultsComplete();
   if (current_.recordsWritten != manager->recordsWritten()) current_.recordsWritten = manager->recordsWritten();
   current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
+  current_.spawnedZombies = int(game::ZombieSpawnDot::spawnedCount() - spawnedAtOpen_);
+  current_.peakAwakeZombies = std::max(current_.peakAwakeZombies, game::Zombie::awakeCount());
 }
 
 // Packed as it closes: a run's own strings and vector, kept for each of thousands of runs, would
@@ -89,6 +94,8 @@ void RunReport::Close() {
   run.finished = current_.finished;
   run.resultsComplete = current_.resultsComplete;
   run.gameSecondsAtEnd = current_.gameSecondsAtEnd;
+  run.spawnedZombies = current_.spawnedZombies;
+  run.peakAwakeZombies = current_.peakAwakeZombies;
   runs_.push_back(run);
   current_ = Run();
   open_ = false;
@@ -117,6 +124,8 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
   for (std::uint32_t i = 0; i < closed.recordCount; ++i)
     run.recordsWritten.push_back(names_[recordNames_[closed.firstRecord + i]]);
   run.gameSecondsAtEnd = closed.gameSecondsAtEnd;
+  run.spawnedZombies = closed.spawnedZombies;
+  run.peakAwakeZombies = closed.peakAwakeZombies;
   return run;
 }
 
@@ -134,6 +143,8 @@ engine::Json RunReport::ToJson(const Run& run) {
   json["resultsComplete"] = run.resultsComplete;
   json["recordsWritten"] = run.recordsWritten;
   json["gameSecondsAtEnd"] = run.gameSecondsAtEnd;
+  json["spawnedZombies"] = run.spawnedZombies;
+  json["peakAwakeZombies"] = run.peakAwakeZombies;
   return json;
 }
 

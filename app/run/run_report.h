@@ -1,6 +1,6 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
-// per run (level, car, why it ended, the run's figures and money, what was credited and which
-// saved keys the results wrote) and, for the whole process, the game and wall-clock seconds and
+// per run (level, car, why it ended, the run's figures and money, what was credited, which
+// saved keys the results wrote, the zombies its spawn points made and the most awake at once) and, for the whole process, the game and wall-clock seconds and
 // the frame, physics step and game-code times (medians and maxima). A career of thousands of runs
 // keeps a few dozen bytes per run and histograms of the times, so its memory stays flat.
 #pragma once
@@ -50,6 +50,8 @@ class RunReport final : public engine::Subsystem {
     bool resultsComplete = false;
     std::vector<std::string> recordsWritten;
     double gameSecondsAtEnd = 0.0;
+    int spawnedZombies = 0;
+    int peakAwakeZombies = 0;
   };
   /// A finished run in a few dozen bytes and no allocation of its own: its names point into
   /// names_, its saved keys are a stretch of recordNames_.
@@ -68,6 +70,8 @@ class RunReport final : public engine::Subsystem {
     bool finished = false;
     bool resultsComplete = false;
     double gameSecondsAtEnd = 0.0;
+    int spawnedZombies = 0;
+    int peakAwakeZombies = 0;
   };
 
   void Close();
@@ -86,6 +90,8 @@ class RunReport final : public engine::Subsystem {
   std::chrono::steady_clock::time_point start_;
   // The level's run controller, found once per level (null in the garage).
   engine::Ref<game::GameManager> manager_;
+  // The spawn points' count as the run began: the run's own zombies are what it added since.
+  long spawnedAtOpen_ = 0;
   int framesSinceSearch_ = 1000;
 };
 

@@ -117,6 +117,15 @@ void Zombie::Update() {
   }
 }
 
+// A level left while its crowd chases the car takes its zombies with it.
+void Zombie::OnDestroy() { MarkAwake(false); }
+
+void Zombie::MarkAwake(bool awake) {
+  if (awake == awake_) return;
+  awake_ = awake;
+  awakeCount_ += awake ? 1 : -1;
+}
+
 void Zombie::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& body = other.gameObject();
   const glm::vec3 from = body.transform().position();
@@ -134,6 +143,7 @@ void Zombie::OnTriggerExit(engine::Collider& other) {
 }
 
 void Zombie::Wake() {
+  MarkAwake(true);
   Switch(animator, true);
   Show(curSkin, true);
   Switch(navMeshAgent, true);
@@ -142,6 +152,7 @@ void Zombie::Wake() {
 
 // A frozen zombie sleeps like a living one and, never woken again, stays hidden for the run.
 void Zombie::Sleep() {
+  MarkAwake(false);
   Switch(animator, false);
   Show(curSkin, false);
   Switch(navMeshAgent, false);
@@ -208,6 +219,7 @@ void Zombie::LeaveBloodDecal() {
 }
 
 void Zombie::DestroyAnimator() {
+  MarkAwake(false);
   Switch(navMeshAgent, false);
   Show(colliders, true);
   // Without its capsule the car and the weapons no longer find the zombie.
@@ -222,6 +234,7 @@ void Zombie::DestroyAnimator() {
 void Zombie::Freezed() {
   if (frozen()) return;
   StaticScript::killedZombies += 1;
+  MarkAwake(false);
   particleTypeStandart = ParticleType::Ice;
   if (engine::GameObject* skin = curSkin.get()) {
     if (engine::SkinnedMeshRenderer* renderer = skin->GetComponentInChildren<engine::SkinnedMeshRenderer>(true))

@@ -74,6 +74,11 @@ class Zombie : public engine::Behaviour {
   void DestroyAnimator();
 
   bool frozen() const { return particleTypeStandart == ParticleType::Ice; }
+  /// Chasing the car: woken by the activation volume and neither asleep again, frozen nor dead.
+  bool awake() const { return awake_; }
+  /// How many zombies are awake right now, across the level; kept on each waking and sleeping so
+  /// that nobody counts a crowd by walking it every frame.
+  static int awakeCount() { return awakeCount_; }
 
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
@@ -81,12 +86,17 @@ class Zombie : public engine::Behaviour {
  protected:
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Wake();
   void Sleep();
   void PlayDeathParticles();
   void LeaveBloodDecal();
+  void MarkAwake(bool awake);
+
+  bool awake_ = false;
+  static inline int awakeCount_ = 0;
 };
 
 VORNHAUL_ENUM(Zombie::ZombieType, Runer, Toxic, Boss, Simple, Jumper)

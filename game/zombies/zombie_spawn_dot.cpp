@@ -16,6 +16,7 @@ void ZombieSpawnDot::OnTriggerEnter(engine::Collider&) {
   if (prefab == nullptr) return;
   if (engine::Random::Get()->Range(0, 100) <= kSpawnAbove) return;
   spawned_ = true;
+  ++spawnedCount_;
   const engine::Transform& at = transform();
   engine::Object::Instantiate(*prefab, at.position(), at.rotation());
   engine::Object::Destroy(&gameObject());

@@ -19,11 +19,15 @@ class ZombieSpawnDot : public engine::Behaviour {
   void OnTriggerEnter(engine::Collider& other) override;
 
   bool spawned() const { return spawned_; }
+  /// Zombies made by spawn points since the process started; a run counts its own as the
+  /// difference from its start.
+  static long spawnedCount() { return spawnedCount_; }
 
  private:
   // The point is removed at the end of the frame; a second entry in the same step must not make a
   // second zombie.
   bool spawned_ = false;
+  static inline long spawnedCount_ = 0;
 };
 
 }  // namespace game

@@ -7,7 +7,8 @@
 Each kind is the humanoid of humanoid_template.py built and dressed its own way (a mesh of its own
 from the "humanoid" generator, meshes/zombie_<kind>*.json) on the zombie layer, with the trigger
 capsule the car and the weapons find it by, its voices (sounds/zombie_<kind>*.json), the four
-effects of its deaths, a shadow, the frozen look and a Zombie behaviour. The push of a death goes
+effects of its deaths, a shadow, the frozen look and a Zombie behaviour. Beside them, the spawn
+point template (templates/ZombieDot.json) that a level's placement tool turns placed zombies into. The push of a death goes
 to the ragdoll's hips, the body that carries the others along.
 
 A zombie stands asleep until the car's activation volume reaches it: it shambles on the spot, but
@@ -206,8 +207,23 @@ def mark(name):
             {"type": "Decal", "fields": dict(MARKS[name])}]}]}}
 
 
+# A spawn point's trigger: small, and on a layer that only the car's activation volume meets, so
+# the point draws once as the car comes within reach and never for the car's body, a zombie
+# walking past or a prop rolling over it; its zombie then stands up well ahead of the wheels.
+DOT_RADIUS = 0.5
+
+
+def spawn_dot():
+    """The spawn point a level's placement tool puts where a zombie was placed by hand; the tool
+    fills in which zombie it makes."""
+    return {"object": {"name": "ZombieDot", "layer": "ZombieDot", "components": [
+        {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": DOT_RADIUS, "center": [0, 1.0, 0]}},
+        {"type": "ZombieSpawnDot"}]}}
+
+
 def files():
     out = {f"templates/{name}.json": mark(name) for name in MARKS}
+    out["templates/ZombieDot.json"] = spawn_dot()
     out.update({
            # The clothes are in the vertex colours; the material only gives the surface.
            "materials/zombie_body.json": {"color": [1, 1, 1, 1], "smoothness": 0.08},

@@ -96,6 +96,31 @@ LEVEL1 = {
                 (514, 3.0, "RS"), (546, -2.0, "BS"), (572, 7.0, "TJ"), (676, 6.5, "SS"), (702, -1.5, "SR"),
                 (728, 6.0, "JSS"), (758, 1.0, "ST"), (786, -7.0, "SSJ"), (812, 2.5, "B"), (840, -3.0, "RS"),
                 (868, 7.0, "SS"), (986, -1.0, "SJ"), (1012, 6.5, "TS"), (1040, -2.5, "BSS")],
+    # The zombies placed to become spawn points, in packs: distance along the road of the pack's
+    # first row, lateral offset of its middle, the kinds across a row (as above), and how many
+    # rows stand one behind the other. A point draws once as the car's activation volume reaches
+    # it, 45 m ahead, and turns into its zombie about every other time, so a run meets about half
+    # of them. A crowd stands past the start, beyond the volume's first reach so the car gets
+    # going before it meets them; packs wait on the straights; a horde fills the last stretch
+    # before the finish. The keep-outs of the groups above hold for them too.
+    "spawn_packs": [
+        # the crowd past the start line
+        (58, 0.0, "SSJSSS", 3), (66, -7.0, "SSS", 3), (66, 7.5, "SRS", 3), (74, 0.5, "SSTSSRS", 3),
+        (84, -1.0, "SJSSSS", 3), (94, 0.0, "SSRSSJS", 3), (104, -6.5, "SSSS", 3), (104, 7.0, "SSS", 3),
+        (114, 1.0, "SSBSS", 3), (124, -1.5, "SJSRS", 2),
+        # packs on the straights and through the bends between the first jump and the creek
+        (232, 0.5, "SSJSS", 2), (262, 7.0, "SSSR", 3), (292, -2.0, "SSTSS", 2), (322, 6.5, "SSS", 3),
+        (352, -0.5, "SRSSJ", 2), (382, -7.5, "SSS", 3), (412, 1.0, "SSSBS", 2), (442, -6.5, "STS", 3),
+        (472, 6.0, "SSJS", 3), (502, -1.0, "SSRSS", 2), (532, 7.0, "SSS", 3), (560, -2.0, "SJSS", 2),
+        # between the creek and the second jump
+        (664, 1.0, "SSJSS", 2), (692, -7.0, "SSS", 3), (720, 6.5, "SRSS", 2), (748, -1.5, "SSTSS", 2),
+        (776, 7.0, "SSS", 3), (804, -0.5, "SSJSR", 2), (832, -7.0, "SSSS", 3), (860, 1.5, "SSBSS", 2),
+        (884, -1.0, "SJSS", 2),
+        # the horde before the finish
+        (980, 0.0, "SSJSSRSS", 4), (990, -9.5, "SSSS", 5), (990, 9.5, "SSSS", 5), (992, 0.5, "SSSTSSJS", 4),
+        (1003, -0.5, "SRSSBSSS", 4), (1014, -9.0, "SSJS", 5), (1014, 9.0, "STSS", 5), (1016, 0.0, "SSSSJSSR", 4),
+        (1027, 0.5, "SJSSSSTS", 4), (1038, -9.5, "SSSS", 4), (1038, 9.5, "SRSS", 4), (1040, -0.5, "SSBSSJSS", 4),
+        (1051, 0.0, "SSRSSSJS", 3)],
     # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
     # the first car (1.06 km in about 72 s, 1.5 s in the air) earns about 320 before the doubling,
     # two or three upgrade steps of that car; the zombies, once placed, add to it.
@@ -443,6 +468,17 @@ def renderer(mesh, material="materials/plain", shadows=True):
     return {"type": "MeshRenderer", "fields": fields}
 
 
+def rock_components():
+    return [renderer("meshes/rock"), {"type": "SphereCollider", "fields": {"radius": 0.65, "center": [0, 0.3, 0]}}]
+
+
+# The props the level's placement tool records and re-creates from templates as a run starts,
+# with what each is made of; the templates are written beside the level.
+RECORDED_PROPS = {"Rock": rock_components}
+RECORDED_LISTS = ("sceneObjectsNameEach", "sceneObjectsLightmapIndex", "sceneObjectsLightmapScaleOffset", "sceneObjectsName",
+                  "sceneObjectsPos", "sceneObjectsRotate", "sceneObjectsScale", "sceneObjectsMaterial")
+
+
 def place(name, position, yaw=0.0, pitch=0.0, scale=None, layer=None, components=(), children=None, ident=None):
     t = {"position": vec(position)}
     if yaw or pitch:
@@ -730,9 +766,7 @@ class Builder:
                                                                                       "center": [0, 2.0, 0]}}]))
             elif pick < 0.93:
                 rocks.append(place("Rock", (x, y - 0.2, z), self.rng.uniform(0, 360), self.rng.uniform(-8, 8),
-                                   scale=(s * 1.4, s * 1.1, s * 1.4), components=[
-                                       renderer("meshes/rock"),
-                                       {"type": "SphereCollider", "fields": {"radius": 0.65, "center": [0, 0.3, 0]}}]))
+                                   scale=(s * 1.4, s * 1.1, s * 1.4), components=rock_components()))
             else:
                 bushes.append(place("Bush", (x, y - 0.15, z), self.rng.uniform(0, 360), scale=s * 0.9,
                                     components=[renderer(bush)]))
@@ -764,11 +798,14 @@ class Builder:
                 objects.append(self.crate((x, self.level.ground(x, z) + 1.05, z), 0.95))
         return finish_id, objects
 
-    def navigation(self):
+    def nav_bounds(self):
+        """The corners (x, z) of the ground the navigation mesh is baked over."""
         xs = [p[0] for p in self.course.samples]
         zs = [p[2] for p in self.course.samples]
-        lo = (min(xs) - NAV_MARGIN, min(zs) - NAV_MARGIN)
-        hi = (max(xs) + NAV_MARGIN, max(zs) + NAV_MARGIN)
+        return (min(xs) - NAV_MARGIN, min(zs) - NAV_MARGIN), (max(xs) + NAV_MARGIN, max(zs) + NAV_MARGIN)
+
+    def navigation(self):
+        lo, hi = self.nav_bounds()
         # All heights the terrain can take, the creek's bed and the hills' tops alike.
         centre = [r((lo[0] + hi[0]) / 2, 2), HEIGHT_RANGE / 2, r((lo[1] + hi[1]) / 2, 2)]
         size = [r(hi[0] - lo[0], 2), HEIGHT_RANGE + 2.0, r(hi[1] - lo[1], 2)]
@@ -796,6 +833,77 @@ class Builder:
                 out.append({"template": self.ZOMBIE_KINDS[code], "name": self.ZOMBIE_KINDS[code],
                             "transform": {"position": vec((x, y, z)), "rotation": [0, r(facing_car, 1), 0]}})
         return out
+
+    PACK_ROW = 2.4   # metres between the rows of a pack
+    PACK_STEP = 1.6  # metres between the zombies of a row
+
+    def placed_packs(self):
+        """The packs' zombies as a level maker places them, (template, position): rows one behind
+        the other, each row's kinds turned by one from the row before so the kinds mingle, a
+        little ragged. Their own generator keeps the level's other draws where they were."""
+        rng = random.Random(self.spec["seed"] + 2)
+        out = []
+        for s, side, kinds, rows in self.spec["spawn_packs"]:
+            for row in range(rows):
+                turn = row % len(kinds)
+                for n, code in enumerate(kinds[turn:] + kinds[:turn]):
+                    lateral = side + (n - (len(kinds) - 1) / 2) * self.PACK_STEP + rng.uniform(-0.4, 0.4)
+                    along = s + row * self.PACK_ROW + rng.uniform(-0.6, 0.6)
+                    x, _, z = self.course.offset(along, lateral)
+                    out.append((self.ZOMBIE_KINDS[code], (x, self.level.ground(x, z), z)))
+        return out
+
+    def spawn_points(self):
+        """The placed packs turned into spawn points as the placement tool's spawn-zombie-dots
+        writes them: a copy of the ZombieDot template where each zombie stood, unturned, that
+        remembers the zombie's template. Written here rather than by running the tool, so the
+        level is made and checked without a build; the tool finds no zombie of these left over."""
+        return [{"template": "ZombieDot", "name": "ZombieDot(Clone)", "transform": {"position": vec(at)},
+                 "overrides": [{"components": [{"type": "ZombieSpawnDot",
+                                                "fields": {"zombiePrefab": {"template": kind}}}]}]}
+                for kind, at in self.placed_packs()]
+
+    def record_props(self, props):
+        """Takes the props of the recorded kinds out of the scene into the placement tool's lists,
+        as its record-objects does, so the run re-creates them from their templates as it starts.
+        Only those beyond the ground the navigation mesh is baked over: re-created at run time,
+        they are not in the bake, and one inside it would stand where the mesh lets zombies walk."""
+        (x0, z0), (x1, z1) = self.nav_bounds()
+        lists = {key: [] for key in RECORDED_LISTS}
+
+        def take(group):
+            kept = []
+            for obj in group.get("children", []):
+                if obj["name"] not in RECORDED_PROPS:
+                    kept.append(take(obj) if "children" in obj else obj)
+                    continue
+                x, _, z = obj["transform"]["position"]
+                if x0 < x < x1 and z0 < z < z1:
+                    kept.append(obj)
+                    continue
+                t = obj["transform"]
+                lists["sceneObjectsNameEach"].append(obj["name"])
+                lists["sceneObjectsLightmapIndex"].append(-1)
+                lists["sceneObjectsLightmapScaleOffset"].append([1, 1, 0, 0])
+                lists["sceneObjectsName"].append(obj["name"])
+                lists["sceneObjectsPos"].append(t["position"])
+                # In the angles the placement tool writes back, so a level it records again reads the same.
+                lists["sceneObjectsRotate"].append([r(a % 360, 2) for a in t.get("rotation", [0, 0, 0])])
+                lists["sceneObjectsScale"].append(t.get("scale", [1, 1, 1]))
+                lists["sceneObjectsMaterial"].append(RECORDED_PROPS[obj["name"]]()[0]["fields"]["sharedMaterial"])
+            group = dict(group)
+            group["children"] = kept
+            return group
+
+        return take(props), lists
+
+    def spawner(self, lists):
+        """The level's placement tool: the five kinds a placed zombie is matched to, the spawn
+        point, and the recorded props it re-creates once as the run starts."""
+        return {"name": "ZombieDotSpawner", "components": [{"type": "ZombieDotSpawner", "fields": dict(
+            zombiePrefabs=[{"template": t} for t in self.ZOMBIE_KINDS.values()],
+            zombieDotObject={"template": "ZombieDot"},
+            spawnedPrefabs=[{"template": name} for name in RECORDED_PROPS], **lists)}]}
 
     def route(self):
         points = []
@@ -1121,6 +1229,10 @@ def build(level):
             "ammoCount": {"ref": needles["ammo_count"], "component": "Text"}}},
         {"type": "LevelRewards", "fields": dict(spec["rewards"])}]}
 
+    props, recorded = b.record_props({"name": "Props", "children": [{"name": "Roadside", "children": b.roadside()},
+                                                                  {"name": "Lamps", "children": b.lamps()},
+                                                                  {"name": "Signs", "children": b.signs()}] + b.nature()})
+    spawner = b.spawner(recorded)
     sky = spec["sky"]
     objects = [
         manager,
@@ -1136,13 +1248,13 @@ def build(level):
         b.creek(gm),
         toxic,
         {"name": "FinishLine", "children": finish_objects},
-        {"name": "Props", "children": [{"name": "Roadside", "children": b.roadside()},
-                                       {"name": "Lamps", "children": b.lamps()},
-                                       {"name": "Signs", "children": b.signs()}] + b.nature()},
+        props,
         place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
         b.route(),
         b.navigation(),
         {"name": "Zombies", "children": b.zombies()},
+        spawner,
+        {"name": "ZombieDots", "children": b.spawn_points()},
         {"name": "Listener", "components": [{"type": "AudioListener"}]},
         {"name": "Main Camera", "transform": {"position": vec(behind)},
          "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},
@@ -1218,7 +1330,7 @@ def check_references(scene, meshes):
         if not generated and not (ROOT / (asset + ".json")).exists():
             problems.append(f"no asset {asset}")
     for template in sorted(set(templates)):
-        if not (ROOT / "templates" / (template + ".json")).exists():
+        if template not in RECORDED_PROPS and not (ROOT / "templates" / (template + ".json")).exists():
             problems.append(f"no template {template}")
     return problems
 
@@ -1251,7 +1363,8 @@ def check_population(level):
     keep_out = [(j["s"] + JUMP_CLEAR[0], j["s"] + j["length"] + JUMP_CLEAR[1]) for j in spec["jumps"]]
     river = spec["river"]
     keep_out.append((level.gap[0] - river["ramp_length"] - CREEK_CLEAR, level.gap[1] + CREEK_CLEAR))
-    for s, _, kinds in spec["zombies"]:
+    packs = [(s + n * Builder.PACK_ROW, side, kinds) for s, side, kinds, rows in spec["spawn_packs"] for n in range(rows)]
+    for s, _, kinds in spec["zombies"] + packs:
         if not spec["spawn"] + 15.0 < s < spec["finish"]:
             problems.append(f"zombies at {s} m stand outside the run")
         if any(a < s < b for a, b in keep_out):
@@ -1270,6 +1383,8 @@ def files():
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
         out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"
+        for name, components in RECORDED_PROPS.items():
+            out[f"templates/{name}.json"] = fmt({"object": {"name": name, "components": components()}}) + "\n"
         for name, data in meshes.items():
             compact = name.startswith("terrain_")
             out[f"meshes/{spec['mesh_dir']}/{name}.json"] = (json.dumps(data) if compact else fmt(data)) + "\n"
