@@ -1,6 +1,7 @@
 // A whole run of Level-1 with Car1, played headless by the autopilot through the real input path:
-// it reaches the finish in a reasonable time, the results save the completion and the records,
-// the garage button credits twice the run's total, and the bot starts the next run.
+// it reaches the finish in a reasonable time through the level's full crowd, the results save the
+// completion and the records, the garage button credits twice the run's total, and the bot starts
+// the next run.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -50,6 +51,16 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   EXPECT_TRUE(run["resultsComplete"].get<bool>());
   EXPECT_EQ(run["moneyCredited"].get<int>(), 2 * run["totalMoney"].get<int>());
   EXPECT_GT(run["totalMoney"].get<int>(), 0);
+  // The level's spawn points stand the crowd up as the car comes: about half of its 674 points
+  // turn into zombies, and at the start and before the finish they chase the car by the dozen.
+  EXPECT_GE(run["spawnedZombies"].get<int>(), 200) << run.dump(2);
+  EXPECT_LE(run["spawnedZombies"].get<int>(), 674);
+  EXPECT_GE(run["peakAwakeZombies"].get<int>(), 60) << run.dump(2);
+  EXPECT_LE(run["peakAwakeZombies"].get<int>(), run["spawnedZombies"].get<int>() + 61);
+  // The next run, still on its way, counts only the zombies of its own level.
+  if (json["runs"].size() > 1 && json["runs"][1]["distance"].get<double>() < 900.0) {
+    EXPECT_LT(json["runs"][1]["spawnedZombies"].get<int>(), run["spawnedZombies"].get<int>());
+  }
   // The completion and the records are in the saved file.
   const std::string prefs = Read(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
   EXPECT_NE(prefs.find("<int name=\"Level-1\" value=\"1\" />"), std::string::npos) << prefs;
