@@ -83,6 +83,7 @@ class DotWorld {
     return *go;
   }
   void Steps(int n) { runtime_.RunFrames(n, 0.02); }
+  void Unload() { runtime_.scenes().UnloadAll(); }
   /// Zombies the points made in this world; a point that spawned is gone at the end of its frame.
   int Spawned() const { return int(game::ZombieSpawnDot::spawnedCount() - spawnedBefore_); }
 
@@ -166,6 +167,9 @@ TEST(ZombieDotTemplate, TheVolumeReachingThePointsSpawnsAboutHalfAndTheirZombies
   EXPECT_GT(world.Spawned(), spawned);
   world.Steps(2);
   EXPECT_EQ(game::Zombie::awakeCount(), world.Spawned() - 2) << "the frozen and the dead stay down";
+  // Leaving the level while the crowd chases leaves no one counted for the next.
+  world.Unload();
+  EXPECT_EQ(game::Zombie::awakeCount(), 0);
 }
 
 }  // namespace
