@@ -24,6 +24,7 @@
 #include "engine/core/subsystem.h"
 #include "engine/core/transform.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/content.h"
 #include "game/level/autopilot_route.h"
 #include "game/level/game_manager.h"
@@ -55,6 +56,8 @@ struct Series {
 struct Stretch {
   Series physicsStep, crowd, gameCode, frame;
   int peakAwake = 0;
+  // Bodies in the world, the ragdolls of the dead among them, sampled twice a second.
+  std::size_t peakBodies = 0;
 };
 
 // The navigation system taken out of the runtime's list and driven from here, so that its update,
@@ -93,7 +96,7 @@ class Recorder final : public engine::Subsystem {
       if (const auto* route = engine::GameObject::FindObjectOfType<game::AutopilotRoute>()) route_ = route->points;
       if (route_.empty()) return;
     }
-    ++levelFrames;
+    const bool sample = ++levelFrames % 30 == 0;
     const float along = Along(car->transform().position());
     furthest = std::max(furthest, along);
     Stretch* stretch = along < kStartCrowdEnd ? &start : along > kHordeStart ? &horde : nullptr;
@@ -105,6 +108,7 @@ class Recorder final : public engine::Subsystem {
       s->gameCode.Add(profile.gameCodeMs);
       s->frame.Add(profile.frameMs);
       s->peakAwake = std::max(s->peakAwake, game::Zombie::awakeCount());
+      if (sample) s->peakBodies = std::max(s->peakBodies, engine::GameObject::FindObjectsOfType<engine::Rigidbody>().size());
     }
   }
   Stretch whole, start, horde;
@@ -139,6 +143,7 @@ void Report(benchmark::State& state, const char* name, Stretch& s) {
   state.counters[prefix + "frame_ms_median"] = s.frame.Median();
   state.counters[prefix + "frame_ms_max"] = s.frame.Max();
   state.counters[prefix + "peak_awake"] = s.peakAwake;
+  state.counters[prefix + "peak_bodies"] = double(s.peakBodies);
 }
 
 void BM_LevelOneHordeRun(benchmark::State& state) {
