@@ -1,5 +1,6 @@
 #include "engine/core/lifecycle.h"
 
+#include <chrono>
 #include <exception>
 
 #include "engine/core/behaviour.h"
@@ -129,16 +130,33 @@ template <class F> void Lifecycle::ForEachLive(F&& f) {
   }
 }
 
+void Lifecycle::ProfileByGroup(ProfileGroupOf groupOf, double* msByGroup, std::size_t groups) {
+  groupOf_ = msByGroup != nullptr ? groupOf : nullptr;
+  msByGroup_ = msByGroup;
+  groups_ = groups;
+}
+
+template <class F> void Lifecycle::Call(Behaviour& b, const char* callback, F&& f) {
+  const std::size_t group = groupOf_ != nullptr ? groupOf_(b) : groups_;
+  if (group >= groups_) {
+    Guarded(b, callback, f);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Guarded(b, callback, f);
+  msByGroup_[group] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Lifecycle::FixedUpdateAll() {
-  ForEachLive([](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+  ForEachLive([this](Behaviour& b) { Call(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
 }
 
 void Lifecycle::UpdateAll() {
-  ForEachLive([](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+  ForEachLive([this](Behaviour& b) { Call(b, "Update", [&] { b.Update(); }); });
 }
 
 void Lifecycle::LateUpdateAll() {
-  ForEachLive([](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  ForEachLive([this](Behaviour& b) { Call(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 }
 
 void Lifecycle::Compact() {

@@ -35,16 +35,27 @@ class Lifecycle {
   void Compact();
   std::size_t updateCount() const { return live_.size() - holes_; }
 
+  /// Which group of a benchmark's a behaviour's time belongs to (its animation, the game's code).
+  using ProfileGroupOf = std::size_t (*)(const Behaviour&);
+  /// For benchmarks that split a frame's behaviour time: while set, each FixedUpdate, Update and
+  /// LateUpdate call is timed on the machine's clock and added to `msByGroup[groupOf(behaviour)]`;
+  /// a group at or past `groups` is not timed. Null stops it. The game never sets one.
+  void ProfileByGroup(ProfileGroupOf groupOf, double* msByGroup, std::size_t groups);
+
  private:
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
   template <class F> void ForEachLive(F&& f);
+  template <class F> void Call(Behaviour& b, const char* callback, F&& f);
 
   RoutineScheduler& routines_;
   std::vector<Behaviour*> live_;
   std::size_t holes_ = 0;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> starting_;
+  ProfileGroupOf groupOf_ = nullptr;
+  double* msByGroup_ = nullptr;
+  std::size_t groups_ = 0;
 };
 
 }  // namespace engine

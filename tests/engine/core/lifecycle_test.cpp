@@ -108,3 +108,36 @@ TEST(Lifecycle, ThrowingCallbackIsLoggedAndTheLoopGoesOn) {
   EXPECT_EQ(other->updates, 2);
   EXPECT_TRUE(log.Contains("'Bad' Update threw: boom"));
 }
+
+namespace {
+// Sorts behaviours by the name of their object: "A…" into group 0, "B…" into 1, the rest past
+// the groups a benchmark asked for.
+int sortedCalls = 0;
+std::size_t GroupByName(const engine::Behaviour& b) {
+  ++sortedCalls;
+  return b.name()[0] == 'A' ? 0 : b.name()[0] == 'B' ? 1 : 7;
+}
+}  // namespace
+
+TEST(Lifecycle, ProfiledGroupsSortEachCallAndLeaveTheUngroupedUntimed) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  auto* a = AddRecorder(*GameObject::Create("A"), j, "A");
+  auto* c = AddRecorder(*GameObject::Create("C"), j, "C");
+  AddRecorder(*GameObject::Create("B"), j, "B");
+  // A third slot past the two groups stays as it was: the ungrouped are not timed.
+  double ms[3] = {0.0, 0.0, -1.0};
+  sortedCalls = 0;
+  runtime.lifecycle().ProfileByGroup(&GroupByName, ms, 2);
+  runtime.Frame(0.02);  // one physics step: FixedUpdate, Update and LateUpdate of three behaviours
+  EXPECT_EQ(sortedCalls, 9);
+  EXPECT_EQ(ms[2], -1.0);
+  EXPECT_GE(ms[0], 0.0);
+  EXPECT_EQ(a->updates, 1);
+  EXPECT_EQ(c->updates, 1) << "an ungrouped behaviour still runs";
+
+  runtime.lifecycle().ProfileByGroup(nullptr, nullptr, 0);
+  runtime.Frame(0.02);
+  EXPECT_EQ(sortedCalls, 9) << "stopped, nothing is sorted any more";
+  EXPECT_EQ(a->updates, 2);
+}
