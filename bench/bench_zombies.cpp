@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <typeinfo>
 #include <vector>
 
@@ -65,17 +67,41 @@ std::filesystem::path CacheDir() {
 }
 
 // Whose time a behaviour's callbacks are: the horde's animation, the zombies' own code, the rest
-// of the game's code, the engine's other behaviours (cameras, audio, interface).
-enum Group : std::size_t { kAnimation, kZombies, kOtherGame, kOtherEngine, kGroups };
+// of the game's code. The engine's other behaviours (the level's thousands of renderers, audio,
+// the interface) are left untimed: reading the clock around each of their mostly empty calls
+// would cost the frame more than the zombies' own code does.
+enum Group : std::size_t { kAnimation, kZombies, kOtherGame, kGroups, kUntimed = kGroups };
 
-std::size_t GroupOf(const engine::Behaviour& b) {
+std::size_t Classify(const engine::Behaviour& b) {
   if (dynamic_cast<const engine::Animator*>(&b) != nullptr || dynamic_cast<const engine::SkinnedMeshRenderer*>(&b) != nullptr)
     return kAnimation;
   if (dynamic_cast<const game::Zombie*>(&b) != nullptr || dynamic_cast<const game::ZombieRunner*>(&b) != nullptr ||
       dynamic_cast<const game::ZombieHand*>(&b) != nullptr)
     return kZombies;
   // The game's behaviours are the ones in its namespace, as their mangled names say.
-  return std::string_view(typeid(b).name()).substr(0, 6) == "N4game" ? kOtherGame : kOtherEngine;
+  return std::string_view(typeid(b).name()).substr(0, 6) == "N4game" ? kOtherGame : kUntimed;
+}
+
+// Asked for every callback of every behaviour, so a type is sorted once: a level has a few dozen
+// types, and a cast per call would cost the frame more than the zombies' own code.
+std::size_t GroupOf(const engine::Behaviour& b) {
+  static std::vector<std::pair<const char*, std::size_t>> known;
+  const char* type = typeid(b).name();
+  for (const auto& [name, group] : known)
+    if (name == type) return group;
+  known.emplace_back(type, Classify(b));
+  return known.back().second;
+}
+
+// What timing one call costs by itself (its two readings of the clock), taken off each group.
+double ClockMs() {
+  constexpr int kSamples = 200000;
+  double total = 0.0;
+  for (int i = 0; i < kSamples; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  return total / kSamples;
 }
 
 // Stands in the frame loop for one subsystem, passing every call on and timing one kind of it.
@@ -181,11 +207,11 @@ class HordeLevel {
   const std::string& problem() const { return problem_; }
 
   /// From here on the frames' parts are counted afresh.
-  void StartTiming() {
+  void StartTiming(bool byGroup) {
     physicsTimed_.Reset();
     crowdTimed_.Reset();
-    groupMs_.fill(0.0);
-    runtime_.lifecycle().ProfileByGroup(&GroupOf, groupMs_.data(), groupMs_.size());
+    groups_.fill({});
+    if (byGroup) runtime_.lifecycle().ProfileByGroup(&GroupOf, groups_.data(), groups_.size());
   }
   void Frame() { runtime_.Frame(kFrame); }
 
@@ -218,7 +244,11 @@ class HordeLevel {
   double physicsMs() const { return physicsTimed_.ms; }
   long physicsSteps() const { return physicsTimed_.calls; }
   double crowdMs() const { return crowdTimed_.ms; }
-  double groupMs(Group group) const { return groupMs_[group]; }
+  std::int64_t calls(Group group) const { return groups_[group].calls; }
+  /// A group's time less what reading the clock around each of its calls cost.
+  double groupMs(Group group, double clockMs) const {
+    return std::max(0.0, groups_[group].ms - double(groups_[group].calls) * clockMs);
+  }
   long putBack() const { return putBack_; }
   int agents() const { return nav_.agentCount(); }
 
@@ -280,18 +310,19 @@ class HordeLevel {
   std::string problem_;
   engine::GameObject* car_ = nullptr;
   std::vector<Walker> horde_;
-  std::array<double, kGroups> groupMs_{};
+  std::array<engine::Lifecycle::GroupTime, kGroups> groups_{};
   long putBack_ = 0;
 };
 
-void BM_LevelOneHorde(benchmark::State& state) {
+// The whole frame as the game runs it, only the physics step and the crowd's update timed apart.
+void BM_LevelOneHordeFrame(benchmark::State& state) {
   const int zombies = int(state.range(0));
   HordeLevel level(zombies);
   if (!level.problem().empty()) {
     state.SkipWithError(level.problem().c_str());
     return;
   }
-  level.StartTiming();
+  level.StartTiming(false);
   for (auto _ : state) {
     state.PauseTiming();
     level.KeepChasing();
@@ -299,19 +330,40 @@ void BM_LevelOneHorde(benchmark::State& state) {
     level.Frame();
   }
   const double frames = double(state.iterations());
-  state.counters["zombies_awake"] = double(level.Awake());
-  state.counters["agents"] = double(level.agents());
   state.counters["physics_step_ms"] = level.physicsSteps() > 0 ? level.physicsMs() / double(level.physicsSteps()) : 0.0;
   state.counters["crowd_ms"] = level.crowdMs() / frames;
-  state.counters["animation_ms"] = level.groupMs(kAnimation) / frames;
-  state.counters["game_code_ms"] = (level.groupMs(kZombies) + level.groupMs(kOtherGame)) / frames;
-  state.counters["zombie_code_ms"] = level.groupMs(kZombies) / frames;
-  state.counters["engine_behaviours_ms"] = level.groupMs(kOtherEngine) / frames;
   state.counters["put_back_per_frame"] = double(level.putBack()) / frames;
-  if (level.Awake() != zombies)
-    state.SkipWithError((std::to_string(level.Awake()) + " of " + std::to_string(zombies) + " zombies still awake").c_str());
+  if (const int awake = level.Awake(); awake != zombies)
+    state.SkipWithError((std::to_string(awake) + " of " + std::to_string(zombies) + " zombies still awake").c_str());
+}
+
+// The behaviours' share of a frame by whose they are; each callback timed on its own, so the
+// frame itself runs slower here than above.
+void BM_LevelOneHordeParts(benchmark::State& state) {
+  const int zombies = int(state.range(0));
+  HordeLevel level(zombies);
+  if (!level.problem().empty()) {
+    state.SkipWithError(level.problem().c_str());
+    return;
+  }
+  const double clockMs = ClockMs();
+  level.StartTiming(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.KeepChasing();
+    state.ResumeTiming();
+    level.Frame();
+  }
+  const double frames = double(state.iterations());
+  state.counters["animation_ms"] = level.groupMs(kAnimation, clockMs) / frames;
+  state.counters["game_code_ms"] = (level.groupMs(kZombies, clockMs) + level.groupMs(kOtherGame, clockMs)) / frames;
+  state.counters["zombie_code_ms"] = level.groupMs(kZombies, clockMs) / frames;
+  state.counters["clock_ns"] = clockMs * 1e6;
+  if (const int awake = level.Awake(); awake != zombies)
+    state.SkipWithError((std::to_string(awake) + " of " + std::to_string(zombies) + " zombies still awake").c_str());
 }
 
 }  // namespace
 
-BENCHMARK(BM_LevelOneHorde)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelOneHordeFrame)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelOneHordeParts)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);

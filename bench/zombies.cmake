@@ -10,7 +10,7 @@ if(VORNHAUL_TESTS)
   # no Level-1 to load.
   add_test(NAME bench_zombies.FailsWhenLevelOneDoesNotLoad
            COMMAND sh -c [=[
-out=$("$0" --benchmark_min_time=0.001 --benchmark_filter=/50 2>&1)
+out=$("$0" --benchmark_min_time=0.001 --benchmark_filter=Frame/50 2>&1)
 code=$?
 printf '%s\n' "$out"
 test "$code" -eq 1 && printf '%s\n' "$out" | grep -qE "template did not load|Level-1 did not load|content did not open"

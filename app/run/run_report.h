@@ -29,6 +29,8 @@ class RunReport final : public engine::Subsystem {
  public:
   /// Made before the first level loads, it sees each run from its start.
   RunReport();
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
   void AfterLateUpdate(float dt) override;
   /// The report so far, runs still going included as unfinished.
   engine::Json ToJson() const;

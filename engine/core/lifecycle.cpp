@@ -130,21 +130,24 @@ template <class F> void Lifecycle::ForEachLive(F&& f) {
   }
 }
 
-void Lifecycle::ProfileByGroup(ProfileGroupOf groupOf, double* msByGroup, std::size_t groups) {
-  groupOf_ = msByGroup != nullptr ? groupOf : nullptr;
-  msByGroup_ = msByGroup;
-  groups_ = groups;
+void Lifecycle::ProfileByGroup(ProfileGroupOf groupOf, GroupTime* groups, std::size_t count) {
+  const bool on = groupOf != nullptr && groups != nullptr;
+  groupOf_ = on ? groupOf : nullptr;
+  groups_ = on ? groups : nullptr;
+  groupCount_ = on ? count : 0;
 }
 
 template <class F> void Lifecycle::Call(Behaviour& b, const char* callback, F&& f) {
-  const std::size_t group = groupOf_ != nullptr ? groupOf_(b) : groups_;
-  if (group >= groups_) {
+  const std::size_t group = groupOf_ != nullptr ? groupOf_(b) : groupCount_;
+  if (group >= groupCount_) {
     Guarded(b, callback, f);
     return;
   }
   const auto start = std::chrono::steady_clock::now();
   Guarded(b, callback, f);
-  msByGroup_[group] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  GroupTime& time = groups_[group];
+  time.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++time.calls;
 }
 
 void Lifecycle::FixedUpdateAll() {

@@ -37,10 +37,15 @@ class Lifecycle {
 
   /// Which group of a benchmark's a behaviour's time belongs to (its animation, the game's code).
   using ProfileGroupOf = std::size_t (*)(const Behaviour&);
+  /// The time of one group's calls on the machine's clock, each call's reading of the clock in it.
+  struct GroupTime {
+    double ms = 0.0;
+    std::int64_t calls = 0;
+  };
   /// For benchmarks that split a frame's behaviour time: while set, each FixedUpdate, Update and
-  /// LateUpdate call is timed on the machine's clock and added to `msByGroup[groupOf(behaviour)]`;
-  /// a group at or past `groups` is not timed. Null stops it. The game never sets one.
-  void ProfileByGroup(ProfileGroupOf groupOf, double* msByGroup, std::size_t groups);
+  /// LateUpdate call is timed and added to `groups[groupOf(behaviour)]`; a group at or past
+  /// `count` is not timed. Null stops it. The game never sets one.
+  void ProfileByGroup(ProfileGroupOf groupOf, GroupTime* groups, std::size_t count);
 
  private:
   void Enable(Behaviour& b);
@@ -54,8 +59,8 @@ class Lifecycle {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> starting_;
   ProfileGroupOf groupOf_ = nullptr;
-  double* msByGroup_ = nullptr;
-  std::size_t groups_ = 0;
+  GroupTime* groups_ = nullptr;
+  std::size_t groupCount_ = 0;
 };
 
 }  // namespace engine

@@ -126,18 +126,22 @@ TEST(Lifecycle, ProfiledGroupsSortEachCallAndLeaveTheUngroupedUntimed) {
   auto* c = AddRecorder(*GameObject::Create("C"), j, "C");
   AddRecorder(*GameObject::Create("B"), j, "B");
   // A third slot past the two groups stays as it was: the ungrouped are not timed.
-  double ms[3] = {0.0, 0.0, -1.0};
+  engine::Lifecycle::GroupTime groups[3];
+  groups[2].calls = -1;
   sortedCalls = 0;
-  runtime.lifecycle().ProfileByGroup(&GroupByName, ms, 2);
+  runtime.lifecycle().ProfileByGroup(&GroupByName, groups, 2);
   runtime.Frame(0.02);  // one physics step: FixedUpdate, Update and LateUpdate of three behaviours
   EXPECT_EQ(sortedCalls, 9);
-  EXPECT_EQ(ms[2], -1.0);
-  EXPECT_GE(ms[0], 0.0);
+  EXPECT_EQ(groups[0].calls, 3);
+  EXPECT_EQ(groups[1].calls, 3);
+  EXPECT_EQ(groups[2].calls, -1);
+  EXPECT_EQ(groups[2].ms, 0.0);
   EXPECT_EQ(a->updates, 1);
   EXPECT_EQ(c->updates, 1) << "an ungrouped behaviour still runs";
 
   runtime.lifecycle().ProfileByGroup(nullptr, nullptr, 0);
   runtime.Frame(0.02);
   EXPECT_EQ(sortedCalls, 9) << "stopped, nothing is sorted any more";
+  EXPECT_EQ(groups[0].calls, 3);
   EXPECT_EQ(a->updates, 2);
 }
