@@ -241,6 +241,17 @@ class HordeLevel {
     return awake;
   }
 
+  /// Awake zombies under way toward the car this frame.
+  int Walking() const {
+    int walking = 0;
+    for (const Walker& walker : horde_) {
+      const game::Zombie* zombie = walker.zombie.get();
+      const engine::NavMeshAgent* agent = zombie != nullptr ? zombie->navMeshAgent.get() : nullptr;
+      if (agent != nullptr && agent->enabled() && glm::length(agent->velocity()) > 0.1f) ++walking;
+    }
+    return walking;
+  }
+
   double physicsMs() const { return physicsTimed_.ms; }
   long physicsSteps() const { return physicsTimed_.calls; }
   double crowdMs() const { return crowdTimed_.ms; }
@@ -333,6 +344,7 @@ void BM_LevelOneHordeFrame(benchmark::State& state) {
   state.counters["physics_step_ms"] = level.physicsSteps() > 0 ? level.physicsMs() / double(level.physicsSteps()) : 0.0;
   state.counters["crowd_ms"] = level.crowdMs() / frames;
   state.counters["put_back_per_frame"] = double(level.putBack()) / frames;
+  state.counters["walking"] = double(level.Walking());
   if (const int awake = level.Awake(); awake != zombies)
     state.SkipWithError((std::to_string(awake) + " of " + std::to_string(zombies) + " zombies still awake").c_str());
 }
