@@ -55,8 +55,10 @@ void Decal::Collect(const EffectView&, EffectBatch& batch) {
   if (shown <= 0.0f) return;
   const Transform& t = transform();
   const glm::vec3 centre = t.position() + t.up() * groundOffset;
-  const glm::vec3 right = t.right() * (size.x * 0.5f);
-  const glm::vec3 forward = t.forward() * (size.y * 0.5f);
+  // A mark scaled with its object, as a blood splat of a random size is.
+  const glm::vec3 scale = t.lossyScale();
+  const glm::vec3 right = t.right() * (size.x * scale.x * 0.5f);
+  const glm::vec3 forward = t.forward() * (size.y * scale.z * 0.5f);
   const glm::vec3 corners[4] = {centre - right - forward, centre + right - forward, centre + right + forward,
                                 centre - right + forward};
   batch.AddQuad(blend, sprite, corners, {color.r, color.g, color.b, color.a * shown});

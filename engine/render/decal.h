@@ -13,7 +13,8 @@ namespace engine {
 
 class Decal : public Behaviour, public EffectSource {
  public:
-  /// Width along the object's right axis and length along its forward axis, in metres.
+  /// Width along the object's right axis and length along its forward axis, in metres, before
+  /// the object's scale on those axes.
   glm::vec2 size{1.0f, 1.0f};
   Color color;
   EffectSprite sprite = EffectSprite::kSoftDot;

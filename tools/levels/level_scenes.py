@@ -85,6 +85,17 @@ LEVEL1 = {
     "toxic": [(380.0, 3.0, 2.8, 10.0), (470.0, -3.0, 2.8, 10.0), (740.0, -3.0, 2.8, 10.0), (1030.0, -3.0, 2.8, 9.0)],
     # Warning signs this far before each jump and the creek.
     "sign_lead": 45.0,
+    # The zombies standing in the level, in groups: distance along the road, lateral offset of
+    # the group's middle (the road's edge is at 4.5; beyond it the shoulders), the kinds in it
+    # (R runner, T toxic, B boss, S simple, J jumper). A group every 30 to 45 m meets a car at
+    # 15 to 30 m/s every second or two; none stands on a kicker's run-up or landing, or on the
+    # creek's banks, where a zombie in the way would throw the car off its line into the air.
+    "zombies": [(28, 2.0, "S"), (52, -6.0, "SS"), (78, 0.5, "SJ"), (104, 6.5, "SSS"), (128, -2.5, "RS"),
+                (232, 0.0, "SS"), (258, 7.0, "TS"), (286, -3.0, "SJS"), (314, 6.0, "B"), (340, 2.5, "SS"),
+                (368, -7.0, "RR"), (398, -1.0, "SST"), (426, 7.5, "JS"), (452, 1.5, "S"), (488, -6.5, "SSS"),
+                (514, 3.0, "RS"), (546, -2.0, "BS"), (572, 7.0, "TJ"), (676, 6.5, "SS"), (702, -1.5, "SR"),
+                (728, 6.0, "JSS"), (758, 1.0, "ST"), (786, -7.0, "SSJ"), (812, 2.5, "B"), (840, -3.0, "RS"),
+                (868, 7.0, "SS"), (986, -1.0, "SJ"), (1012, 6.5, "TS"), (1040, -2.5, "BSS")],
     # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
     # the first car (1.06 km in about 72 s, 1.5 s in the air) earns about 320 before the doubling,
     # two or three upgrade steps of that car; the zombies, once placed, add to it.
@@ -765,6 +776,27 @@ class Builder:
             {"type": "NavMeshSettings", "fields": dict(NAV_AGENT, useBounds=True, boundsCenter=centre, boundsSize=size)},
             {"type": "CrowdFocus"}]}
 
+    ZOMBIE_KINDS = {"R": "ZombieRunner", "T": "ZombieToxic", "B": "ZombieBoss", "S": "ZombieSimple",
+                    "J": "ZombieJumper"}
+
+    def zombies(self):
+        """The groups of the level's table, each zombie on the ground a step from the next, turned
+        to meet the car. Their own generator keeps the level's other draws where they were."""
+        rng = random.Random(self.spec["seed"] + 1)
+        out = []
+        for s, side, kinds in self.spec["zombies"]:
+            _, yaw, _ = self.course.at(s)
+            for n, code in enumerate(kinds):
+                # Side by side across the group's place, a little ragged along the road.
+                lateral = side + (n - (len(kinds) - 1) / 2) * 1.6
+                along = s + rng.uniform(-1.5, 1.5)
+                x, _, z = self.course.offset(along, lateral)
+                y = self.level.ground(x, z)
+                facing_car = (yaw + 180 + rng.uniform(-30, 30)) % 360
+                out.append({"template": self.ZOMBIE_KINDS[code], "name": self.ZOMBIE_KINDS[code],
+                            "transform": {"position": vec((x, y, z)), "rotation": [0, r(facing_car, 1), 0]}})
+        return out
+
     def route(self):
         points = []
         s = self.spec["spawn"]
@@ -1088,6 +1120,7 @@ def build(level):
         place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
         b.route(),
         b.navigation(),
+        {"name": "Zombies", "children": b.zombies()},
         {"name": "Listener", "components": [{"type": "AudioListener"}]},
         {"name": "Main Camera", "transform": {"position": vec(behind)},
          "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},
@@ -1136,6 +1169,7 @@ def check_references(scene, meshes):
     ids = set()
     refs = []
     assets = []
+    templates = []
 
     def walk(node):
         if isinstance(node, dict):
@@ -1143,6 +1177,8 @@ def check_references(scene, meshes):
                 ids.add(node["id"])
             if "ref" in node:
                 refs.append(node["ref"])
+            if isinstance(node.get("template"), str):
+                templates.append(node["template"])
             for key, v in node.items():
                 if isinstance(v, str) and key in ("mesh", "sharedMaterial", "sprite", "preset"):
                     assets.append(v)
@@ -1159,6 +1195,9 @@ def check_references(scene, meshes):
         generated = asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes
         if not generated and not (ROOT / (asset + ".json")).exists():
             problems.append(f"no asset {asset}")
+    for template in sorted(set(templates)):
+        if not (ROOT / "templates" / (template + ".json")).exists():
+            problems.append(f"no template {template}")
     return problems
 
 
@@ -1177,12 +1216,35 @@ def check_course(level):
     return problems
 
 
+# A zombie stands clear of a kicker from this far before it to this far past its lip (the
+# run-up, and where a car comes down), and of the creek's ramp and banks.
+JUMP_CLEAR = (-30.0, 45.0)
+CREEK_CLEAR = 30.0
+
+
+def check_population(level):
+    """What keeps the zombies where the car meets them and the autopilot can still drive."""
+    problems = []
+    spec = level.spec
+    keep_out = [(j["s"] + JUMP_CLEAR[0], j["s"] + j["length"] + JUMP_CLEAR[1]) for j in spec["jumps"]]
+    river = spec["river"]
+    keep_out.append((level.gap[0] - river["ramp_length"] - CREEK_CLEAR, level.gap[1] + CREEK_CLEAR))
+    for s, _, kinds in spec["zombies"]:
+        if not spec["spawn"] + 15.0 < s < spec["finish"]:
+            problems.append(f"zombies at {s} m stand outside the run")
+        if any(a < s < b for a, b in keep_out):
+            problems.append(f"zombies at {s} m stand on a jump's or the creek's way")
+        if not kinds or any(code not in Builder.ZOMBIE_KINDS for code in kinds):
+            problems.append(f"zombies at {s} m name an unknown kind: {kinds!r}")
+    return problems
+
+
 def files():
     out = {}
     for spec in LEVELS:
         level = Level(spec)
         scene, meshes = build(level)
-        problems = check_course(level) + check_references(scene, meshes)
+        problems = check_course(level) + check_population(level) + check_references(scene, meshes)
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
         out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"

@@ -50,3 +50,27 @@ TEST(Decal, LiesOnTheGroundAndFadesOutIntoDestructionOrSilence) {
     }
   }
 }
+
+TEST(Decal, GrowsWithItsObjectsScaleOnItsTwoFlatAxes) {
+  struct Case {
+    glm::vec3 scale;
+    float halfWidth, halfLength;
+  };
+  // The height of the scale lifts nothing: the mark stays on the ground.
+  const Case cases[] = {{{1, 1, 1}, 1.0f, 2.0f}, {{0.5f, 1, 0.5f}, 0.5f, 1.0f}, {{2, 7, 0.25f}, 2.0f, 0.5f}};
+  for (const Case& c : cases) {
+    engine::Runtime runtime;
+    GameObject* object = GameObject::Create("Blood");
+    object->transform().SetLocalScale(c.scale);
+    auto* decal = object->AddComponent<Decal>();
+    decal->size = {2.0f, 4.0f};
+    engine::EffectBatch batch;
+    decal->Collect(engine::EffectView{}, batch);
+    ASSERT_EQ(batch.quadCount(), 1u);
+    for (const engine::EffectVertex& v : batch.groups()[0].vertices) {
+      EXPECT_NEAR(std::abs(v.position.x), c.halfWidth, 1e-4f) << c.scale.x;
+      EXPECT_NEAR(std::abs(v.position.z), c.halfLength, 1e-4f) << c.scale.z;
+      EXPECT_NEAR(v.position.y, 0.02f, 1e-4f);
+    }
+  }
+}

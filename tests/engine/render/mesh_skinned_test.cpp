@@ -105,6 +105,85 @@ TEST_P(HumanoidSkin, EachVertexFollowsTheBoneOfItsPlace) {
 const SkinCase kSkins[] = {{1.8f, 0.2f}, {0.6f, 0.5f}, {2.1f, 0.0f}};
 INSTANTIATE_TEST_SUITE_P(Figures, HumanoidSkin, testing::ValuesIn(kSkins));
 
+// A figure's build and clothes, from a mesh file's parameters.
+struct BuildCase {
+  const char* name;
+  const char* params;
+  float height;
+  // How far the hands reach, out from the middle, against the plain figure of the same height.
+  float reach;
+};
+
+class HumanoidBuild : public testing::TestWithParam<BuildCase> {};
+
+MeshData Generated(const char* params) {
+  engine::ReadContext context("meshes/figure.json");
+  MeshData mesh;
+  engine::HumanoidGenerator::Generate(engine::Json::parse(params), mesh, context);
+  return mesh;
+}
+
+float Extent(const MeshData& mesh, int axis, bool top) {
+  float best = top ? -1e9f : 1e9f;
+  for (const glm::vec3& p : mesh.positions) best = top ? std::max(best, p[axis]) : std::min(best, p[axis]);
+  return best;
+}
+
+TEST_P(HumanoidBuild, StandsOnItsFeetAtItsHeightWithItsSkeletonInsideIt) {
+  const BuildCase& c = GetParam();
+  const MeshData mesh = Generated(c.params);
+  mesh_test::ExpectConsistent(mesh);
+  // Whatever the build, the feet are on the ground and the head's top is the height asked for.
+  EXPECT_NEAR(Extent(mesh, 1, false), 0.0f, 0.02f);
+  EXPECT_NEAR(Extent(mesh, 1, true), c.height, 0.01f * c.height);
+  const MeshData plain = Humanoid(c.height, 0.2f);
+  EXPECT_NEAR(Extent(mesh, 0, true) / Extent(plain, 0, true), c.reach, 0.02f);
+  // Each joint lies inside the figure's outline: the hips between the legs' tops, the head under its top.
+  const float hips = BoneInMesh(mesh, BoneNamed(mesh, "hips")).y;
+  const float knee = BoneInMesh(mesh, BoneNamed(mesh, "lower_leg_l")).y;
+  EXPECT_GT(hips, knee);
+  EXPECT_LT(BoneInMesh(mesh, BoneNamed(mesh, "head")).y, c.height);
+  EXPECT_GT(BoneInMesh(mesh, BoneNamed(mesh, "foot_r")).y, 0.0f);
+  EXPECT_LT(BoneInMesh(mesh, BoneNamed(mesh, "hand_r")).x, Extent(mesh, 0, true));
+}
+
+// A bulky figure's shoulders and hands are wider; long legs leave less of the height to the
+// body, so the arms are shorter (and short legs the other way round).
+const BuildCase kBuilds[] = {
+    {"Plain", R"({"height": 1.8})", 1.8f, 1.0f},
+    {"Bulky", R"({"height": 2.35, "bulk": 1.6})", 2.35f, 1.182f},
+    {"LongLegs", R"({"height": 1.95, "bulk": 0.85, "legs": 1.3})", 1.95f, 0.828f},
+    {"ShortLegs", R"({"height": 1.2, "legs": 0.7})", 1.2f, 1.181f},
+};
+INSTANTIATE_TEST_SUITE_P(Figures, HumanoidBuild, testing::ValuesIn(kBuilds),
+                         [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+TEST(HumanoidClothes, EachPartWearsItsColourAndAnUndressedFigureNone) {
+  EXPECT_TRUE(Humanoid(1.8f, 0.2f).colors.empty());
+  const MeshData mesh = Generated(R"({"skin": [0, 1, 0], "shirt": [1, 0, 0], "trousers": [0, 0, 1], "shoes": [0, 0, 0],
+                                      "sleeves": 1, "shorts": true})");
+  ASSERT_EQ(mesh.colors.size(), mesh.vertexCount());
+  struct Place {
+    const char* bone;
+    glm::vec4 colour;
+  };
+  const glm::vec4 skin(0, 1, 0, 1), shirt(1, 0, 0, 1), trousers(0, 0, 1, 1), shoes(0, 0, 0, 1);
+  // Short sleeves and shorts: the forearms and the shins are bare.
+  const Place places[] = {{"head", skin},         {"chest", shirt},          {"upper_arm_l", shirt},
+                          {"lower_arm_r", skin},  {"hand_l", skin},          {"hips", trousers},
+                          {"upper_leg_r", trousers}, {"lower_leg_l", skin},  {"foot_r", shoes}};
+  for (const Place& place : places) {
+    const int bone = BoneNamed(mesh, place.bone);
+    int seen = 0;
+    for (std::size_t v = 0; v < mesh.vertexCount(); ++v) {
+      if (mesh.boneIndices[v].x != bone) continue;
+      EXPECT_EQ(mesh.colors[v], place.colour) << place.bone << " vertex " << v;
+      ++seen;
+    }
+    EXPECT_GT(seen, 0) << place.bone;
+  }
+}
+
 struct CarCase {
   const char* name;
   const char* params;
