@@ -35,6 +35,7 @@
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/project_settings.h"
 #include "engine/reflect/template_library.h"
@@ -45,8 +46,8 @@
 
 namespace {
 
-// The game's zombie; its kinds take over the name in time.
-constexpr const char* kZombieTemplate = "Zombie";
+// The plainest of the game's zombie kinds.
+constexpr const char* kZombieTemplate = "ZombieSimple";
 constexpr std::uint64_t kSceneHash = 0x2b1e7e1;
 constexpr std::uint64_t kPlacementSeed = 20261225u;
 constexpr double kFrame = 1.0 / 60.0;  // a headless frame
@@ -306,6 +307,8 @@ class HordeLevel {
       auto* box = volume->AddComponent<engine::BoxCollider>();
       box->isTrigger = true;
       box->size = glm::vec3(2.0f * kFarthest + 20.0f, 20.0f, 2.0f * kFarthest + 20.0f);
+      // A zombie's capsule has no body of its own, and two bodiless triggers never meet.
+      volume->AddComponent<engine::Rigidbody>()->isKinematic = true;
     }
     // The physics step delivers the volume's contacts to every zombie inside it.
     Frame();

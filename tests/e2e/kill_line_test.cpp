@@ -44,8 +44,8 @@ namespace {
 
 std::int64_t Balance() { return engine::PlayerPrefs::GetInt(std::string(game::SaveKeys::kMoney)); }
 
-// The zombie every level knows; its kinds take over its name in time.
-constexpr const char* kZombieTemplate = "Zombie";
+// The plainest of the game's zombie kinds.
+constexpr const char* kZombieTemplate = "ZombieSimple";
 constexpr int kFrozen = 7;
 constexpr double kFreezeAfter = 3.0;
 
