@@ -1,5 +1,5 @@
 // Level-1 as the game ships it, headless, with a horde of the game's zombies awake around the
-// standing car and chasing it: what one frame costs, split into the physics step, the crowd's
+// standing car and chasing it (the level's own population cleared): what one frame costs, split into the physics step, the crowd's
 // update, the zombies' animation and skinning, and the behaviours' own code (the zombies' share
 // of it apart). Zombies that come within reach of the car are put back where they started,
 // between frames and untimed, so the horde stays whole and awake instead of dying on the car.
@@ -25,6 +25,7 @@
 #include "engine/anim/skinned_mesh_renderer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/subsystem.h"
@@ -33,7 +34,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_baker.h"
 #include "engine/nav/navigation_system.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/content.h"
@@ -186,6 +187,8 @@ class HordeLevel {
       problem_ = nav_.navMesh() == nullptr ? "Level-1 gave no navigation mesh" : "no car was put into Level-1";
       return;
     }
+    // The level's own population would wake with the horde and blur what N zombies cost.
+    for (game::Zombie* own : engine::GameObject::FindObjectsOfType<game::Zombie>()) engine::Object::Destroy(&own->gameObject());
     Place(zombies);
     if (!problem_.empty()) return;
     WakeAll();
@@ -297,16 +300,17 @@ class HordeLevel {
   }
 
   // The way the game wakes them: the car's activation volume reaching them. The car brings its
-  // own when it has one; else one of the same kind stands over the car, wide enough for the ring.
+  // own when it has one; else one of the same kind (a sphere on a kinematic body) stands over the
+  // car, wide enough for the ring.
   void WakeAll() {
     engine::GameObject* volume = engine::GameObject::Find("TriggerForZombies");
     if (volume == nullptr) {
       volume = engine::GameObject::Create("TriggerForZombies");
       volume->SetLayer(game::Zombie::kActivationLayer);
       volume->transform().SetPosition(car_->transform().position());
-      auto* box = volume->AddComponent<engine::BoxCollider>();
-      box->isTrigger = true;
-      box->size = glm::vec3(2.0f * kFarthest + 20.0f, 20.0f, 2.0f * kFarthest + 20.0f);
+      auto* sphere = volume->AddComponent<engine::SphereCollider>();
+      sphere->isTrigger = true;
+      sphere->radius = kFarthest + 10.0f;
       // A zombie's capsule has no body of its own, and two bodiless triggers never meet.
       volume->AddComponent<engine::Rigidbody>()->isKinematic = true;
     }
