@@ -233,13 +233,25 @@ class HordeLevel {
     }
   }
 
-  /// Zombies alive, awake and walking: agent and animator on, skin shown.
+  /// Switches the horde's animators and skins off: what a frame costs without its animation.
+  void StopAnimating() {
+    stillBodies_ = true;
+    for (Walker& walker : horde_) {
+      game::Zombie* zombie = walker.zombie.get();
+      if (zombie == nullptr) continue;
+      if (engine::Animator* body = zombie->animator.get()) body->SetEnabled(false);
+      for (auto* skin : zombie->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) skin->SetEnabled(false);
+    }
+  }
+
+  /// Zombies alive, awake and walking: agent and animator on (unless switched off), skin shown.
   int Awake() const {
     int awake = 0;
     for (const Walker& walker : horde_) {
       const game::Zombie* zombie = walker.zombie.get();
       if (zombie == nullptr || zombie->triggered || !zombie->navMeshAgent || !zombie->navMeshAgent->enabled()) continue;
-      if (!zombie->animator || !zombie->animator->enabled() || !zombie->curSkin || !zombie->curSkin->activeSelf()) continue;
+      if (!zombie->animator || (!zombie->animator->enabled() && !stillBodies_) || !zombie->curSkin || !zombie->curSkin->activeSelf())
+        continue;
       ++awake;
     }
     return awake;
@@ -330,16 +342,20 @@ class HordeLevel {
   std::vector<Walker> horde_;
   std::array<engine::Lifecycle::GroupTime, kGroups> groups_{};
   long putBack_ = 0;
+  bool stillBodies_ = false;
 };
 
-// The whole frame as the game runs it, only the physics step and the crowd's update timed apart.
-void BM_LevelOneHordeFrame(benchmark::State& state) {
+// The whole frame as the game runs it, only the physics step and the crowd's update timed apart;
+// with `animated` false the horde's animators and skins are off, so the difference between the
+// two is what the horde's animation costs, free of the per-call timing below.
+void HordeFrame(benchmark::State& state, bool animated) {
   const int zombies = int(state.range(0));
   HordeLevel level(zombies);
   if (!level.problem().empty()) {
     state.SkipWithError(level.problem().c_str());
     return;
   }
+  if (!animated) level.StopAnimating();
   level.StartTiming(false);
   for (auto _ : state) {
     state.PauseTiming();
@@ -356,8 +372,12 @@ void BM_LevelOneHordeFrame(benchmark::State& state) {
     state.SkipWithError((std::to_string(awake) + " of " + std::to_string(zombies) + " zombies still awake").c_str());
 }
 
+void BM_LevelOneHordeFrame(benchmark::State& state) { HordeFrame(state, true); }
+void BM_LevelOneHordeStill(benchmark::State& state) { HordeFrame(state, false); }
+
 // The behaviours' share of a frame by whose they are; each callback timed on its own, so the
-// frame itself runs slower here than above.
+// frame itself runs slower here than above and the animation, hundreds of short calls each with
+// its readings of the clock, reads high: the frames with and without it above tell it better.
 void BM_LevelOneHordeParts(benchmark::State& state) {
   const int zombies = int(state.range(0));
   HordeLevel level(zombies);
@@ -385,4 +405,5 @@ void BM_LevelOneHordeParts(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelOneHordeFrame)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelOneHordeStill)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelOneHordeParts)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond);
