@@ -50,6 +50,10 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   EXPECT_TRUE(run["resultsComplete"].get<bool>());
   EXPECT_EQ(run["moneyCredited"].get<int>(), 2 * run["totalMoney"].get<int>());
   EXPECT_GT(run["totalMoney"].get<int>(), 0);
+  // The car's health as the run started, after its upgrades, and what it lost on the way.
+  ASSERT_TRUE(run["hpStart"].is_number()) << run.dump(2);
+  EXPECT_GT(run["hpStart"].get<int>(), 0);
+  EXPECT_EQ(run["damageTaken"].get<int>(), run["hpStart"].get<int>() - run["hpEnd"].get<int>());
   // The completion and the records are in the saved file.
   const std::string prefs = Read(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
   EXPECT_NE(prefs.find("<int name=\"Level-1\" value=\"1\" />"), std::string::npos) << prefs;
