@@ -35,7 +35,8 @@ TEST(LevelNavigation, LevelOneHasAMeshAlongItsRoadAndShouldersThatTheCacheGivesB
   ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Level-1"), &error)) << error;
   const auto* settings = engine::GameObject::FindObjectOfType<engine::NavMeshSettings>();
   ASSERT_NE(settings, nullptr) << "the level brings no bake settings, so the game gives it no mesh";
-  // The zombies' agents (tools/humanoid) fit the mesh it is cut for.
+  // Cut for the common zombies' agents (tools/humanoid); the Boss is broader and only keeps a
+  // wider berth from walls and the others.
   EXPECT_LE(settings->agentRadius, 0.35f);
   EXPECT_LE(settings->agentHeight, 1.8f);
   const auto* route = engine::GameObject::FindObjectOfType<game::AutopilotRoute>();
