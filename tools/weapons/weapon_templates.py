@@ -157,7 +157,7 @@ PARTICLES = {
         "startLifetime": {"min": 0.1, "max": 0.16}, "startSpeed": {"min": 70.0, "max": 90.0},
         "startSize": {"min": 0.07, "max": 0.1},
         "startColor": "#FFE8A0FF",
-        "colorOverLife": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 1, "color": "#FFC06080"}],
+        "colorOverLife": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 0.7, "color": "#FFC060C0"}, {"time": 1, "color": "#FFC06000"}],
         "shape": "kCone", "shapeAngle": 1.5, "maxParticles": 24, "blend": "kAdditive", "sprite": "kSpark"},
     # The rocket's exhaust: grey puffs left hanging where it flew.
     "rocket_trail": {
@@ -319,7 +319,7 @@ def electro_gun():
     # The coil crackles a little while it waits, so the player sees it is charged.
     coil = {"name": "Coil", "layer": ATTACHMENT_LAYER, "transform": {"position": [0, 0.1, 0]},
             "components": [renderer("meshes/weapons/electro_gun", "materials/plain"), {"type": "ElectroGun", "fields": fields}],
-            "children": [marker("SpawnPos", spawn, (0, 0.55, 0.8)),
+            "children": [marker("SpawnPos", spawn, (0, 0.3, 0.8)),
                          effect("Crackle", "electro", (0, 0.52, 0), settings={"rateOverTime": 6, "bursts": [], "shapeRadius": 0.12})]}
     return attachment("WeaponElectroGun", coil)
 
@@ -376,7 +376,8 @@ def templates():
         "WeaponMachineGun": machine_gun(),
         # Rockets: targets 4 to 24 m ahead; saw disks, which fly level, 4 to 20 m.
         "WeaponRocketLauncher": launcher("WeaponRocketLauncher", "rocket_pod", "Rocket", "Rocket", 14, 10, (0, 0.05, 0.75)),
-        "WeaponSawLauncher": launcher("WeaponSawLauncher", "saw_launcher", "Disk", "SawDisk", 12, 8, (0, 0.0, 0.85)),
+        # A disk flies level from where it leaves, so it leaves low: at a zombie's chest from a car's roof.
+        "WeaponSawLauncher": launcher("WeaponSawLauncher", "saw_launcher", "Disk", "SawDisk", 12, 8, (0, -0.15, 0.85)),
         "WeaponFlameThrower": spray("WeaponFlameThrower", "flame_thrower", "FireGun", "fireParticle", "flame_jet"),
         "WeaponFreezeSpray": spray("WeaponFreezeSpray", "freeze_spray", "FreezeGun", "IceParticle", "frost_spray", "frost_spray"),
         "WeaponElectroGun": electro_gun(),
