@@ -213,7 +213,7 @@ def weapon_panel(ids, needles):
     return [panel,
             labelled_button("NextWeapon", [0, 1], [680, -205], [220, 90], "<Keyboard>/q", "Next weapon (Q)"),
             labelled_button("NextLevel", [0, 1], [680, -315], [220, 90], "<Keyboard>/z", "Weapon level (Z)"),
-            labelled_button("Fire", [1, 0], [-150, 720], [200, 160], "<Keyboard>/e", "Fire (E)")]
+            labelled_button("FireButton", [1, 0], [-150, 720], [200, 160], "<Keyboard>/e", "Fire (E)")]
 
 
 def hud(ids):
