@@ -30,8 +30,9 @@ WEAPON_KINDS = [
     ("WeaponElectroGun", "Electro gun"),
 ]
 
-# Zombies standing on the road ahead of the start, in pairs and a group, to try the weapons on.
-ZOMBIES = [(-1.5, 12), (1.5, 14), (-2.5, 20), (0, 22), (2.5, 21), (-1, 27), (1.2, 28)]
+# Zombies standing on the road ahead of the start, to try the weapons on: two within the flame's
+# and the spray's reach of a car at the start, then pairs and a group further up.
+ZOMBIES = [(0.8, 6.5), (-0.9, 7.5), (-1.5, 12), (1.5, 14), (-2.5, 20), (0, 22), (2.5, 21), (-1, 27), (1.2, 28)]
 
 
 def r(v, n=4):

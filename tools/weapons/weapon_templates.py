@@ -153,40 +153,40 @@ PARTICLES = {
         "maxParticles": 12, "blend": "kAdditive", "sprite": "kSoftDot"},
     # Rounds in flight: a few fast bright sparks along the line of fire.
     "tracer": {
-        "looping": False, "duration": 0.05, "rateOverTime": 0, "bursts": [{"time": 0, "count": 4}],
+        "looping": False, "duration": 0.05, "rateOverTime": 0, "bursts": [{"time": 0, "count": 8}],
         "startLifetime": {"min": 0.1, "max": 0.16}, "startSpeed": {"min": 70.0, "max": 90.0},
-        "startSize": {"min": 0.07, "max": 0.1},
+        "startSize": {"min": 0.16, "max": 0.24},
         "startColor": "#FFE8A0FF",
         "colorOverLife": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 0.7, "color": "#FFC060C0"}, {"time": 1, "color": "#FFC06000"}],
         "shape": "kCone", "shapeAngle": 1.5, "maxParticles": 24, "blend": "kAdditive", "sprite": "kSpark"},
     # The rocket's exhaust: grey puffs left hanging where it flew.
     "rocket_trail": {
-        "looping": True, "duration": 1.0, "rateOverTime": 60,
-        "startLifetime": {"min": 0.6, "max": 1.0}, "startSpeed": {"min": 0.5, "max": 1.5},
-        "startSize": {"min": 0.18, "max": 0.3}, "startRotation": {"min": 0, "max": 360},
+        "looping": True, "duration": 1.0, "rateOverTime": 90,
+        "startLifetime": {"min": 0.7, "max": 1.2}, "startSpeed": {"min": 0.5, "max": 1.5},
+        "startSize": {"min": 0.35, "max": 0.55}, "startRotation": {"min": 0, "max": 360},
         "startColor": "#D8D4CCFF",
         "sizeOverLife": {"keys": [{"time": 0, "value": 0.5}, {"time": 1, "value": 2.4}]},
         "colorOverLife": [{"time": 0, "color": "#FFE0A0FF"}, {"time": 0.1, "color": "#FFFFFFC0"}, {"time": 1, "color": "#FFFFFF00"}],
         "gravityModifier": -0.05, "drag": 1.5, "shape": "kCone", "shapeAngle": 8, "shapeRadius": 0.04,
-        "maxParticles": 90, "blend": "kAlpha", "sprite": "kSmoke"},
+        "maxParticles": 130, "blend": "kAlpha", "sprite": "kSmoke"},
     # The flame thrower's jet: fast, widening, hot to dark.
     "flame_jet": {
         "looping": True, "duration": 1.0, "rateOverTime": 120,
-        "startLifetime": {"min": 0.35, "max": 0.55}, "startSpeed": {"min": 9.0, "max": 13.0},
-        "startSize": {"min": 0.25, "max": 0.4}, "startRotation": {"min": 0, "max": 360},
+        "startLifetime": {"min": 0.45, "max": 0.6}, "startSpeed": {"min": 13.0, "max": 16.0},
+        "startSize": {"min": 0.2, "max": 0.32}, "startRotation": {"min": 0, "max": 360},
         "sizeOverLife": {"keys": [{"time": 0, "value": 0.4}, {"time": 0.5, "value": 2.2}, {"time": 1, "value": 3.2}]},
         "colorOverLife": [{"time": 0, "color": "#A0C8FFFF"}, {"time": 0.12, "color": "#FFE9A0FF"}, {"time": 0.45, "color": "#FF8A20E0"},
                           {"time": 0.8, "color": "#C0300080"}, {"time": 1, "color": "#30100000"}],
-        "gravityModifier": -0.3, "drag": 1.2, "shape": "kCone", "shapeAngle": 9, "shapeRadius": 0.04,
+        "gravityModifier": -0.3, "drag": 1.0, "shape": "kCone", "shapeAngle": 7, "shapeRadius": 0.04,
         "maxParticles": 100, "blend": "kAdditive", "sprite": "kSmoke"},
     # The freezing spray: a cold white-blue mist that spreads and hangs.
     "frost_spray": {
         "looping": True, "duration": 1.0, "rateOverTime": 110,
         "startLifetime": {"min": 0.45, "max": 0.7}, "startSpeed": {"min": 8.0, "max": 11.0},
         "startSize": {"min": 0.2, "max": 0.35}, "startRotation": {"min": 0, "max": 360},
-        "startColor": "#E6F6FFFF",
+        "startColor": "#C8ECFFFF",
         "sizeOverLife": {"keys": [{"time": 0, "value": 0.5}, {"time": 0.6, "value": 2.6}, {"time": 1, "value": 3.4}]},
-        "colorOverLife": [{"time": 0, "color": "#FFFFFFF0"}, {"time": 0.5, "color": "#B8E4FFB0"}, {"time": 1, "color": "#9AD8FF00"}],
+        "colorOverLife": [{"time": 0, "color": "#FFFFFFF0"}, {"time": 0.5, "color": "#A8DCFFB0"}, {"time": 1, "color": "#88C8FF00"}],
         "gravityModifier": 0.1, "drag": 1.6, "shape": "kCone", "shapeAngle": 11, "shapeRadius": 0.05,
         "maxParticles": 100, "blend": "kAlpha", "sprite": "kSmoke"},
     # The electro ball's core: a bright crackling glow that travels with it.
@@ -194,7 +194,8 @@ PARTICLES = {
         "looping": True, "duration": 0.5, "rateOverTime": 50,
         "startLifetime": {"min": 0.08, "max": 0.16}, "startSpeed": {"min": 0.0, "max": 0.5},
         "startSize": {"min": 0.6, "max": 0.9}, "startRotation": {"min": 0, "max": 360},
-        "colorOverLife": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 0.5, "color": "#90C0FFD0"}, {"time": 1, "color": "#4060FF00"}],
+        "startColor": "#B0D4FFFF",
+        "colorOverLife": [{"time": 0, "color": "#FFFFFFFF"}, {"time": 0.5, "color": "#80B0FFD0"}, {"time": 1, "color": "#4060FF00"}],
         "shape": "kSphere", "shapeRadius": 0.1, "simulationSpace": "kLocal",
         "maxParticles": 16, "blend": "kAdditive", "sprite": "kSoftDot"},
     # Smoke over an explosion that clears away, so the effect's copy can leave.
@@ -336,9 +337,9 @@ def projectile(name, mesh, radius, thrust, behaviour, lifetime, children, drag=0
 
 
 def rocket():
-    # Reaches about 35 m/s within half a second; a rocket that hits nothing goes after 4 s, far
+    # Reaches about 50 m/s within half a second; a rocket that hits nothing goes after 4 s, far
     # beyond any target in the launcher's reach.
-    return projectile("Rocket", "rocket", 0.25, 70, {"type": "Rocket", "fields": {
+    return projectile("Rocket", "rocket", 0.25, 120, {"type": "Rocket", "fields": {
         "explosinParticle": {"template": "RocketExplosion"}, "force": 40, "forceForZombie": 60, "radius": 5,
         "mask": (1 << ZOMBIE_LAYER) | (1 << LOOSE_PROP_LAYER)}}, 4.0,
         [effect("Trail", "rocket_trail", (0, 0, -0.35), BACKWARD),
