@@ -100,8 +100,8 @@ def meshes():
                "offset": [x, y, 0.45], "color": DARK} for x in (-0.12, 0.12) for y in (-0.08, 0.08)],
         ]},
         "saw_launcher": {"parts": [
-            {"generator": "rounded_box", "size": [0.9, 0.22, 0.8], "radius": 0.05, "color": [0.5, 0.3, 0.1]},
-            {"generator": "box", "size": [0.84, 0.06, 0.04], "offset": [0, 0, 0.4], "color": DARK},
+            {"generator": "rounded_box", "size": [0.7, 0.22, 0.8], "radius": 0.05, "color": [0.5, 0.3, 0.1]},
+            {"generator": "box", "size": [0.64, 0.06, 0.04], "offset": [0, 0, 0.4], "color": DARK},
             {"generator": "cylinder", "radius": 0.08, "height": 0.26, "segments": 10, "offset": [0, 0.12, -0.2], "color": STEEL},
         ]},
         # A tank on its side feeding a nozzle.
