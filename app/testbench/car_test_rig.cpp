@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -37,8 +39,11 @@ VORNHAUL_COMPONENT(CarTestRig, engine::Behaviour) {
   VORNHAUL_FIELD(weaponName);
   VORNHAUL_FIELD(weaponLevelText);
   VORNHAUL_FIELD(autoFire);
+  VORNHAUL_FIELD(zombie);
+  VORNHAUL_FIELD(zombieSpots);
   VORNHAUL_METHOD(NextWeapon);
   VORNHAUL_METHOD(NextWeaponLevel);
+  VORNHAUL_METHOD(ZombiesBack);
 }
 
 // Before the car's own Start, which gathers the wheels of the wheel set the levels chose.
@@ -72,6 +77,18 @@ void CarTestRig::Awake() {
     if (engine::AudioSource* sound = control->engineSound.get()) sound->SetEnabled(true);
   }
   Refit();
+  ZombiesBack();
+}
+
+void CarTestRig::ZombiesBack() {
+  for (const engine::Ref<engine::GameObject>& stood : zombies_)
+    if (engine::GameObject* old = stood.get()) engine::Object::Destroy(old);
+  zombies_.clear();
+  const engine::GameObject* original = zombie.get();
+  if (original == nullptr) return;
+  // Turned to face the car at the start, which looks up the road.
+  const glm::quat facing = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+  for (const glm::vec3& spot : zombieSpots) zombies_.emplace_back(engine::Object::Instantiate(*original, spot, facing));
 }
 
 void CarTestRig::NextWeapon() {
@@ -133,6 +150,7 @@ void CarTestRig::FollowKeys() {
   };
   if (pressed(kNextWeaponKey, nextWeaponHeld_)) NextWeapon();
   if (pressed(kNextLevelKey, nextLevelHeld_)) NextWeaponLevel();
+  if (pressed(kZombiesBackKey, zombiesBackHeld_)) ZombiesBack();
   if (autoFire) input->onScreen().Press(kFireKey);
 }
 

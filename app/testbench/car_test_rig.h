@@ -5,7 +5,8 @@
 // rig's that is never saved: trying a car out never touches the player's progress.
 // It also refits the car's weapon mounts with any of the weapon attachments it is given, at any
 // weapon level, with Q (the next weapon) and Z (the next level) or their on-screen buttons, and
-// starts them as a level does, so each weapon can be tried on the zombies standing on the track.
+// starts them as a level does, so each weapon can be tried on the zombies it stands on the track
+// (X brings them all back).
 #pragma once
 
 #include <string>
@@ -30,6 +31,7 @@ class CarTestRig : public engine::Behaviour {
   static constexpr const char* kNextWeaponKey = "<Keyboard>/q";
   static constexpr const char* kNextLevelKey = "<Keyboard>/z";
   static constexpr const char* kFireKey = "<Keyboard>/e";
+  static constexpr const char* kZombiesBackKey = "<Keyboard>/x";
   /// Weapon levels run from 0 (no weapon fitted) to this.
   static constexpr int kTopWeaponLevel = 3;
 
@@ -56,10 +58,15 @@ class CarTestRig : public engine::Behaviour {
   engine::Ref<engine::Text> weaponLevelText;
   /// Holds fire down by itself, to watch a weapon work without a hand on the key.
   bool autoFire = false;
+  /// The zombie template stood at each of zombieSpots (world positions, facing the start).
+  engine::Ref<engine::GameObject> zombie;
+  std::vector<glm::vec3> zombieSpots;
 
   /// Fits the next kind of weapon, or the next weapon level (after the top one, none).
   void NextWeapon();
   void NextWeaponLevel();
+  /// Removes the zombies it stood, dead or alive, and stands fresh ones at every spot.
+  void ZombiesBack();
 
  protected:
   void Awake() override;
@@ -81,6 +88,8 @@ class CarTestRig : public engine::Behaviour {
   std::vector<Mount> mounts_;
   bool nextWeaponHeld_ = false;
   bool nextLevelHeld_ = false;
+  bool zombiesBackHeld_ = false;
+  std::vector<engine::Ref<engine::GameObject>> zombies_;
 };
 
 }  // namespace app

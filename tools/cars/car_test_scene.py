@@ -6,7 +6,7 @@ buttons, and the heads-up display's gauge faces and button icons that the levels
     python3 tools/cars/car_test_scene.py --check    # exit 1 if a checked-in file differs
 
 Zombies stand on the road ahead of the start, and the rig switches the car's weapon between the
-six kinds and its level (Q and Z, or the buttons at the top). The track runs north from the start: bumps, a hill (slope up, plateau, slope down), a jump ramp and
+six kinds and its level (Q and Z, or the buttons at the top) and stands the zombies again (X). The track runs north from the start: bumps, a hill (slope up, plateau, slope down), a jump ramp and
 a toxic patch (layer 19), on a wide flat ground with room to turn. It writes
 content/scenes/CarTest.json, content/meshes/track/*.json and content/sprites/hud_*.json.
 """
@@ -214,6 +214,7 @@ def weapon_panel(ids, needles):
     return [panel,
             labelled_button("NextWeapon", [0, 1], [680, -205], [220, 90], "<Keyboard>/q", "Next weapon (Q)"),
             labelled_button("NextLevel", [0, 1], [680, -315], [220, 90], "<Keyboard>/z", "Weapon level (Z)"),
+            labelled_button("ZombiesBack", [0, 1], [680, -425], [220, 90], "<Keyboard>/x", "Zombies back (X)"),
             labelled_button("FireButton", [1, 0], [-150, 720], [200, 160], "<Keyboard>/e", "Fire (E)")]
 
 
@@ -299,10 +300,8 @@ def build():
         "weaponKinds": [{"template": kind} for kind, _ in WEAPON_KINDS], "weaponTerms": [term for _, term in WEAPON_KINDS],
         "ammoCount": {"ref": needles["ammo"], "component": "Text"},
         "weaponName": {"ref": needles["weapon_name"], "component": "Text"},
-        "weaponLevelText": {"ref": needles["weapon_level"], "component": "Text"}}}]})
-    objects.append({"name": "Zombies", "children": [
-        {"template": "ZombieSimple", "name": "ZombieSimple", "transform": {"position": [x, 0, z], "rotation": [0, 180, 0]}}
-        for x, z in ZOMBIES]})
+        "weaponLevelText": {"ref": needles["weapon_level"], "component": "Text"},
+        "zombie": {"template": "ZombieSimple"}, "zombieSpots": [[x, 0, z] for x, z in ZOMBIES]}}]})
     objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
     objects.append({"name": "Main Camera", "transform": {"position": [0, 3.5, -8]},
                     "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 500}}]})

@@ -1,6 +1,6 @@
 // The CarTest track as a player meets it: the on-screen drive button sends the car up the road,
 // the speedometer needle leaves its rest, the weapon buttons refit the car's weapon mounts and the
-// fire button shoots at the zombies on the road, and trying the car out writes nothing to the
+// fire button shoots at the zombies on the road (which a button stands again), and trying the car out writes nothing to the
 // player's saved progress.
 #include <gtest/gtest.h>
 
@@ -144,6 +144,14 @@ TEST(CarTestScene, TheWeaponButtonsRefitTheCarAndItShootsTheZombiesOnTheRoad) {
   int killed = 0;
   for (const game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>()) killed += zombie->triggered ? 1 : 0;
   EXPECT_GT(killed, 0);
+  const auto alive = [] {
+    int standing = 0;
+    for (const game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>()) standing += zombie->triggered ? 0 : 1;
+    return standing;
+  };
+  tap("ZombiesBack");
+  EXPECT_EQ(alive(), int(zombies.size())) << "every spot has a zombie standing again";
+  EXPECT_EQ(engine::GameObject::FindObjectsOfType<game::Zombie>().size(), zombies.size()) << "and the dead are gone";
 
   EXPECT_EQ(store.entries().size(), 1u) << "the weapon levels are the rig's own";
   EXPECT_FALSE(store.HasKey("Car1Weapons"));
