@@ -212,9 +212,9 @@ def weapon_panel(ids, needles):
                   "components": [rect([0, 1], [0, 1], [0, 1], [290, -136], [200, 50]), text("0", 36, alignment="MiddleLeft")]},
              ]}
     return [panel,
-            labelled_button("NextWeapon", [0, 1], [680, -205], [220, 90], "<Keyboard>/q", "Next weapon (Q)"),
-            labelled_button("NextLevel", [0, 1], [680, -315], [220, 90], "<Keyboard>/z", "Weapon level (Z)"),
-            labelled_button("ZombiesBack", [0, 1], [680, -425], [220, 90], "<Keyboard>/x", "Zombies back (X)"),
+            labelled_button("NextWeapon", [0, 1], [705, -205], [270, 90], "<Keyboard>/q", "Next weapon (Q)"),
+            labelled_button("NextLevel", [0, 1], [705, -315], [270, 90], "<Keyboard>/z", "Weapon level (Z)"),
+            labelled_button("ZombiesBack", [0, 1], [705, -425], [270, 90], "<Keyboard>/x", "Zombies back (X)"),
             labelled_button("FireButton", [1, 0], [-150, 720], [200, 160], "<Keyboard>/e", "Fire (E)")]
 
 
