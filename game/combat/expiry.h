@@ -14,9 +14,6 @@ class Expiry : public engine::Behaviour {
   /// Also goes as soon as none of its particle effects (its own and its children's) shows anything.
   bool whenEffectsEnd = false;
 
-  /// Seconds lived so far.
-  float age() const { return age_; }
-
  protected:
   void Update() override;
 
