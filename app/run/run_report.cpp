@@ -10,6 +10,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/player_spawner.h"
 #include "game/state/save_keys.h"
+#include "game/state/static_script.h"
 
 namespace app {
 namespace {
@@ -65,6 +66,7 @@ void RunReport::AfterLateUpdate(float) {
   current_.airTime = manager->airTime;
   current_.totalMoney = manager->totalMoney;
   current_.moneyCredited = manager->creditedMoney();
+  current_.combat = game::StaticScript::combatTally;
   current_.resultsComplete = manager->resultsComplete();
   if (current_.recordsWritten != manager->recordsWritten()) current_.recordsWritten = manager->recordsWritten();
   current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
@@ -83,6 +85,7 @@ void RunReport::Close() {
   run.airTime = current_.airTime;
   run.totalMoney = current_.totalMoney;
   run.moneyCredited = current_.moneyCredited;
+  run.combat = current_.combat;
   run.firstRecord = std::uint32_t(recordNames_.size());
   run.recordCount = std::uint32_t(current_.recordsWritten.size());
   for (const std::string& key : current_.recordsWritten) recordNames_.push_back(NameIndex(key));
@@ -113,6 +116,7 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
   run.airTime = closed.airTime;
   run.totalMoney = closed.totalMoney;
   run.moneyCredited = closed.moneyCredited;
+  run.combat = closed.combat;
   run.resultsComplete = closed.resultsComplete;
   for (std::uint32_t i = 0; i < closed.recordCount; ++i)
     run.recordsWritten.push_back(names_[recordNames_[closed.firstRecord + i]]);
@@ -131,6 +135,13 @@ engine::Json RunReport::ToJson(const Run& run) {
   json["airTime"] = run.airTime;
   json["totalMoney"] = run.totalMoney;
   json["moneyCredited"] = run.moneyCredited;
+  json["shotsFired"] = run.combat.shotsFired;
+  engine::Json kills = engine::Json::object();
+  for (std::size_t k = 0; k < game::CombatTally::kCauses; ++k) {
+    const auto cause = static_cast<game::CombatTally::Cause>(k);
+    kills[game::CombatTally::Name(cause)] = run.combat.kills(cause);
+  }
+  json["killsByCause"] = kills;
   json["resultsComplete"] = run.resultsComplete;
   json["recordsWritten"] = run.recordsWritten;
   json["gameSecondsAtEnd"] = run.gameSecondsAtEnd;

@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/reflect/json.h"
+#include "game/state/combat_tally.h"
 
 namespace game {
 class GameManager;
@@ -47,6 +48,7 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    game::CombatTally combat;  // shots and kills by cause
     bool resultsComplete = false;
     std::vector<std::string> recordsWritten;
     double gameSecondsAtEnd = 0.0;
@@ -63,6 +65,7 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    game::CombatTally combat;
     std::uint32_t firstRecord = 0;
     std::uint32_t recordCount = 0;
     bool finished = false;
