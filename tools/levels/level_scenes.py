@@ -86,9 +86,10 @@ LEVEL1 = {
     # Warning signs this far before each jump and the creek.
     "sign_lead": 45.0,
     # Obstacles by distance along the road and lateral offset (the road's edge at 4.5). Explosive
-    # barrels stand among zombie groups, where the car that ploughs through the group sets them
-    # off; gas tanks on the verge beside a group, for a car that leaves the road for them.
-    "barrels": [(106.5, 8.5), (288.5, -0.5), (400.5, 1.0), (490.5, -8.5), (730.5, 8.0), (842.5, -0.5), (1042.5, -0.5)],
+    # barrels stand a few metres before zombie groups, in the car's way to them, so the car that
+    # makes for the group sets one off among the zombies coming to meet it; gas tanks stand on the
+    # verge beside a group, for a car that leaves the road for them.
+    "barrels": [(100.0, 7.5), (282.0, -1.5), (394.0, 0.0), (508.0, 1.5), (698.0, -0.5), (836.0, -1.5), (1036.0, -1.0)],
     "gas_tanks": [(258.0, 11.0), (786.0, -11.0)],
     # Field fences that run out from the verge (side +1 right, -1 left), for a car that cuts across.
     "fences": [(48.0, -1), (245.0, -1), (460.0, 1), (560.0, -1), (700.0, -1), (880.0, 1), (1000.0, -1)],
