@@ -52,6 +52,9 @@ NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agent
              "cellHeight": 0.2}
 NAV_MARGIN = 30.0
 
+# The steepest ground a stand's tree is planted on, in degrees.
+STAND_SLOPE = 8.0
+
 LEVEL1 = {
     "name": "Level-1",
     "mesh_dir": "level1",
@@ -92,7 +95,7 @@ LEVEL1 = {
     "barrels": [(100.0, 7.5), (282.0, -1.5), (394.0, 0.0), (508.0, 1.5), (698.0, -0.5), (836.0, -1.5), (1036.0, -1.0)],
     "gas_tanks": [(258.0, 11.0), (786.0, -11.0)],
     # Field fences that run out from the verge (side +1 right, -1 left), for a car that cuts across.
-    "fences": [(48.0, -1), (245.0, -1), (460.0, 1), (560.0, -1), (700.0, -1), (880.0, 1), (1000.0, -1)],
+    "fences": [(150.0, 1), (245.0, -1), (460.0, 1), (560.0, -1), (700.0, -1), (880.0, 1), (1000.0, -1)],
     "crate_heaps": [(90.0, -7.0), (350.0, 7.0), (760.0, -7.5), (960.0, 7.0)],
     # Guard rails along the outside of the bends this sharp, as far out as the shoulder's edge.
     "rail_bend": 40.0,
@@ -816,12 +819,22 @@ class Builder:
             s += arc
         return out
 
+    def slope(self, x, z, d=1.0):
+        """The ground's steepest slope at (x, z), in degrees."""
+        g = self.level.ground
+        gx = (g(x + d, z) - g(x - d, z)) / (2 * d)
+        gz = (g(x, z + d) - g(x, z - d)) / (2 * d)
+        return math.degrees(math.atan(math.hypot(gx, gz)))
+
     def tree_stand(self, s, side, near, rng):
         """Two rows of three pines, and the activator over them with room around for the thrown."""
         trees = []
         for row, lateral in enumerate((near + 1.0, near + 4.5)):
             for k in (-1, 0, 1):
                 x, _, z = self.course.offset(s + k * 4.0 + rng.uniform(-0.6, 0.6) + row * 1.5, side * (lateral + rng.uniform(-0.4, 0.4)))
+                # A tree stands on its roots' weight: on a slope steeper than this it would lean.
+                if self.slope(x, z) > STAND_SLOPE:
+                    continue
                 trees.append(instance("StandPine", "Pine", (x, self.level.ground(x, z) + 0.02, z), rng.uniform(0, 360),
                                       scale=r(rng.uniform(0.95, 1.2))))
         _, yaw, _ = self.course.at(s)

@@ -183,8 +183,8 @@ OBSTACLES = {
                           solid_box([RAIL_LENGTH, 0.75, 0.3], [0, 0.375, 0.05]), "RailSparks"),
     "SparkRock": sparking("SparkRock", "meshes/rock", "materials/rock",
                           {"type": "SphereCollider", "fields": {"radius": 0.65, "center": [0, 0.3, 0]}}, "StoneChips"),
-    "StandPine": standing("StandPine", "meshes/tree", "materials/plain", solid_box([0.5, 5.0, 0.5], [0, 2.5, 0]), 250, 0.6),
-    "StandLamp": standing("StandLamp", "meshes/lamp_post", "materials/plain", solid_box([0.3, 6.0, 0.3], [0, 3.0, 0]), 150, 0.4),
+    "StandPine": standing("StandPine", "meshes/tree", "materials/plain", solid_box([0.5, 5.0, 0.5], [0, 2.5, 0]), 250, -0.5),
+    "StandLamp": standing("StandLamp", "meshes/lamp_post", "materials/plain", solid_box([0.3, 6.0, 0.3], [0, 3.0, 0]), 150, -0.5),
     # Its box is sized around each stand by the level.
     "TreeActivator": {"name": "TreeActivator", "components": [trigger_box([10, 8, 10], [0, 4, 0]), {"type": "TreeActivator"}]},
 }
