@@ -49,15 +49,25 @@ def effect(name, systems, sound=None, volume=1.0):
 SMOKE_ONCE = {"looping": False, "duration": 1.2, "rateOverTime": 0, "bursts": [{"time": 0.15, "count": 14}],
               "startSpeed": {"min": 1.0, "max": 2.5}, "startSize": {"min": 1.2, "max": 2.0}}
 
+# Flames that shoot up through the fireball and burn out within a second.
+FLAMES_ONCE = {"looping": False, "duration": 0.6, "rateOverTime": 0, "bursts": [{"time": 0, "count": 45}],
+               "startSpeed": {"min": 3.0, "max": 7.0}, "startSize": {"min": 0.8, "max": 1.5}, "shapeAngle": 35,
+               "shapeRadius": 0.6}
+
 EFFECTS = {
-    "BarrelBlast": effect("BarrelBlast", [("particles/explosion", None), ("particles/smoke", SMOKE_ONCE),
+    # The fireball, bigger than the preset's, with flames licking up out of it: seen from behind
+    # the car that set it off, the preset alone is a pale glow around the car.
+    # Fewer of them than the preset's, or the added light burns the picture white around the car.
+    "BarrelBlast": effect("BarrelBlast", [("particles/explosion", {"startSize": {"min": 1.3, "max": 2.4}, "shapeRadius": 0.9,
+                                                                   "bursts": [{"time": 0, "count": 32}, {"time": 0.1, "count": 10}]}),
+                                           ("particles/fire", FLAMES_ONCE), ("particles/smoke", SMOKE_ONCE),
                                            ("particles/sparks", {"bursts": [{"time": 0, "count": 40}], "startSpeed": {"min": 8.0, "max": 16.0}})],
                           "sounds/explosion"),
     # A gas tank goes up bigger and louder than a barrel.
     "GasTankBlast": effect("GasTankBlast", [("particles/explosion", {"startSize": {"min": 1.6, "max": 2.8},
                                                                      "shapeRadius": 1.2, "bursts": [{"time": 0, "count": 90},
                                                                                                     {"time": 0.15, "count": 40}]}),
-                                             ("particles/fire", {"looping": False, "duration": 1.0, "rateOverTime": 60}),
+                                             ("particles/fire", dict(FLAMES_ONCE, bursts=[{"time": 0, "count": 70}])),
                                              ("particles/smoke", dict(SMOKE_ONCE, bursts=[{"time": 0.2, "count": 24}]))],
                            "sounds/explosion"),
     "Splinters": effect("Splinters", [("particles/splinters", None), ("particles/smoke", dict(
