@@ -96,6 +96,7 @@ void RunReport::Look(const game::GameManager& manager) {
   current_.airTime = manager.airTime;
   current_.totalMoney = manager.totalMoney;
   current_.moneyCredited = manager.creditedMoney();
+  current_.combat = game::StaticScript::combatTally;
   current_.resultsComplete = manager.resultsComplete();
   if (current_.recordsWritten != manager.recordsWritten()) current_.recordsWritten = manager.recordsWritten();
   current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
@@ -117,6 +118,7 @@ void RunReport::Close() {
   run.hasHealth = current_.hpStart.has_value();
   run.hpStart = current_.hpStart.value_or(0);
   run.hpEnd = current_.hpEnd;
+  run.combat = current_.combat;
   run.firstRecord = std::uint32_t(recordNames_.size());
   run.recordCount = std::uint32_t(current_.recordsWritten.size());
   for (const std::string& key : current_.recordsWritten) recordNames_.push_back(NameIndex(key));
@@ -147,6 +149,7 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
   run.airTime = closed.airTime;
   run.totalMoney = closed.totalMoney;
   run.moneyCredited = closed.moneyCredited;
+  run.combat = closed.combat;
   run.resultsComplete = closed.resultsComplete;
   if (closed.hasHealth) run.hpStart = closed.hpStart;
   run.hpEnd = closed.hpEnd;
@@ -167,6 +170,13 @@ engine::Json RunReport::ToJson(const Run& run) {
   json["airTime"] = run.airTime;
   json["totalMoney"] = run.totalMoney;
   json["moneyCredited"] = run.moneyCredited;
+  json["shotsFired"] = run.combat.shotsFired;
+  engine::Json kills = engine::Json::object();
+  for (std::size_t k = 0; k < game::CombatTally::kCauses; ++k) {
+    const auto cause = static_cast<game::CombatTally::Cause>(k);
+    kills[game::CombatTally::Name(cause)] = run.combat.kills(cause);
+  }
+  json["killsByCause"] = kills;
   json["resultsComplete"] = run.resultsComplete;
   // Health lost over the run: full health at the start less what was left at its end.
   if (run.hpStart) {

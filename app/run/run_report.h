@@ -18,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/reflect/json.h"
+#include "game/state/combat_tally.h"
 
 namespace game {
 class GameManager;
@@ -52,6 +53,7 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    game::CombatTally combat;  // shots and kills by cause
     bool resultsComplete = false;
     // The car's health when the run started and when it was last seen; none for a car without.
     std::optional<int> hpStart;
@@ -73,6 +75,7 @@ class RunReport final : public engine::Subsystem {
     int moneyCredited = 0;
     std::int32_t hpStart = 0;
     std::int32_t hpEnd = 0;
+    game::CombatTally combat;
     std::uint32_t firstRecord = 0;
     std::uint32_t recordCount = 0;
     bool finished = false;

@@ -1,5 +1,6 @@
 // A whole run of Level-1 with Car1, played headless by the autopilot through the real input path:
-// it reaches the finish in a reasonable time, the results save the completion and the records,
+// it reaches the finish in a reasonable time, sets off barrels among the zombies on its way, the
+// report counts the kills by cause, the results save the completion and the records,
 // the garage button credits twice the run's total, and the bot starts the next run.
 #include <gtest/gtest.h>
 
@@ -54,6 +55,16 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   ASSERT_TRUE(run["hpStart"].is_number()) << run.dump(2);
   EXPECT_GT(run["hpStart"].get<int>(), 0);
   EXPECT_EQ(run["damageTaken"].get<int>(), run["hpStart"].get<int>() - run["hpEnd"].get<int>());
+  // The kills by cause: the car's body takes most, the barrels in its way among the groups some;
+  // each zombie counts once, so the car's share is within the results' kills. Car1 has no weapon
+  // fitted at weapon level 0, so nothing was fired.
+  const engine::Json& causes = run["killsByCause"];
+  for (const char* cause : {"CarContact", "MachineGun", "Rocket", "SawDisk", "Flame", "Freeze", "Electro", "Explosion"})
+    EXPECT_TRUE(causes.contains(cause)) << cause;
+  EXPECT_GT(causes["CarContact"].get<int>(), 10);
+  EXPECT_LE(causes["CarContact"].get<int>(), run["killZombies"].get<int>());
+  EXPECT_GT(causes["Explosion"].get<int>(), 0) << "the autopilot drives into barrels among the zombies";
+  EXPECT_EQ(run["shotsFired"].get<int>(), 0);
   // The completion and the records are in the saved file.
   const std::string prefs = Read(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
   EXPECT_NE(prefs.find("<int name=\"Level-1\" value=\"1\" />"), std::string::npos) << prefs;
