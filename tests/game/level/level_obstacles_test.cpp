@@ -23,6 +23,7 @@
 #include "game/combat/tree_activator.h"
 #include "game/level/autopilot_route.h"
 #include "game/state/static_script.h"
+#include "level_one.h"
 #include "game/zombies/zombie.h"
 
 namespace {
@@ -48,15 +49,10 @@ template <class T> std::vector<engine::GameObject*> Carrying() {
 }
 
 TEST(LevelObstacles, LevelOneHasItsObstaclesOffTheRoadAndTheyWaitForTheCar) {
-  engine::Runtime runtime;
-  engine::PhysicsWorld physics;
-  runtime.AddSubsystem(&physics);
-  std::unique_ptr<engine::Content> content = *engine::Content::Open(engine::Content::DefaultRoot());
-  game::StaticScript::Reset();
-  game::StaticScript::curCar = &content->templates().Get("Car1");
-  content->RegisterScenes(runtime.scenes());
+  level_test::LevelOne level;
   std::string error;
-  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Level-1"), &error)) << error;
+  ASSERT_TRUE(level.Load(error)) << error;
+  engine::Runtime& runtime = level.runtime();
 
   const std::vector<engine::GameObject*> explosives = Carrying<game::ObstaclesExplosion>();
   const std::vector<engine::GameObject*> breakables = Carrying<game::ObstacleDestroy>();
@@ -111,8 +107,6 @@ TEST(LevelObstacles, LevelOneHasItsObstaclesOffTheRoadAndTheyWaitForTheCar) {
   }
   for (const game::Zombie* z : engine::GameObject::FindObjectsOfType<game::Zombie>())
     EXPECT_FALSE(z->triggered) << z->gameObject().name() << " died standing";
-  game::StaticScript::Reset();
-  runtime.RemoveSubsystem(&physics);
 }
 
 }  // namespace
