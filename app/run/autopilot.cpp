@@ -16,17 +16,23 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/combat/kill_count.h"
 #include "game/level/autopilot_route.h"
+#include "game/level/fire_sight.h"
 #include "game/level/game_manager.h"
 #include "game/state/static_script.h"
 #include "game/vehicle/car_controll.h"
+#include "game/zombies/zombie.h"
 
 namespace app {
 namespace {
 
-enum Key { kW, kS, kA, kD, kSpace, kShift };
 const char* const kPaths[] = {"<Keyboard>/w", "<Keyboard>/s", "<Keyboard>/a", "<Keyboard>/d", "<Keyboard>/space",
-                              "<Keyboard>/shift"};
+                              "<Keyboard>/shift", "<Keyboard>/e"};
+constexpr int kKeys = 7;
+// The zombies are looked up again this often (frames): new ones come from spawn points, and a
+// search of every object each frame would cost a large level more than the rest of the bot.
+constexpr int kZombieSearchFrames = 30;
 constexpr int kAutopilotPointer = 77;  // a finger of its own, apart from the mouse and real touches
 
 // The signed turn (radians, positive to the right) from the car's heading to a point, on the ground.
@@ -60,7 +66,7 @@ float BendAhead(const std::vector<glm::vec3>& points, int from, float length) {
 void Autopilot::Hold(const char* key, bool down) {
   engine::InputSystem* input = engine::InputSystem::Get();
   if (input == nullptr) return;
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < kKeys; ++k) {
     if (std::string_view(kPaths[k]).substr(11) != key) continue;
     if (held_[k] == down) return;
     held_[k] = down;
@@ -70,7 +76,7 @@ void Autopilot::Hold(const char* key, bool down) {
 }
 
 void Autopilot::Release() {
-  for (const char* key : {"w", "s", "a", "d", "space", "shift"}) Hold(key, false);
+  for (const char* key : {"w", "s", "a", "d", "space", "shift", "e"}) Hold(key, false);
 }
 
 bool Autopilot::Tap(engine::RectTransform& button) {
@@ -136,6 +142,19 @@ void Autopilot::FrameStart() {
     return;
   }
   Drive(*car);
+  Aim(*car);
+}
+
+// Fire while a standing zombie is within the reach of a fitted weapon, as a player pressing the
+// fire button at what is in front of the gun; let go when none is.
+void Autopilot::Aim(engine::GameObject& car) {
+  if (++framesSinceZombieSearch_ >= kZombieSearchFrames) {
+    framesSinceZombieSearch_ = 0;
+    zombies_.clear();
+    for (game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>())
+      if (game::KillCount::Standing(*zombie)) zombies_.emplace_back(zombie);
+  }
+  Hold("e", game::FireSight::ZombieInReach(car, zombies_));
 }
 
 void Autopilot::Drive(engine::GameObject& car) {

@@ -9,7 +9,9 @@
 #include "engine/reflect/value_types.h"
 #include "game/level/game_manager.h"
 #include "game/level/player_spawner.h"
+#include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
+#include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
 #include "game/zombies/zombie_spawn_dot.h"
 
@@ -33,7 +35,20 @@ const char* StateName(game::GameEndState state) {
 
 }  // namespace
 
-RunReport::RunReport() : start_(std::chrono::steady_clock::now()) {}
+RunReport::RunReport() : start_(std::chrono::steady_clock::now()), self_(std::make_shared<RunReport*>(this)) {
+  if (engine::SceneManager* scenes = engine::SceneManager::Get())
+    scenes->AddLoadedListener([self = std::weak_ptr<RunReport*>(self_)](engine::Scene&) {
+      if (const std::shared_ptr<RunReport*> report = self.lock()) (*report)->SceneLoaded();
+    });
+}
+
+void RunReport::SceneLoaded() {
+  // The level before is gone with its scene: its run closes with what it last showed.
+  if (open_) Close();
+  framesSinceSearch_ = 0;
+  manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+  if (const game::GameManager* manager = manager_.get()) Look(*manager);
+}
 
 // Late in the frame, before a scene switch at its end: a press of the garage button is seen with
 // the level still there; a run whose level is gone is closed with what it last showed.
@@ -43,33 +58,50 @@ void RunReport::AfterLateUpdate(float) {
   gameCodeMs_.Add(profile.gameCodeMs);
   if (profile.physicsSteps > 0) physicsStepMs_.Add(profile.physicsMs / profile.physicsSteps);
 
-  if (!manager_ && ++framesSinceSearch_ >= 10) {
-    framesSinceSearch_ = 0;
-    manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
-  }
+  Find();
   const game::GameManager* manager = manager_.get();
   if (manager == nullptr) {
     if (open_) Close();
     return;
   }
+  Look(*manager);
+}
+
+// A report made after its level loaded finds the run late, every few frames at most.
+void RunReport::Find() {
+  if (manager_ || ++framesSinceSearch_ < 10) return;
+  framesSinceSearch_ = 0;
+  manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+}
+
+void RunReport::Look(const game::GameManager& manager) {
   if (!open_) {
     open_ = true;
     current_ = Run();
     current_.level = engine::SceneManager::Get()->activeSceneName();
     spawnedAtOpen_ = game::ZombieSpawnDot::spawnedCount();
   }
-  const auto* spawner = manager->playerSpawner.get();
-  if (spawner != nullptr && spawner->curCar) current_.car = game::SaveKeys::CarName(spawner->curCar->name());
-  current_.finished = manager->finish;
-  current_.endState = manager->finish ? StateName(manager->endState()) : nullptr;
-  current_.timer = manager->timer;
-  current_.distance = manager->distance;
-  current_.killZombies = manager->killZombies;
-  current_.airTime = manager->airTime;
-  current_.totalMoney = manager->totalMoney;
-  current_.moneyCredited = manager->creditedMoney();
-  current_.resultsComplete = manager->resultsComplete();
-  if (current_.recordsWritten != manager->recordsWritten()) current_.recordsWritten = manager->recordsWritten();
+  const auto* spawner = manager.playerSpawner.get();
+  const engine::GameObject* car = spawner != nullptr ? spawner->curCar.get() : nullptr;
+  if (car != nullptr) {
+    current_.car = game::SaveKeys::CarName(car->name());
+    if (const auto* stats = car->GetComponent<game::CarsStats>()) {
+      if (!current_.hpStart) current_.hpStart = stats->hP;
+      current_.hpEnd = stats->hP;
+    }
+  }
+  current_.finished = manager.finish;
+  current_.endState = manager.finish ? StateName(manager.endState()) : nullptr;
+  current_.timer = manager.timer;
+  current_.distance = manager.distance;
+  // The results take the run's kills a moment after it ends; until then the count goes on.
+  current_.killZombies = manager.moneyReady() ? manager.killZombies : game::StaticScript::killedZombies;
+  current_.airTime = manager.airTime;
+  current_.totalMoney = manager.totalMoney;
+  current_.moneyCredited = manager.creditedMoney();
+  current_.combat = game::StaticScript::combatTally;
+  current_.resultsComplete = manager.resultsComplete();
+  if (current_.recordsWritten != manager.recordsWritten()) current_.recordsWritten = manager.recordsWritten();
   current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
   current_.spawnedZombies = int(game::ZombieSpawnDot::spawnedCount() - spawnedAtOpen_);
   current_.peakAwakeZombies = std::max(current_.peakAwakeZombies, game::Zombie::awakeCount());
@@ -88,6 +120,10 @@ void RunReport::Close() {
   run.airTime = current_.airTime;
   run.totalMoney = current_.totalMoney;
   run.moneyCredited = current_.moneyCredited;
+  run.hasHealth = current_.hpStart.has_value();
+  run.hpStart = current_.hpStart.value_or(0);
+  run.hpEnd = current_.hpEnd;
+  run.combat = current_.combat;
   run.firstRecord = std::uint32_t(recordNames_.size());
   run.recordCount = std::uint32_t(current_.recordsWritten.size());
   for (const std::string& key : current_.recordsWritten) recordNames_.push_back(NameIndex(key));
@@ -120,7 +156,10 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
   run.airTime = closed.airTime;
   run.totalMoney = closed.totalMoney;
   run.moneyCredited = closed.moneyCredited;
+  run.combat = closed.combat;
   run.resultsComplete = closed.resultsComplete;
+  if (closed.hasHealth) run.hpStart = closed.hpStart;
+  run.hpEnd = closed.hpEnd;
   for (std::uint32_t i = 0; i < closed.recordCount; ++i)
     run.recordsWritten.push_back(names_[recordNames_[closed.firstRecord + i]]);
   run.gameSecondsAtEnd = closed.gameSecondsAtEnd;
@@ -140,7 +179,22 @@ engine::Json RunReport::ToJson(const Run& run) {
   json["airTime"] = run.airTime;
   json["totalMoney"] = run.totalMoney;
   json["moneyCredited"] = run.moneyCredited;
+  json["shotsFired"] = run.combat.shotsFired;
+  engine::Json kills = engine::Json::object();
+  for (std::size_t k = 0; k < game::CombatTally::kCauses; ++k) {
+    const auto cause = static_cast<game::CombatTally::Cause>(k);
+    kills[game::CombatTally::Name(cause)] = run.combat.kills(cause);
+  }
+  json["killsByCause"] = kills;
   json["resultsComplete"] = run.resultsComplete;
+  // Health lost over the run: full health at the start less what was left at its end.
+  if (run.hpStart) {
+    json["hpStart"] = *run.hpStart;
+    json["hpEnd"] = run.hpEnd;
+    json["damageTaken"] = *run.hpStart - run.hpEnd;
+  } else {
+    for (const char* field : {"hpStart", "hpEnd", "damageTaken"}) json[field] = nullptr;
+  }
   json["recordsWritten"] = run.recordsWritten;
   json["gameSecondsAtEnd"] = run.gameSecondsAtEnd;
   json["spawnedZombies"] = run.spawnedZombies;

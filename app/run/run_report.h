@@ -1,13 +1,15 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
-// per run (level, car, why it ended, the run's figures and money, what was credited, which
-// saved keys the results wrote, the zombies its spawn points made and the most awake at once) and, for the whole process, the game and wall-clock seconds and
-// the frame, physics step and game-code times (medians and maxima). A career of thousands of runs
+// per run (level, car, why it ended, the run's figures and money, its kills and the car's health
+// lost, what was credited, which saved keys the results wrote, the zombies its spawn points made
+// and the most awake at once) and, for the whole process, the game and wall-clock seconds and the
+// frame, physics step and game-code times (medians and maxima). A career of thousands of runs
 // keeps a few dozen bytes per run and histograms of the times, so its memory stays flat.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/reflect/json.h"
+#include "game/state/combat_tally.h"
 
 namespace game {
 class GameManager;
@@ -25,7 +28,10 @@ namespace app {
 
 class RunReport final : public engine::Subsystem {
  public:
+  /// Made before the first level loads, it sees each run from its start.
   RunReport();
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
   void AfterLateUpdate(float dt) override;
   /// The report so far, runs still going included as unfinished.
   engine::Json ToJson() const;
@@ -47,7 +53,11 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    game::CombatTally combat;  // shots and kills by cause
     bool resultsComplete = false;
+    // The car's health when the run started and when it was last seen; none for a car without.
+    std::optional<int> hpStart;
+    int hpEnd = 0;
     std::vector<std::string> recordsWritten;
     double gameSecondsAtEnd = 0.0;
     int spawnedZombies = 0;
@@ -65,15 +75,24 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    std::int32_t hpStart = 0;
+    std::int32_t hpEnd = 0;
+    game::CombatTally combat;
     std::uint32_t firstRecord = 0;
     std::uint32_t recordCount = 0;
     bool finished = false;
     bool resultsComplete = false;
+    bool hasHealth = false;
     double gameSecondsAtEnd = 0.0;
     int spawnedZombies = 0;
     int peakAwakeZombies = 0;
   };
 
+  /// A level has just loaded, its car in place with its upgrades applied: the run starts here,
+  /// before any physics step could have hurt the car.
+  void SceneLoaded();
+  void Find();
+  void Look(const game::GameManager& manager);
   void Close();
   std::uint32_t NameIndex(const std::string& name);
   Run Open(const Closed& run) const;
@@ -93,6 +112,9 @@ class RunReport final : public engine::Subsystem {
   // The spawn points' count as the run began: the run's own zombies are what it added since.
   long spawnedAtOpen_ = 0;
   int framesSinceSearch_ = 1000;
+  // The scene manager outlives a report that tests make and drop: its call after a load reaches
+  // the report only while this is alive.
+  std::shared_ptr<RunReport*> self_;
 };
 
 }  // namespace app

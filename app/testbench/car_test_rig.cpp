@@ -1,11 +1,20 @@
 #include "app/testbench/car_test_rig.h"
 
+#include <algorithm>
+
+#include <glm/gtc/constants.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/input/control_path.h"
+#include "engine/input/input_system.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/ui/text.h"
+#include "game/combat/weapon_starter.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 #include "game/vehicle/car_controll.h"
@@ -23,6 +32,18 @@ VORNHAUL_COMPONENT(CarTestRig, engine::Behaviour) {
   VORNHAUL_FIELD(transmissionLevel);
   VORNHAUL_FIELD(brakeLevel);
   VORNHAUL_FIELD(turboLevel);
+  VORNHAUL_FIELD(weaponKinds);
+  VORNHAUL_FIELD(weaponTerms);
+  VORNHAUL_FIELD(weaponKind);
+  VORNHAUL_FIELD(ammoCount);
+  VORNHAUL_FIELD(weaponName);
+  VORNHAUL_FIELD(weaponLevelText);
+  VORNHAUL_FIELD(autoFire);
+  VORNHAUL_FIELD(zombie);
+  VORNHAUL_FIELD(zombieSpots);
+  VORNHAUL_METHOD(NextWeapon);
+  VORNHAUL_METHOD(NextWeaponLevel);
+  VORNHAUL_METHOD(ZombiesBack);
 }
 
 // Before the car's own Start, which gathers the wheels of the wheel set the levels chose.
@@ -47,14 +68,94 @@ void CarTestRig::Awake() {
       stats->GetSaveParametrs();
     }
     fullTank_ = stats->fuel;
+    for (const engine::Ref<engine::GameObject>& entry : stats->weaponObj)
+      if (const engine::GameObject* mount = entry.get())
+        mounts_.push_back({mount->name(), mount->transform().localPosition(), mount->transform().localRotation()});
   }
   if (auto* control = target->GetComponent<game::CarControll>()) {
     control->driveEnabled = true;
     if (engine::AudioSource* sound = control->engineSound.get()) sound->SetEnabled(true);
   }
+  Refit();
+  ZombiesBack();
+}
+
+void CarTestRig::ZombiesBack() {
+  for (const engine::Ref<engine::GameObject>& stood : zombies_)
+    if (engine::GameObject* old = stood.get()) engine::Object::Destroy(old);
+  zombies_.clear();
+  const engine::GameObject* original = zombie.get();
+  if (original == nullptr) return;
+  // Turned to face the car at the start, which looks up the road.
+  const glm::quat facing = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+  for (const glm::vec3& spot : zombieSpots) zombies_.emplace_back(engine::Object::Instantiate(*original, spot, facing));
+}
+
+void CarTestRig::NextWeapon() {
+  if (weaponKinds.empty()) return;
+  weaponKind = (std::clamp(weaponKind, 0, int(weaponKinds.size()) - 1) + 1) % int(weaponKinds.size());
+  Refit();
+}
+
+void CarTestRig::NextWeaponLevel() {
+  weaponsLevel = (std::clamp(weaponsLevel, 0, kTopWeaponLevel) + 1) % (kTopWeaponLevel + 1);
+  Refit();
+}
+
+void CarTestRig::Refit() {
+  engine::GameObject* target = car.get();
+  auto* stats = target != nullptr ? target->GetComponent<game::CarsStats>() : nullptr;
+  if (stats == nullptr || weaponKinds.empty()) return;
+  weaponKind = std::clamp(weaponKind, 0, int(weaponKinds.size()) - 1);
+  weaponsLevel = std::clamp(weaponsLevel, 0, kTopWeaponLevel);
+  const engine::GameObject* kind = weaponKinds[std::size_t(weaponKind)].get();
+  if (kind == nullptr) {
+    engine::Log::Warn("car test rig '{}': weapon kind {} names no template", name(), weaponKind);
+    return;
+  }
+  for (const engine::Ref<engine::GameObject>& old : stats->weaponObj)
+    if (engine::GameObject* fitted = old.get()) engine::Object::Destroy(fitted);
+  stats->weaponObj.clear();
+  for (std::size_t i = 0; i < mounts_.size(); ++i) {
+    engine::GameObject* fitted = engine::Object::Instantiate(*kind, &target->transform());
+    // Named as the mount it replaces, so the attachment keeps the car's own fly-in flag.
+    fitted->SetName(mounts_[i].name);
+    fitted->transform().SetLocalPosition(mounts_[i].position);
+    fitted->transform().SetLocalRotation(mounts_[i].rotation);
+    fitted->SetActive(int(i) < weaponsLevel);
+    stats->weaponObj.emplace_back(fitted);
+  }
+  if (engine::Text* number = ammoCount.get()) number->text = "0";
+  {
+    // The weapons read their level once, here, from the rig's own store that is never saved.
+    engine::PreferenceStore showroom{std::filesystem::path()};
+    showroom.SetInt(game::SaveKeys::CarKey(target->name(), game::SaveKeys::kWeapons), weaponsLevel);
+    engine::Service<engine::PreferenceStore>::Scope tryingOut(showroom);
+    game::WeaponStarter::StartAll(*stats, ammoCount);
+  }
+  if (engine::Text* label = weaponName.get(); label != nullptr && std::size_t(weaponKind) < weaponTerms.size())
+    label->SetTerm(weaponTerms[std::size_t(weaponKind)]);
+  if (engine::Text* level = weaponLevelText.get()) level->text = std::to_string(weaponsLevel);
+}
+
+void CarTestRig::FollowKeys() {
+  engine::InputSystem* input = engine::InputSystem::Get();
+  if (input == nullptr) return;
+  const auto pressed = [&](const char* path, bool& held) {
+    const std::optional<engine::ControlPath> control = engine::ControlPath::Parse(path);
+    const bool down = control && input->Read(*control).x >= 0.5f;
+    const bool press = down && !held;
+    held = down;
+    return press;
+  };
+  if (pressed(kNextWeaponKey, nextWeaponHeld_)) NextWeapon();
+  if (pressed(kNextLevelKey, nextLevelHeld_)) NextWeaponLevel();
+  if (pressed(kZombiesBackKey, zombiesBackHeld_)) ZombiesBack();
+  if (autoFire) input->onScreen().Press(kFireKey);
 }
 
 void CarTestRig::Update() {
+  FollowKeys();
   engine::GameObject* target = car.get();
   if (!refuel || target == nullptr) return;
   auto* stats = target->GetComponent<game::CarsStats>();

@@ -1,5 +1,6 @@
 #include "engine/core/lifecycle.h"
 
+#include <chrono>
 #include <exception>
 
 #include "engine/core/behaviour.h"
@@ -154,16 +155,36 @@ template <class F> void Lifecycle::ForEachLive(Step step, F&& f) {
   }
 }
 
+void Lifecycle::ProfileByGroup(ProfileGroupOf groupOf, GroupTime* groups, std::size_t count) {
+  const bool on = groupOf != nullptr && groups != nullptr;
+  groupOf_ = on ? groupOf : nullptr;
+  groups_ = on ? groups : nullptr;
+  groupCount_ = on ? count : 0;
+}
+
+template <class F> void Lifecycle::Call(Behaviour& b, const char* callback, F&& f) {
+  const std::size_t group = groupOf_ != nullptr ? groupOf_(b) : groupCount_;
+  if (group >= groupCount_) {
+    Guarded(b, callback, f);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Guarded(b, callback, f);
+  GroupTime& time = groups_[group];
+  time.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++time.calls;
+}
+
 void Lifecycle::FixedUpdateAll() {
-  ForEachLive(kFixedStep, [](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+  ForEachLive(kFixedStep, [this](Behaviour& b) { Call(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
 }
 
 void Lifecycle::UpdateAll() {
-  ForEachLive(kUpdateStep, [](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+  ForEachLive(kUpdateStep, [this](Behaviour& b) { Call(b, "Update", [&] { b.Update(); }); });
 }
 
 void Lifecycle::LateUpdateAll() {
-  ForEachLive(kLateStep, [](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  ForEachLive(kLateStep, [this](Behaviour& b) { Call(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 }
 
 void Lifecycle::Compact() {

@@ -40,12 +40,25 @@ class Lifecycle {
   /// Behaviours the step still calls (enabled, and overriding it as far as is known yet).
   std::size_t stepCount(Step step) const { return lists_[step].items.size() - lists_[step].holes; }
 
+  /// Which group of a benchmark's a behaviour's time belongs to (its animation, the game's code).
+  using ProfileGroupOf = std::size_t (*)(const Behaviour&);
+  /// The time of one group's calls on the machine's clock, each call's reading of the clock in it.
+  struct GroupTime {
+    double ms = 0.0;
+    std::int64_t calls = 0;
+  };
+  /// For benchmarks that split a frame's behaviour time: while set, each FixedUpdate, Update and
+  /// LateUpdate call is timed and added to `groups[groupOf(behaviour)]`; a group at or past
+  /// `count` is not timed. Null stops it. The game never sets one.
+  void ProfileByGroup(ProfileGroupOf groupOf, GroupTime* groups, std::size_t count);
+
  private:
   static void MarkActive(GameObject& go, bool active);
   void Enable(Behaviour& b);
   void Disable(Behaviour& b);
   template <class F> void ForEachLive(Step step, F&& f);
   void Leave(Behaviour& b, Step step);
+  template <class F> void Call(Behaviour& b, const char* callback, F&& f);
 
   struct StepList {
     std::vector<Behaviour*> items;
@@ -55,6 +68,9 @@ class Lifecycle {
   StepList lists_[kSteps];
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> starting_;
+  ProfileGroupOf groupOf_ = nullptr;
+  GroupTime* groups_ = nullptr;
+  std::size_t groupCount_ = 0;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/combat/hp_bar.h"
+#include "game/combat/kill_count.h"
 #include "game/state/cars_stats.h"
 #include "game/state/game_end_state.h"
 #include "game/state/run_end_sink.h"
@@ -174,6 +175,7 @@ void CarWeapons::HitZombie(engine::GameObject& body) {
   if (!zombie->frozen()) Damage(zombie->damage);
   tempZombie = &body;
   StaticScript::killedZombies += 1;
+  KillCount::CarContact(*zombie);
 }
 
 void CarWeapons::KnockPropLoose(engine::Collider& prop) {

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_registry.h"
 #include "game/combat/combat_layers.h"
+#include "game/combat/kill_count.h"
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
 
@@ -32,7 +33,8 @@ void ElectroBall::OnTriggerEnter(engine::Collider& other) {
     // One zombie reported twice in a step dies and counts once.
     if (!zombie->triggered) {
       StaticScript::killedZombies += 1;
-      zombie->Damage(at, static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Electro);
+      KillCount::Damage(*zombie, at, static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Electro,
+                        CombatTally::Cause::Electro);
     }
   } else if (engine::Rigidbody* thrown = body.GetComponent<engine::Rigidbody>()) {
     thrown->AddExplosionForce(static_cast<float>(force), at, static_cast<float>(kPushRadius), kUpwardsModifier,

@@ -5,6 +5,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/particle_system.h"
+#include "game/combat/kill_count.h"
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
 
@@ -36,7 +37,8 @@ void FireGun::FixedUpdate() {
   const glm::vec3 nozzle = transform().position();
   for (Zombie* zombie : ZombiesInSpray(collidePos.get(), boxCollider.get())) {
     StaticScript::killedZombies += 1;
-    zombie->Damage(nozzle, static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Fire);
+    KillCount::Damage(*zombie, nozzle, static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Fire,
+                      CombatTally::Cause::Flame);
   }
 }
 

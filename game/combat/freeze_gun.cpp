@@ -5,6 +5,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/particle_system.h"
+#include "game/combat/kill_count.h"
 #include "game/zombies/zombie.h"
 
 namespace game {
@@ -30,7 +31,7 @@ void FreezeGun::FixedUpdate() {
   }
   if (sound != nullptr && !sound->isPlaying()) sound->Play();
   if (CountDown()) SpendShot();
-  for (Zombie* zombie : ZombiesInSpray(collidePos.get(), boxCollider.get())) zombie->Freezed();
+  for (Zombie* zombie : ZombiesInSpray(collidePos.get(), boxCollider.get())) KillCount::Freeze(*zombie);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/particle_system.h"
+#include "game/combat/kill_count.h"
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
 
@@ -52,8 +53,8 @@ void MachineGun::Fire() {
   SpendShot();
   // The last zombie found is never the one hit when there are two or more; the guns are tuned so.
   const int pick = engine::Random::Get()->Range(0, static_cast<int>(zombies_.size()) - 1);
-  zombies_[static_cast<std::size_t>(pick)]->Damage(gun.position(), static_cast<float>(force), kPushRadius,
-                                                   Zombie::ParticleType::Blood);
+  KillCount::Damage(*zombies_[static_cast<std::size_t>(pick)], gun.position(), static_cast<float>(force), kPushRadius,
+                    Zombie::ParticleType::Blood, CombatTally::Cause::MachineGun);
   zombies_.clear();
   if (engine::ParticleSystem* muzzle = particle.get()) muzzle->Play();
   if (engine::AudioSource* shot = audioSource.get()) shot->Play();

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_registry.h"
 #include "game/combat/combat_layers.h"
+#include "game/combat/kill_count.h"
 #include "game/vehicle/camera_shake.h"
 #include "game/zombies/zombie.h"
 
@@ -46,7 +47,8 @@ void ObstaclesExplosion::Damage() {
     for (engine::Collider* caught : world->OverlapSphere(at, overlapRadius)) {
       engine::GameObject& body = caught->gameObject();
       if (Zombie* zombie = body.GetComponent<Zombie>()) {
-        zombie->Damage(at, static_cast<float>(force), explosionRadius, Zombie::ParticleType::Blood);
+        KillCount::Damage(*zombie, at, static_cast<float>(force), explosionRadius, Zombie::ParticleType::Blood,
+                          CombatTally::Cause::Explosion);
         continue;
       }
       const int layer = body.layer();

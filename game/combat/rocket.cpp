@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_registry.h"
 #include "game/combat/combat_layers.h"
+#include "game/combat/kill_count.h"
 #include "game/zombies/zombie.h"
 
 namespace game {
@@ -44,7 +45,8 @@ void Rocket::Explode() {
     for (engine::Collider* caught : world->OverlapSphere(at, static_cast<float>(radius), static_cast<std::uint32_t>(mask))) {
       engine::GameObject& body = caught->gameObject();
       if (Zombie* zombie = body.GetComponent<Zombie>()) {
-        zombie->Damage(at, static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Fire);
+        KillCount::Damage(*zombie, at, static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Fire,
+                          CombatTally::Cause::Rocket);
       } else if (engine::Rigidbody* thrown = body.GetComponent<engine::Rigidbody>()) {
         thrown->AddExplosionForce(static_cast<float>(force), at, static_cast<float>(kPushRadius), kUpwardsModifier,
                                   engine::ForceMode::Acceleration);

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_registry.h"
 #include "game/combat/combat_layers.h"
+#include "game/combat/kill_count.h"
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
 
@@ -23,7 +24,8 @@ void SawDisk::OnTriggerEnter(engine::Collider& other) {
   // A disk of several colliders can report one zombie more than once in a step: it dies and counts once.
   if (zombie == nullptr || zombie->triggered) return;
   StaticScript::killedZombies += 1;
-  zombie->Damage(transform().position(), static_cast<float>(forceForZombie), kPushRadius, Zombie::ParticleType::Blood);
+  KillCount::Damage(*zombie, transform().position(), static_cast<float>(forceForZombie), kPushRadius,
+                    Zombie::ParticleType::Blood, CombatTally::Cause::SawDisk);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/ui/text.h"
 #include "game/state/save_keys.h"
+#include "game/state/static_script.h"
 #include "game/vehicle/car_controller.h"
 #include "game/zombies/zombie.h"
 
@@ -113,6 +114,7 @@ void Weapon::SpendShot() {
 
 void Weapon::TakeRound() {
   if (ammoIndex_ >= 0) ammoCounts[static_cast<std::size_t>(ammoIndex_)] -= 1;
+  StaticScript::combatTally.shotsFired += 1;
 }
 
 void Weapon::ShowRoundSpent() {

@@ -133,6 +133,7 @@ void GameManager::StartGame() {
   playerSpawner = GetComponent<PlayerSpawner>();
   levelRewards = GetComponent<LevelRewards>();
   StaticScript::killedZombies = 0;
+  StaticScript::combatTally = CombatTally();
   SetPanelButtons(false);
   timerRoutine_ = StartRoutine(TimerRoutine());
   ExtraLevelActivate();

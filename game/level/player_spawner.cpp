@@ -9,12 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/combat/car_weapons.h"
-#include "game/combat/electro_gun.h"
-#include "game/combat/fire_gun.h"
-#include "game/combat/freeze_gun.h"
 #include "game/combat/hp_bar.h"
-#include "game/combat/machine_gun.h"
-#include "game/combat/rocket_launcher.h"
+#include "game/combat/weapon_starter.h"
 #include "game/level/game_manager.h"
 #include "game/state/cars_stats.h"
 #include "game/state/static_script.h"
@@ -35,34 +31,6 @@ VORNHAUL_COMPONENT(PlayerSpawner, engine::Behaviour) {
   VORNHAUL_FIELD(hpBar);
   VORNHAUL_FIELD(ammoCount);
 }
-
-namespace {
-
-// A child carrying more than one weapon starts the first of them in this order.
-Weapon* FirstWeapon(const engine::GameObject& child) {
-  if (auto* gun = child.GetComponent<MachineGun>()) return gun;
-  if (auto* launcher = child.GetComponent<RocketLauncher>()) return launcher;
-  if (auto* flame = child.GetComponent<FireGun>()) return flame;
-  if (auto* electro = child.GetComponent<ElectroGun>()) return electro;
-  return child.GetComponent<FreezeGun>();
-}
-
-// Every weapon of every attachment starts, shown or not: each adds its level's ammunition to the
-// one number shown, and a hidden one never spends it.
-void StartWeapons(const CarsStats& stats, const engine::Ref<engine::Text>& ammoCount) {
-  for (const engine::Ref<engine::GameObject>& attachment : stats.weaponObj) {
-    const engine::GameObject* mount = attachment.get();
-    if (mount == nullptr) continue;
-    for (engine::Transform* child : mount->transform().children()) {
-      Weapon* weapon = FirstWeapon(child->gameObject());
-      if (weapon == nullptr) continue;
-      weapon->ammoCountText = ammoCount;
-      weapon->StartGame();
-    }
-  }
-}
-
-}  // namespace
 
 // Once per scene load, before the level's first frame.
 void PlayerSpawner::OnEnable() {
@@ -114,7 +82,7 @@ void PlayerSpawner::Spawn() {
   if (engine::GameObject* ammo = ammoElement.get()) ammo->SetActive(armed);
   const bool turbo = stats != nullptr && stats->turboObj && stats->turboObj->activeSelf();
   if (engine::GameObject* button = turboButton.get()) button->SetActive(turbo);
-  if (stats != nullptr) StartWeapons(*stats, ammoCount);
+  if (stats != nullptr) WeaponStarter::StartAll(*stats, ammoCount);
 }
 
 }  // namespace game

@@ -21,6 +21,13 @@ std::string SaveKeys::CarKey(std::string_view carObjectName, std::string_view su
   return key;
 }
 
+std::vector<std::string> SaveKeys::CarKeys(std::string_view carObjectName) {
+  std::vector<std::string> keys;
+  for (std::string_view suffix : kUpgradeSuffixes) keys.push_back(CarKey(carObjectName, suffix));
+  for (std::string_view suffix : {kOpen, kParts, kMaterial}) keys.push_back(CarKey(carObjectName, suffix));
+  return keys;
+}
+
 std::string SaveKeys::AttachmentKey(std::string_view parentName, std::string_view attachmentName) {
   std::string key = CarName(parentName);
   key += CarName(attachmentName);

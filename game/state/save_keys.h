@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -57,6 +58,15 @@ class SaveKeys {
   static constexpr std::string_view kDistance = "Distance";
   static constexpr std::string_view kKillZombies = "KillZombies";
   static constexpr std::string_view kAirTime = "AirTime";
+
+  /// The global keys whose names are fixed (the tutorials' keys come from their sequences).
+  static constexpr std::array<std::string_view, 9> kGlobalKeys = {
+      kMoney, kLastCar, kGooglePlayReview, kAuthenticate, kQuality, kVolume, kMusic, kOther, kTutorial4};
+
+  /// Every key the game forms for the car of this name (its object name, "(Clone)" or not): the
+  /// eight upgrade levels, "open", "parts" and "material". An attachment's fly-in flag must equal
+  /// none of them, or the flag and the key would overwrite each other.
+  static std::vector<std::string> CarKeys(std::string_view carObjectName);
 
   /// The name a car's keys are formed from: the object's name with every "(Clone)" removed.
   static std::string CarName(std::string_view objectName);

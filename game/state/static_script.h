@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/state/combat_tally.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ class StaticScript : public engine::Behaviour {
     engine::Ref<engine::GameObject> curCar;
     engine::Ref<engine::GameObject> curCarForLevel;
     int killedZombies = 0;
+    CombatTally combatTally;
     std::string curLevelName;
     std::string extraLevelCarName;
     bool extraLevel = false;
@@ -55,6 +57,8 @@ class StaticScript : public engine::Behaviour {
   static inline engine::Ref<engine::GameObject>& curCarForLevel = state_.curCarForLevel;
   /// Zombies killed in the current run.
   static inline int& killedZombies = state_.killedZombies;
+  /// The current run's shots and kills by cause, for its report.
+  static inline CombatTally& combatTally = state_.combatTally;
   /// "Level-N", with a trailing "E" on an extra level; empty in the garage.
   static inline std::string& curLevelName = state_.curLevelName;
   /// On an extra level, the car whose parts the level awards.

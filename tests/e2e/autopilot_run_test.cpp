@@ -1,5 +1,6 @@
 // A whole run of Level-1 with Car1, played headless by the autopilot through the real input path:
-// it reaches the finish in a reasonable time through the level's full crowd, the results save the
+// it reaches the finish in a reasonable time through the level's full crowd, sets off barrels
+// among the zombies on its way, the report counts the kills by cause, the results save the
 // completion and the records, the garage button credits twice the run's total, and the bot starts
 // the next run.
 #include <gtest/gtest.h>
@@ -51,6 +52,20 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   EXPECT_TRUE(run["resultsComplete"].get<bool>());
   EXPECT_EQ(run["moneyCredited"].get<int>(), 2 * run["totalMoney"].get<int>());
   EXPECT_GT(run["totalMoney"].get<int>(), 0);
+  // The car's health as the run started, after its upgrades, and what it lost on the way.
+  ASSERT_TRUE(run["hpStart"].is_number()) << run.dump(2);
+  EXPECT_GT(run["hpStart"].get<int>(), 0);
+  EXPECT_EQ(run["damageTaken"].get<int>(), run["hpStart"].get<int>() - run["hpEnd"].get<int>());
+  // The kills by cause: the car's body takes most, the barrels in its way among the groups some;
+  // each zombie counts once, so the car's share is within the results' kills. Car1 has no weapon
+  // fitted at weapon level 0, so nothing was fired.
+  const engine::Json& causes = run["killsByCause"];
+  for (const char* cause : {"CarContact", "MachineGun", "Rocket", "SawDisk", "Flame", "Freeze", "Electro", "Explosion"})
+    EXPECT_TRUE(causes.contains(cause)) << cause;
+  EXPECT_GT(causes["CarContact"].get<int>(), 10);
+  EXPECT_LE(causes["CarContact"].get<int>(), run["killZombies"].get<int>());
+  EXPECT_GT(causes["Explosion"].get<int>(), 0) << "the autopilot drives into barrels among the zombies";
+  EXPECT_EQ(run["shotsFired"].get<int>(), 0);
   // The level's spawn points stand the crowd up as the car comes: about half of its 674 points
   // turn into zombies, and at the start and before the finish they chase the car by the dozen.
   EXPECT_GE(run["spawnedZombies"].get<int>(), 200) << run.dump(2);

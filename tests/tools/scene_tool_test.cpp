@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/prefs/temp_data_dir.h"
+#include "engine/reflect/content.h"
 #include "scene_tool.h"
 
 using testing::HasSubstr;
@@ -191,4 +192,62 @@ TEST(SceneToolValidate, TextStandingInForAFileIsCheckedLikeTheFile) {
     EXPECT_EQ(tool.ValidateText(folder.root(), c.relative, c.text), c.code) << err.str();
     EXPECT_THAT(err.str(), HasSubstr(c.message));
   }
+}
+
+namespace {
+// A car template (an object with CarsStats) with these CarsStats fields and these children.
+std::string CarTemplate(const std::string& stats, const std::string& children) {
+  return R"({"object": {"name": "Car", "components": [{"type": "CarsStats", "fields": )" + stats + R"(}], "children": [)" +
+         children + "]}}";
+}
+}  // namespace
+
+TEST(SceneToolValidate, ACarsAttachmentsLieUnderTheCarWithFlyInFlagsOfTheirOwn) {
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* message;  // empty: the car passes
+  };
+  const Case cases[] = {
+      {"attachments straight under the car pass",
+       CarTemplate(R"({"armorObj": [{"ref": 2}], "weaponObj": [{"ref": 3}], "turboObj": {"ref": 4}})",
+                   R"({"id": 2, "name": "Ram"}, {"id": 3, "name": "RoofGun"}, {"id": 4, "name": "TurboKit"})"),
+       ""},
+      {"a weapon under a group object",
+       CarTemplate(R"({"weaponObj": [{"ref": 2}]})", R"({"name": "Weapons", "children": [{"id": 2, "name": "RoofGun"}]})"),
+       "templates/Car.json: Car: field 'weaponObj[0]': the attachment 'Car/Weapons/RoofGun' is not a direct child of the car"},
+      {"an armour plate under a group object",
+       CarTemplate(R"({"armorObj": [{"ref": 3}, {"ref": 2}]})",
+                   R"({"id": 3, "name": "Ram"}, {"name": "Armor", "children": [{"id": 2, "name": "Cage"}]})"),
+       "field 'armorObj[1]': the attachment 'Car/Armor/Cage' is not a direct child of the car"},
+      {"a turbo whose flag is the turbo's level", CarTemplate(R"({"turboObj": {"ref": 2}})", R"({"id": 2, "name": "Turbo"})"),
+       "field 'turboObj': the attachment 'Car/Turbo' has the fly-in flag 'CarTurbo', which is already a saved key"},
+      {"a weapon whose flag is the brake level",
+       CarTemplate(R"({"weaponObj": [{"ref": 2}]})", R"({"id": 2, "name": "wheelBreakTorqueLevel"})"),
+       "'CarwheelBreakTorqueLevel', which is already a saved key"},
+      {"an armour plate whose flag is the car's paint", CarTemplate(R"({"armorObj": [{"ref": 2}]})", R"({"id": 2, "name": "material"})"),
+       "'Carmaterial', which is already a saved key"},
+      {"two attachments that share a flag",
+       CarTemplate(R"({"armorObj": [{"ref": 2}], "weaponObj": [{"ref": 3}]})", R"({"id": 2, "name": "Top"}, {"id": 3, "name": "Top"})"),
+       "share the fly-in flag 'CarTop'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Folder folder;
+    folder.Write("templates/Car.json", c.text);
+    const Result result = Validate(folder);
+    if (*c.message == '\0') {
+      EXPECT_EQ(result.code, 0) << result.err;
+      EXPECT_THAT(result.out, HasSubstr("ok  templates/Car.json"));
+    } else {
+      EXPECT_EQ(result.code, 1) << result.out;
+      EXPECT_THAT(result.err, HasSubstr(c.message));
+    }
+  }
+}
+
+TEST(SceneToolValidate, TheGamesOwnCarsPass) {
+  std::ostringstream out, err;
+  tools::SceneTool tool(engine::Content::DefaultRoot(), out, err);
+  EXPECT_EQ(tool.Validate({(engine::Content::DefaultRoot() / "templates" / "Car1.json").string()}), 0) << err.str();
 }

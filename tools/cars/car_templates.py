@@ -17,10 +17,15 @@ each wheel's first child is its visual wheel):
       Body                the painted shell (and its trim)
       Wheels0..WheelsN    wheel sets; set 0 is fitted, the others wait switched off
         wheelF/wheelR     WheelCollider + WheelTrails; children: visual, LineBlack, LineToxic
-      Armor               the armour plates, in fitting order, each with CarAtachementAnim and
-                          the pieces that fly in
-      Weapons             the weapon mounts, in fitting order, each with CarAtachementAnim
-      Turbo               the turbo: pipes whose first children carry the flame particles
+      Ram, Skirts, Cage   the armour plates, in fitting order, each with CarAtachementAnim and
+                          the pieces that fly in (and break off as debris)
+      RoofGun, LeftGun,   the weapon mounts, in fitting order: instances of a weapon attachment
+      RightGun            (tools/weapons/weapon_templates.py)
+      TurboKit            the turbo: pipes whose first children carry the flame particles
+
+Every attachment is a direct child of the car: a weapon reads its car's name from its grandparent,
+and a fly-in's saved flag is the car's name followed by the attachment's, so no attachment is
+named like an upgrade ("Turbo" would make the flag the turbo's level key "Car1Turbo").
       EngineSound, WheelSound
       EngineFire          CarWeapons shows it from half health down (near the bonnet)
       DefeatExplosion, DefeatFire, ExplosionSound   the wreck's blast, fire and sound
@@ -95,6 +100,10 @@ CAR1 = {
     "engine": {"pitch": 0.75, "addPitch": 0.85},
     # Where the engine burns from half health: over the bonnet, just ahead of the windscreen.
     "engineFire": [0, 0.98, 1.25],
+    # Machine guns: one on the roof, then one on each wing.
+    "weapons": {"template": "WeaponMachineGun",
+                "mounts": lambda b: [("RoofGun", [0, 1.42, 0.15]), ("LeftGun", [-b["width"] * 0.42, 0.95, b["length"] / 2 - 0.75]),
+                                     ("RightGun", [b["width"] * 0.42, 0.95, b["length"] / 2 - 0.75])]},
 }
 
 # Zombies wake when the activation volume reaches them. At the car's top speed on a straight
@@ -202,21 +211,6 @@ def armor_meshes(car):
     return plates
 
 
-def weapon_meshes():
-    """Machine guns: one on the roof, then one on each wing."""
-    gun = {"parts": [
-        {"generator": "rounded_box", "size": [0.22, 0.16, 0.34], "radius": 0.03, "color": [0.16, 0.17, 0.18]},
-        {"generator": "cylinder", "radius": 0.035, "height": 0.6, "segments": 10, "rotation": [90, 0, 0], "offset": [-0.05, 0.02, 0.45], "color": [0.1, 0.1, 0.1]},
-        {"generator": "cylinder", "radius": 0.035, "height": 0.6, "segments": 10, "rotation": [90, 0, 0], "offset": [0.05, 0.02, 0.45], "color": [0.1, 0.1, 0.1]},
-        {"generator": "box", "size": [0.06, 0.1, 0.14], "offset": [0, -0.08, 0.05], "color": [0.55, 0.45, 0.2]},
-    ]}
-    mount = {"parts": [
-        {"generator": "cylinder", "radius": 0.12, "height": 0.06, "segments": 14, "color": [0.3, 0.31, 0.33]},
-        {"generator": "box", "size": [0.06, 0.14, 0.06], "offset": [0, 0.08, 0], "color": [0.3, 0.31, 0.33]},
-    ]}
-    return {"gun": gun, "mount": mount}
-
-
 def exhaust_mesh():
     return {"parts": [
         {"generator": "cylinder", "radius": 0.07, "height": 0.42, "segments": 12, "rotation": [90, 0, 0], "color": [0.6, 0.6, 0.62]},
@@ -245,8 +239,8 @@ def wheel_set(car, index, ws, ids, prefix):
             {"type": "WheelCollider", "fields": {
                 "radius": ws["radius"], "mass": ws["mass"], "suspensionDistance": ws["travel"], "spring": ws["spring"],
                 "damper": ws["damper"], "targetPosition": 0.5, "squat": 0.5,
-                # Every layer but Zombie (10) and the car's own (9): running one over is never ground.
-                "groundMask": ~((1 << 10) | (1 << 9)),
+                # Every layer but the dead (11), Zombie (10) and the car's own (9): running one over is never ground.
+                "groundMask": ~((1 << 11) | (1 << 10) | (1 << 9)),
                 "forwardFriction": curve(0.22, 1.0, 0.8, 0.8),
                 "sidewaysFriction": curve(0.26, 1.05, 0.9, 0.85)}},
             {"type": "WheelTrails", "fields": {"lineBlack": {"ref": black, "component": "TrailRenderer"},
@@ -351,16 +345,11 @@ def build_car(car):
         armor_objs.append(obj)
 
     weapon_ids, weapon_objs = [], []
-    w = b["width"]
-    for name, at in (("RoofGun", [0, 1.42, 0.15]), ("LeftGun", [-w * 0.42, 0.95, half - 0.75]), ("RightGun", [w * 0.42, 0.95, half - 0.75])):
+    for name, at in car["weapons"]["mounts"](b):
         ident = ids()
         weapon_ids.append(ident)
-        weapon_objs.append({"id": ident, "name": name, "active": False, "transform": {"position": vec(at)},
-                            "components": [{"type": "CarAtachementAnim"}], "children": [
-                                {"name": "Mount", "transform": {"position": [0, 0.03, 0]},
-                                 "components": [renderer(f"meshes/cars/{prefix}_weapon_mount", "materials/plain")]},
-                                {"name": "Gun", "transform": {"position": [0, 0.2, 0.05]},
-                                 "components": [renderer(f"meshes/cars/{prefix}_weapon_gun", "materials/plain")]}]})
+        weapon_objs.append({"id": ident, "template": car["weapons"]["template"], "name": name, "active": False,
+                            "transform": {"position": vec(at)}})
 
     turbo_id = ids()
     pipes = []
@@ -370,7 +359,7 @@ def build_car(car):
                           {"name": "Flame", "transform": {"position": [0, 0, -0.24], "rotation": [0, 180, 0]},
                            "components": [{"type": "ParticleSystem", "fields": {"preset": "particles/turbo_flame", "playOnAwake": False}}]},
                           {"name": "Pipe", "components": [renderer(f"meshes/cars/{prefix}_exhaust", "materials/plain")]}]})
-    turbo = {"id": turbo_id, "name": "Turbo", "active": False, "components": [{"type": "CarAtachementAnim"}], "children": pipes}
+    turbo = {"id": turbo_id, "name": "TurboKit", "active": False, "components": [{"type": "CarAtachementAnim"}], "children": pipes}
 
     engine_id, screech_id = ids(), ids()
     health, health_objs = health_children(car, ids)
@@ -407,8 +396,8 @@ def build_car(car):
         {"name": "Body", "components": [renderer(f"meshes/cars/{prefix}_body", paint)], "children": [
             {"name": "Trim", "components": [renderer(f"meshes/cars/{prefix}_trim", "materials/plain")]}]},
         *[obj for _, obj in sets],
-        {"name": "Armor", "children": armor_objs},
-        {"name": "Weapons", "children": weapon_objs},
+        *armor_objs,
+        *weapon_objs,
         turbo,
         {"id": engine_id, "name": "EngineSound", "components": [
             {"type": "AudioSource", "fields": {"enabled": False, "clip": "sounds/engine", "loop": True, "playOnAwake": True, "volume": 0.55,
@@ -439,8 +428,6 @@ def files():
         for plate, pieces in armor_meshes(car).items():
             for piece, mesh, _ in pieces:
                 out[f"meshes/cars/{prefix}_armor_{plate}_{piece.lower()}.json"] = mesh
-        for part, mesh in weapon_meshes().items():
-            out[f"meshes/cars/{prefix}_weapon_{part}.json"] = mesh
         out[f"meshes/cars/{prefix}_exhaust.json"] = exhaust_mesh()
         for paint, color in car["paints"].items():
             out[f"materials/cars/{prefix}_{paint}.json"] = {"color": color + [1], "smoothness": 0.78}

@@ -5,7 +5,8 @@ buttons, and the heads-up display's gauge faces and button icons that the levels
     python3 tools/cars/car_test_scene.py            # rewrites the files in place
     python3 tools/cars/car_test_scene.py --check    # exit 1 if a checked-in file differs
 
-The track runs north from the start: bumps, a hill (slope up, plateau, slope down), a jump ramp and
+Zombies stand on the road ahead of the start, and the rig switches the car's weapon between the
+six kinds and its level (Q and Z, or the buttons at the top) and stands the zombies again (X). The track runs north from the start: bumps, a hill (slope up, plateau, slope down), a jump ramp and
 a toxic patch (layer 19), on a wide flat ground with room to turn. It writes
 content/scenes/CarTest.json, content/meshes/track/*.json and content/sprites/hud_*.json.
 """
@@ -18,6 +19,20 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
 from content_writer import write_or_check, Ids  # noqa: E402
 
 CAR = "Car1"
+
+# The weapon attachments the rig can fit, each with the term that names it on the screen.
+WEAPON_KINDS = [
+    ("WeaponMachineGun", "Machine gun"),
+    ("WeaponRocketLauncher", "Rocket launcher"),
+    ("WeaponSawLauncher", "Saw-disk launcher"),
+    ("WeaponFlameThrower", "Flame thrower"),
+    ("WeaponFreezeSpray", "Freeze spray"),
+    ("WeaponElectroGun", "Electro gun"),
+]
+
+# Zombies standing on the road ahead of the start, to try the weapons on: two within the flame's
+# and the spray's reach of a car at the start, then pairs and a group further up.
+ZOMBIES = [(0.8, 6.5), (-0.9, 7.5), (-1.5, 12), (1.5, 14), (-2.5, 20), (0, 22), (2.5, 21), (-1, 27), (1.2, 28)]
 
 
 def r(v, n=4):
@@ -169,10 +184,45 @@ def button(name, anchor, position, size, path, icon, label=None, icon_color=(1, 
             "children": children}
 
 
+def labelled_button(name, anchor, position, size, path, term):
+    """An on-screen button whose face reads a term."""
+    return {"name": name, "components": [rect(anchor, anchor, [0.5, 0.5], position, size),
+                                         image((0.12, 0.14, 0.18, 0.62), "sprites/rounded"),
+                                         {"type": "UIButton", "fields": {"m_ControlPath": path, "DownColor": [0.45, 0.75, 1.0, 0.9]}}],
+            "children": [{"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-16, 0]),
+                                                          term_text(term, int(size[1] * 0.3), (1, 1, 1, 0.95))]}]}
+
+
+def weapon_panel(ids, needles):
+    """Top left: the fitted weapon, its level and the rounds left, with buttons that switch them;
+    the fire button on the right, above the pedals. Fills `needles` with the texts the rig writes."""
+    needles.update({"ammo": ids(), "weapon_name": ids(), "weapon_level": ids()})
+    panel = {"name": "WeaponPanel", "components": [rect([0, 1], [0, 1], [0, 1], [30, -160], [520, 210]),
+                                                   image((0.05, 0.06, 0.08, 0.6), "sprites/rounded", raycastTarget=False)],
+             "children": [
+                 {"id": needles["weapon_name"], "name": "WeaponName",
+                  "components": [rect([0, 1], [1, 1], [0, 1], [24, -14], [-48, 56]), term_text(WEAPON_KINDS[0][1], 40, alignment="MiddleLeft")]},
+                 {"name": "LevelLabel", "components": [rect([0, 1], [0, 1], [0, 1], [24, -76], [260, 50]),
+                                                       term_text("Weapon level", 30, (0.85, 0.88, 0.95, 1), alignment="MiddleLeft")]},
+                 {"id": needles["weapon_level"], "name": "WeaponLevel",
+                  "components": [rect([0, 1], [0, 1], [0, 1], [290, -76], [60, 50]), text("1", 36, alignment="MiddleLeft")]},
+                 {"name": "AmmoLabel", "components": [rect([0, 1], [0, 1], [0, 1], [24, -136], [260, 50]),
+                                                      term_text("Rounds", 30, (0.85, 0.88, 0.95, 1), alignment="MiddleLeft")]},
+                 {"id": needles["ammo"], "name": "AmmoCount",
+                  "components": [rect([0, 1], [0, 1], [0, 1], [290, -136], [200, 50]), text("0", 36, alignment="MiddleLeft")]},
+             ]}
+    return [panel,
+            labelled_button("NextWeapon", [0, 1], [705, -205], [270, 90], "<Keyboard>/q", "Next weapon (Q)"),
+            labelled_button("NextLevel", [0, 1], [705, -315], [270, 90], "<Keyboard>/z", "Weapon level (Z)"),
+            labelled_button("ZombiesBack", [0, 1], [705, -425], [270, 90], "<Keyboard>/x", "Zombies back (X)"),
+            labelled_button("FireButton", [1, 0], [-150, 720], [200, 160], "<Keyboard>/e", "Fire (E)")]
+
+
 def hud(ids):
     speed, speed_obj = gauge_object(ids, "Speedometer", "sprites/hud_gauge_speed", [0.5, 0], [0, 190], 330, "km/h", 1.0)
     turbo, turbo_obj = gauge_object(ids, "TurboGauge", "sprites/hud_gauge_turbo", [0.5, 0], [290, 150], 220, "TURBO", 1.2)
     fuel, fuel_obj = gauge_object(ids, "FuelGauge", "sprites/hud_gauge_fuel", [0.5, 0], [-290, 150], 220, "FUEL", 1.2)
+    weapon_texts = {}
     children = [
         speed_obj, turbo_obj, fuel_obj,
         {"name": "Hint", "components": [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -30], [1500, 110]),
@@ -183,8 +233,9 @@ def hud(ids):
         button("Brake", [1, 0], [-380, 190], [200, 200], "<Keyboard>/space", "sprites/hud_pedal_brake", icon_color=(1, 0.55, 0.5, 0.95)),
         button("Reverse", [1, 0], [-380, 420], [160, 120], "<Keyboard>/s", None, label="R"),
         button("Turbo", [1, 0], [-150, 520], [200, 160], "<Keyboard>/shift", "sprites/hud_flame"),
+        *weapon_panel(ids, weapon_texts),
     ]
-    return {"speed": speed, "turbo": turbo, "fuel": fuel}, {
+    return {"speed": speed, "turbo": turbo, "fuel": fuel, **weapon_texts}, {
         "name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10}}, {"type": "RectTransform"}],
         "children": children}
 
@@ -243,9 +294,14 @@ def build():
             "turboTimerArrow": {"ref": needles["turbo"], "component": "RectTransform"},
             "fuelArrow": {"ref": needles["fuel"], "component": "RectTransform"}}}]}]})
     # The rig fits a turbo, the ram and the roof gun, so the track shows them; the player's own
-    # upgrade levels are left alone.
+    # upgrade levels are left alone. Its weapon can be switched to any of the six kinds.
     objects.append({"name": "CarTestRig", "components": [{"type": "CarTestRig", "fields": {
-        "car": {"ref": car_id}, "turboLevel": 2, "armorLevel": 1, "weaponsLevel": 1}}]})
+        "car": {"ref": car_id}, "turboLevel": 2, "armorLevel": 1, "weaponsLevel": 1,
+        "weaponKinds": [{"template": kind} for kind, _ in WEAPON_KINDS], "weaponTerms": [term for _, term in WEAPON_KINDS],
+        "ammoCount": {"ref": needles["ammo"], "component": "Text"},
+        "weaponName": {"ref": needles["weapon_name"], "component": "Text"},
+        "weaponLevelText": {"ref": needles["weapon_level"], "component": "Text"},
+        "zombie": {"template": "ZombieSimple"}, "zombieSpots": [[x, 0, z] for x, z in ZOMBIES]}}]})
     objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
     objects.append({"name": "Main Camera", "transform": {"position": [0, 3.5, -8]},
                     "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 500}}]})

@@ -180,10 +180,11 @@ def zombie(template, kind, build, looks, strength, damage, agent, grabs, voices,
                 children.append(skin)
             continue
         if child["name"] == "colliders":
-            # The limbs are the zombie's too: the car's wheels never take a body for ground.
-            child["layer"] = "Zombie"
+            # The dead lie on a layer of their own: the car's wheels never take a body for ground,
+            # and a pile of bodies does not collide limb with limb, which a horde cannot afford.
+            child["layer"] = "Ragdoll"
             for part in child["children"]:
-                part["layer"] = "Zombie"
+                part["layer"] = "Ragdoll"
                 if grabs and part["name"] in HANDS:
                     part["components"].append({"type": "ZombieHand"})
         children.append(child)

@@ -52,6 +52,9 @@ NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agent
              "cellHeight": 0.2}
 NAV_MARGIN = 30.0
 
+# The steepest ground a stand's tree is planted on, in degrees.
+STAND_SLOPE = 8.0
+
 LEVEL1 = {
     "name": "Level-1",
     "mesh_dir": "level1",
@@ -85,6 +88,22 @@ LEVEL1 = {
     "toxic": [(380.0, 3.0, 2.8, 10.0), (470.0, -3.0, 2.8, 10.0), (740.0, -3.0, 2.8, 10.0), (1030.0, -3.0, 2.8, 9.0)],
     # Warning signs this far before each jump and the creek.
     "sign_lead": 45.0,
+    # Obstacles by distance along the road and lateral offset (the road's edge at 4.5). Explosive
+    # barrels stand a few metres before zombie groups, in the car's way to them, so the car that
+    # makes for the group sets one off among the zombies coming to meet it; gas tanks stand on the
+    # verge beside a group, for a car that leaves the road for them.
+    "barrels": [(100.0, 7.5), (282.0, -1.5), (394.0, 0.0), (508.0, 1.5), (698.0, -0.5), (836.0, -1.5), (1036.0, -1.0)],
+    "gas_tanks": [(258.0, 11.0), (786.0, -11.0)],
+    # Field fences that run out from the verge (side +1 right, -1 left), for a car that cuts across.
+    "fences": [(150.0, 1), (245.0, -1), (460.0, 1), (560.0, -1), (700.0, -1), (880.0, 1), (1000.0, -1)],
+    "crate_heaps": [(90.0, -7.0), (350.0, 7.0), (760.0, -7.5), (960.0, 7.0)],
+    # Guard rails along the outside of the bends this sharp, as far out as the shoulder's edge.
+    "rail_bend": 40.0,
+    "rail_side": 6.0,
+    "spark_rocks": [(70.0, 6.4), (300.0, -6.4), (660.0, 6.4), (820.0, 6.4)],
+    # Stands of trees the car can knock down (distance, side, lateral offset of the stand's near
+    # edge); the first stands on the outside of the first bend, where a car running wide meets it.
+    "tree_stands": [(95.0, -1, 8.0), (440.0, 1, 11.0), (700.0, 1, 11.0), (960.0, -1, 11.0)],
     # The zombies standing in the level, in groups: distance along the road, lateral offset of
     # the group's middle (the road's edge is at 4.5; beyond it the shoulders), the kinds in it
     # (R runner, T toxic, B boss, S simple, J jumper). A group every 30 to 45 m meets a car at
@@ -501,6 +520,27 @@ def facing(frm, to):
     return math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2]))
 
 
+def instance(template, name, position, yaw=0.0, scale=None, overrides=None):
+    """A copy of one of the obstacle templates (tools/props) placed in the level."""
+    t = {"position": vec(position)}
+    if yaw:
+        t["rotation"] = [0, r(yaw, 2), 0]
+    if scale is not None:
+        t["scale"] = [r(scale)] * 3
+    obj = {"template": template, "name": name, "transform": t}
+    if overrides:
+        obj["overrides"] = overrides
+    return obj
+
+
+def activator(centre, y, yaw, size):
+    """A stand's activator: a box (across, up, along) over the stand, its floor below the ground
+    so that a prop lying knocked over inside it is still inside."""
+    across, up, along = size
+    box = {"type": "BoxCollider", "fields": {"size": [r(across), r(up), r(along)], "center": [0, r(up / 2), 0]}}
+    return instance("TreeActivator", "TreeActivator", (centre[0], y, centre[1]), yaw, overrides=[{"components": [box]}])
+
+
 class Builder:
     """Builds one level's scene and meshes."""
 
@@ -702,19 +742,23 @@ class Builder:
         return (cx + math.cos(a) * side, y0, cz - math.sin(a) * side), (cx, y0, cz)
 
     def lamps(self):
-        """Street lamps where the run starts and where it ends, their arms over the road."""
+        """Street lamps where the run starts and where it ends, their arms over the road: each row
+        a stand the car can knock down, behind an activator that lays a thrown lamp to rest."""
         out = []
         finish = self.spec["finish"]
+        lateral = self.level.width / 2 + 1.6
         for s0, s1 in ((-6.0, 56.0), (finish - 12.0, finish + 40.0)):
-            s = s0
-            while s <= s1:
-                for side in (-1, 1):
-                    (x, _, z), centre = self.beside(s, side * (self.level.width / 2 + 1.6))
-                    out.append(place("Lamp", (x, self.level.ground(x, z), z), facing((x, 0, z), centre), layer="StaticProp",
-                                     components=[renderer("meshes/lamp_post"),
-                                                 {"type": "CapsuleCollider", "fields": {"radius": 0.15, "height": 6.0,
-                                                                                        "center": [0, 3.0, 0]}}]))
-                s += 22.0
+            for side in (-1, 1):
+                s = s0
+                while s <= s1:
+                    (x, _, z), centre = self.beside(s, side * lateral)
+                    out.append(instance("StandLamp", "Lamp", (x, self.level.ground(x, z), z), facing((x, 0, z), centre)))
+                    s += 22.0
+                (x0, _, z0), _ = self.beside(s0, side * lateral)
+                (x1, _, z1), _ = self.beside(s1, side * lateral)
+                middle = ((x0 + x1) / 2, (z0 + z1) / 2)
+                out.append(activator(middle, self.level.ground(*middle) - 1.0, facing((x0, 0, z0), (x1, 0, z1)),
+                                     (4.0, 10.0, s1 - s0 + 6.0)))
         return out
 
     def signs(self):
@@ -724,8 +768,7 @@ class Builder:
         for s in warnings:
             x, _, z = self.course.offset(s - lead, self.level.width / 2 + 3.0)
             _, yaw, _ = self.course.at(s - lead)
-            out.append(place("Sign", (x, self.level.ground(x, z), z), yaw + 180, layer="StaticProp", components=[
-                renderer("meshes/road_sign"), {"type": "BoxCollider", "fields": {"size": [0.12, 2.6, 0.12], "center": [0, 1.3, 0]}}]))
+            out.append(instance("BreakableSign", "Sign", (x, self.level.ground(x, z), z), yaw + 180))
         return out
 
     def nature(self):
@@ -771,6 +814,118 @@ class Builder:
                 bushes.append(place("Bush", (x, y - 0.15, z), self.rng.uniform(0, 360), scale=s * 0.9,
                                     components=[renderer(bush)]))
         return [{"name": "Trees", "children": trees}, {"name": "Rocks", "children": rocks}, {"name": "Bushes", "children": bushes}]
+
+    # -- obstacles --
+
+    def near_zombies(self, s, lateral, reach):
+        """Whether (s, lateral) comes within `reach` of where a group of the table stands: a zombie
+        standing in a rail or a rock would die of it before the car came."""
+        for s0, side, kinds in self.spec["zombies"]:
+            half = (len(kinds) - 1) / 2 * 1.6 + reach
+            if abs(s - s0) < 1.5 + reach and side - half < lateral < side + half:
+                return True
+        return False
+
+    def rails(self, rng):
+        """Guard rails end to end along the outside of each sharp bend, over its middle, where a car
+        that comes in too fast slides into them."""
+        out = []
+        s = 0.0
+        length = 4.0
+        for move in self.spec["moves"]:
+            if move[0] == "straight":
+                s += move[1]
+                continue
+            _, radius, angle = move
+            arc = radius * math.radians(abs(angle))
+            if abs(angle) >= self.spec["rail_bend"]:
+                lateral = -math.copysign(self.spec["rail_side"], angle)
+                a = s + 0.2 * arc
+                while a + length <= s + 0.8 * arc:
+                    mid = a + length / 2
+                    if not self.near_zombies(mid, lateral, 2.5):
+                        x, y, z = self.course.offset(mid, lateral)
+                        _, yaw, _ = self.course.at(mid)
+                        # The rail's beam runs along its x; it faces the road.
+                        out.append(instance("GuardRail", "GuardRail", (x, self.level.ground(x, z), z),
+                                            yaw + (90 if lateral < 0 else -90)))
+                    a += length
+            s += arc
+        return out
+
+    def slope(self, x, z, d=1.0):
+        """The ground's steepest slope at (x, z), in degrees."""
+        g = self.level.ground
+        gx = (g(x + d, z) - g(x - d, z)) / (2 * d)
+        gz = (g(x, z + d) - g(x, z - d)) / (2 * d)
+        return math.degrees(math.atan(math.hypot(gx, gz)))
+
+    def tree_stand(self, s, side, near, rng):
+        """Two rows of three pines, and the activator over them with room around for the thrown."""
+        trees = []
+        for row, lateral in enumerate((near + 1.0, near + 4.5)):
+            for k in (-1, 0, 1):
+                x, _, z = self.course.offset(s + k * 4.0 + rng.uniform(-0.6, 0.6) + row * 1.5, side * (lateral + rng.uniform(-0.4, 0.4)))
+                # A tree stands on its roots' weight: on a slope steeper than this it would lean.
+                if self.slope(x, z) > STAND_SLOPE:
+                    continue
+                trees.append(instance("StandPine", "Pine", (x, self.level.ground(x, z) + 0.02, z), rng.uniform(0, 360),
+                                      scale=r(rng.uniform(0.95, 1.2))))
+        _, yaw, _ = self.course.at(s)
+        x, _, z = self.course.offset(s + 0.75, side * (near + 2.75))
+        size = (3.5 + 8.0, 12.0, 8.0 + 1.5 + 10.0)
+        return trees + [activator((x, z), self.level.ground(x, z) - 2.0, yaw, size)], (x, z, yaw, size)
+
+    def obstacles(self, scenery):
+        """What blows up, breaks, sparks and falls: the obstacle templates placed by the level's
+        tables. Their own generator keeps the level's other draws where they were; the trees and
+        rocks of the woods give way to the stands."""
+        rng = random.Random(self.spec["seed"] + 2)
+        out = []
+
+        def ground(s, lateral):
+            x, _, z = self.course.offset(s, lateral)
+            return (x, self.level.ground(x, z), z), self.course.at(s)[1]
+
+        for s, lateral in self.spec["barrels"]:
+            p, _ = ground(s, lateral)
+            out.append(instance("ExplosiveBarrel", "ExplosiveBarrel", p, rng.uniform(0, 360)))
+        for s, lateral in self.spec["gas_tanks"]:
+            p, yaw = ground(s, lateral)
+            out.append(instance("GasTank", "GasTank", p, yaw + 90))
+        for s, side in self.spec["fences"]:
+            for k in range(3):
+                lateral = side * (self.level.width / 2 + 3.5 + k * 4.0)
+                p, yaw = ground(s, lateral)
+                out.append(instance("Fence", "Fence", p, yaw + 90 + rng.uniform(-4, 4)))
+        for s, lateral in self.spec["crate_heaps"]:
+            for n in range(3):
+                p, _ = ground(s + rng.uniform(-1.2, 1.2), lateral + rng.uniform(-1.0, 1.0))
+                out.append(instance("BreakableCrate", "Crate", p, rng.uniform(0, 360)))
+        out += self.rails(rng)
+        for s, lateral in self.spec["spark_rocks"]:
+            (x, y, z), _ = ground(s, lateral)
+            out.append(instance("SparkRock", "SparkRock", (x, y - 0.2, z), rng.uniform(0, 360), scale=r(rng.uniform(1.1, 1.4))))
+        stands = []
+        for s, side, near in self.spec["tree_stands"]:
+            objects, area = self.tree_stand(s, side, near, rng)
+            out += objects
+            stands.append(area)
+
+        def in_stand(obj):
+            px, _, pz = obj["transform"]["position"]
+            for x, z, yaw, (across, _, along) in stands:
+                a = math.radians(yaw)
+                dx, dz = px - x, pz - z
+                u = dx * math.cos(a) - dz * math.sin(a)
+                v = dx * math.sin(a) + dz * math.cos(a)
+                if abs(u) < across / 2 + 1.5 and abs(v) < along / 2 + 1.5:
+                    return True
+            return False
+
+        for group in scenery:
+            group["children"] = [obj for obj in group["children"] if not in_stand(obj)]
+        return out
 
     def finish(self, gm):
         s = self.spec["finish"]
@@ -1197,6 +1352,11 @@ def build(level):
     needles, hud_obj = hud(ids)
     panel, results_obj = results(ids, gm)
 
+    # In this order: the creek and the props share one generator and each takes its draws in turn.
+    creek = b.creek(gm)
+    roadside, lamps, signs, nature = {"name": "Roadside", "children": b.roadside()}, b.lamps(), b.signs(), b.nature()
+    obstacles = b.obstacles([roadside] + nature)
+
     (sx, sy, sz), yaw, _ = b.course.at(spec["spawn"])
     spawn_id = ids()
     rig_id = ids()
@@ -1229,9 +1389,9 @@ def build(level):
             "ammoCount": {"ref": needles["ammo_count"], "component": "Text"}}},
         {"type": "LevelRewards", "fields": dict(spec["rewards"])}]}
 
-    props, recorded = b.record_props({"name": "Props", "children": [{"name": "Roadside", "children": b.roadside()},
-                                                                  {"name": "Lamps", "children": b.lamps()},
-                                                                  {"name": "Signs", "children": b.signs()}] + b.nature()})
+    props, recorded = b.record_props({"name": "Props", "children": [roadside,
+                                                                  {"name": "Lamps", "children": lamps},
+                                                                  {"name": "Signs", "children": signs}] + nature})
     spawner = b.spawner(recorded)
     sky = spec["sky"]
     objects = [
@@ -1245,10 +1405,11 @@ def build(level):
         b.terrain(),
         b.road(),
         jumps,
-        b.creek(gm),
+        creek,
         toxic,
         {"name": "FinishLine", "children": finish_objects},
         props,
+        {"name": "Obstacles", "children": obstacles},
         place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
         b.route(),
         b.navigation(),

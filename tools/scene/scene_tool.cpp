@@ -23,6 +23,8 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/text.h"
+#include "game/state/cars_stats.h"
+#include "game/state/save_keys.h"
 
 namespace tools {
 namespace {
@@ -303,7 +305,7 @@ bool SceneTool::ValidateOne(const Located& located) {
       return false;
     }
   }
-  if (!CheckTerms(located)) return false;
+  if (!CheckObjects(located)) return false;
   out_ << "ok  " << located.relative << "\n";
   return true;
 }
@@ -361,7 +363,7 @@ int SceneTool::ValidateText(const fs::path& root, const std::string& relative, c
           clean = false;
           return;
         }
-        clean = CheckTerms(*roots, relative);
+        clean = CheckObjects(*roots, relative);
       });
       return clean ? 0 : 1;
     }
@@ -372,7 +374,7 @@ int SceneTool::ValidateText(const fs::path& root, const std::string& relative, c
         err_ << root.error().what() << "\n";
         return 1;
       }
-      clean = CheckTerms(**root, relative);
+      clean = CheckObjects(**root, relative);
       engine::Object::DestroyImmediate(*root);
       return clean ? 0 : 1;
     }
@@ -392,11 +394,11 @@ int SceneTool::ValidateText(const fs::path& root, const std::string& relative, c
   }
 }
 
-bool SceneTool::CheckTerms(const Located& located) {
+bool SceneTool::CheckObjects(const Located& located) {
   std::string name;
   if (NameIn(located.relative, "templates", name)) {
     engine::LoadResult<engine::GameObject*> root = content_->templates().Load(name);
-    return root && CheckTerms(**root, located.relative);
+    return root && CheckObjects(**root, located.relative);
   }
   if (!NameIn(located.relative, "scenes", name)) return true;
   bool clean = true;
@@ -407,15 +409,20 @@ bool SceneTool::CheckTerms(const Located& located) {
       clean = false;
       return;
     }
-    clean = CheckTerms(*roots, located.relative);
+    clean = CheckObjects(*roots, located.relative);
   });
   return clean;
 }
 
-bool SceneTool::CheckTerms(const std::vector<engine::GameObject*>& roots, const std::string& file) {
+bool SceneTool::CheckObjects(const std::vector<engine::GameObject*>& roots, const std::string& file) {
   bool clean = true;
-  for (engine::GameObject* root : roots) clean = CheckTerms(*root, file) && clean;
+  for (engine::GameObject* root : roots) clean = CheckObjects(*root, file) && clean;
   return clean;
+}
+
+bool SceneTool::CheckObjects(engine::GameObject& root, const std::string& file) {
+  const bool cars = CheckCars(root, file);
+  return CheckTerms(root, file) && cars;
 }
 
 bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
@@ -438,6 +445,63 @@ bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
       for (const engine::Language& language : terms_->languages())
         if (language.enabled() && terms_->Text(text->term, language.code()).empty())
           report("'" + text->term + "' has no " + language.name() + " text in " + std::string(engine::Localization::kTermsPath));
+    }
+    return true;
+  });
+  return clean;
+}
+
+// A car's attachments are read by their place: a weapon takes its car's name from its grandparent,
+// and an attachment's fly-in flag is its parent's name followed by its own. An attachment under a
+// group object would never fire, and a flag equal to another saved key would overwrite it (or be
+// found already set, so the fly-in never plays).
+bool SceneTool::CheckCars(engine::GameObject& root, const std::string& file) {
+  bool clean = true;
+  root.Walk([&](engine::GameObject& car) {
+    const game::CarsStats* stats = car.GetComponent<game::CarsStats>();
+    if (stats == nullptr) return true;
+    const auto report = [&](const std::string& field, const std::string& message) {
+      err_ << engine::LoadError(file, PathOf(car), field, message).what() << "\n";
+      clean = false;
+    };
+    struct Listed {
+      std::string field;
+      const engine::GameObject* attachment;
+    };
+    std::vector<Listed> listed;
+    const auto list = [&](const char* field, const std::vector<engine::Ref<engine::GameObject>>& entries) {
+      for (std::size_t i = 0; i < entries.size(); ++i)
+        if (const engine::GameObject* attachment = entries[i].get())
+          listed.push_back({std::string(field) + "[" + std::to_string(i) + "]", attachment});
+    };
+    list("armorObj", stats->armorObj);
+    list("weaponObj", stats->weaponObj);
+    if (const engine::GameObject* turbo = stats->turboObj.get()) listed.push_back({"turboObj", turbo});
+
+    std::vector<std::string> taken = game::SaveKeys::CarKeys(car.name());
+    for (std::string_view key : game::SaveKeys::kGlobalKeys) taken.emplace_back(key);
+    // Fly-in flag -> the attachment that has it. One object may be listed twice (armour that is
+    // also a weapon mount) and keeps one flag; two objects of one name share it.
+    std::map<std::string, const engine::GameObject*> flags;
+    for (const Listed& entry : listed) {
+      const engine::Transform* parent = entry.attachment->transform().parent();
+      const std::string path = PathOf(*entry.attachment);
+      if (parent != &car.transform()) {
+        report(entry.field, "the attachment '" + path + "' is not a direct child of the car, so " +
+                                (entry.field.rfind("weaponObj", 0) == 0 ? "its weapons do not find the car and never fire"
+                                                                         : "its fly-in's flag is not formed from the car's name"));
+        continue;
+      }
+      const std::string flag = game::SaveKeys::AttachmentKey(car.name(), entry.attachment->name());
+      if (std::find(taken.begin(), taken.end(), flag) != taken.end()) {
+        report(entry.field, "the attachment '" + path + "' has the fly-in flag '" + flag +
+                                "', which is already a saved key of the game: rename the attachment");
+        continue;
+      }
+      const auto [at, added] = flags.emplace(flag, entry.attachment);
+      if (!added && at->second != entry.attachment)
+        report(entry.field, "two attachments named '" + path + "' share the fly-in flag '" + flag +
+                                "', so only the first to fly in ever does: rename one");
     }
     return true;
   });

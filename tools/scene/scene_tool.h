@@ -28,7 +28,8 @@ class SceneTool {
 
   /// Loads every file with the game's own loaders (the whole content folder when `files` is empty),
   /// and checks that every text of a scene or template that names a term has it in English, Russian
-  /// and each other language players may pick; 1 if any failed. The whole folder passes exactly when
+  /// and each other language players may pick, and that every car's attachments lie directly under
+  /// the car with fly-in flags of their own; 1 if any failed. The whole folder passes exactly when
   /// the game can start on it: the project with its quality levels, developer scenes and a file for
   /// each scene of the build order, the terms table, every scene, template and asset, and nothing
   /// the game would not know what to do with (a stray file, a folder where a file belongs).
@@ -65,10 +66,16 @@ class SceneTool {
   bool CheckTermsTable();
   void LoadTermsOnce();
   void Report(const std::string& relative, const std::string& message);
-  /// Reports each text under the file's objects whose term lacks a translation; false if there was one.
-  bool CheckTerms(const Located& located);
+  /// The checks of the file's objects: their texts' terms and their cars' attachments; false after
+  /// reporting a fault.
+  bool CheckObjects(const Located& located);
+  bool CheckObjects(const std::vector<engine::GameObject*>& roots, const std::string& file);
+  bool CheckObjects(engine::GameObject& root, const std::string& file);
+  /// Reports each text under `root` whose term lacks a translation; false if there was one.
   bool CheckTerms(engine::GameObject& root, const std::string& file);
-  bool CheckTerms(const std::vector<engine::GameObject*>& roots, const std::string& file);
+  /// Reports each attachment of a car (an object with CarsStats) that is not a direct child of the
+  /// car, and each whose fly-in flag equals another saved key of the game; false if there was one.
+  bool CheckCars(engine::GameObject& root, const std::string& file);
   /// The file's JSON as it is written back. Throws LoadError, or std::runtime_error from the writer.
   engine::Json Canonical(const Located& located, const std::string& before);
 

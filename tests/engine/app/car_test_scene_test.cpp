@@ -1,8 +1,11 @@
 // The CarTest track as a player meets it: the on-screen drive button sends the car up the road,
-// the speedometer needle leaves its rest, and trying the car out writes nothing to the player's
-// saved progress.
+// the speedometer needle leaves its rest, the weapon buttons refit the car's weapon mounts and the
+// fire button shoots at the zombies on the road (which a button stands again), and trying the car out writes nothing to the
+// player's saved progress.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/game_object.h"
@@ -12,10 +15,14 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/reflect/content.h"
+#include "engine/reflect/project_settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/combat/rocket_launcher.h"
 #include "game/state/cars_stats.h"
+#include "game/zombies/zombie.h"
 
 TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
   engine::Runtime runtime;
@@ -60,6 +67,94 @@ TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
 
   EXPECT_EQ(store.entries().size(), 1u) << "the track tried the car out on the rig's own levels";
   EXPECT_FALSE(store.HasKey("Car1Turbo"));
+  runtime.RemoveSubsystem(&physics);
+  runtime.RemoveSubsystem(&input);
+}
+
+TEST(CarTestScene, TheWeaponButtonsRefitTheCarAndItShootsTheZombiesOnTheRoad) {
+  engine::Runtime runtime;
+  runtime.time().fixedDeltaTime = 0.02f;
+  engine::InputSystem input;
+  engine::PhysicsWorld physics;
+  engine::EventSystem events;
+  runtime.AddSubsystem(&input);
+  runtime.AddSubsystem(&physics);
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "car-test-weapons";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::PreferenceStore store(dir);
+  store.Load();
+  store.SetInt("Money", 500);
+  engine::Service<engine::PreferenceStore>::Scope installed(store);
+  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
+  contentOwner->RegisterScenes(runtime.scenes());
+  // The project's layers, as the game sets them: a rocket leaving the car passes through the
+  // zombie-activation volume around it.
+  std::array<std::uint32_t, 32> masks{};
+  for (int layer = 0; layer < 32; ++layer) masks[std::size_t(layer)] = contentOwner->project().CollisionMask(layer);
+  physics.SetLayerMasks(masks);
+  std::string error;
+  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("CarTest"), &error)) << error;
+  engine::Canvas::SetScreenSize({1920, 1080});
+  runtime.RunFrames(5, 0.02);
+
+  engine::GameObject* car = engine::GameObject::Find("Car1(Clone)");
+  if (car == nullptr) car = engine::GameObject::Find("Car1");
+  ASSERT_NE(car, nullptr);
+  const game::CarsStats& stats = *car->GetComponent<game::CarsStats>();
+  const engine::Text& rounds = *engine::GameObject::Find("AmmoCount")->GetComponent<engine::Text>();
+  const auto tap = [&](const char* button) {
+    const engine::UiRect rect = engine::GameObject::Find(button)->GetComponent<engine::RectTransform>()->WorldRect();
+    const glm::vec2 at{rect.center().x, 1080.0f - rect.center().y};
+    engine::EventSystem::Get()->PointerDown(1, at);
+    runtime.RunFrames(2, 0.02);
+    engine::EventSystem::Get()->PointerUp(1, at);
+    runtime.RunFrames(2, 0.02);
+  };
+  const auto fitted = [&] {
+    int shown = 0;
+    for (const auto& mount : stats.weaponObj) shown += mount && mount->activeSelf() ? 1 : 0;
+    return shown;
+  };
+  ASSERT_EQ(stats.weaponObj.size(), 3u);
+  EXPECT_EQ(fitted(), 1) << "the roof gun at the rig's level 1";
+
+  tap("NextWeapon");
+  tap("NextLevel");
+  ASSERT_EQ(stats.weaponObj.size(), 3u);
+  for (const auto& mount : stats.weaponObj) {
+    ASSERT_TRUE(mount);
+    EXPECT_EQ(mount->transform().parent(), &car->transform());
+    EXPECT_NE(mount->GetComponentInChildren<game::RocketLauncher>(true), nullptr) << mount->name();
+  }
+  EXPECT_EQ(fitted(), 2);
+  const game::RocketLauncher& launcher = *stats.weaponObj[0]->GetComponentInChildren<game::RocketLauncher>();
+  const int loaded = 3 * launcher.ammoCounts[1];
+  EXPECT_EQ(rounds.text, std::to_string(loaded)) << "every mount's rounds at level 2";
+  EXPECT_EQ(engine::GameObject::Find("WeaponName")->GetComponent<engine::Text>()->term, "Rocket launcher");
+
+  std::vector<game::Zombie*> zombies = engine::GameObject::FindObjectsOfType<game::Zombie>();
+  ASSERT_GE(zombies.size(), 3u);
+  const engine::UiRect fire = engine::GameObject::Find("FireButton")->GetComponent<engine::RectTransform>()->WorldRect();
+  const glm::vec2 at{fire.center().x, 1080.0f - fire.center().y};
+  engine::EventSystem::Get()->PointerDown(2, at);
+  runtime.RunFrames(150, 0.02);
+  engine::EventSystem::Get()->PointerUp(2, at);
+  EXPECT_LT(std::stoi(rounds.text), loaded) << "rockets were launched";
+  int killed = 0;
+  for (const game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>()) killed += zombie->triggered ? 1 : 0;
+  EXPECT_GT(killed, 0);
+  const auto alive = [] {
+    int standing = 0;
+    for (const game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>()) standing += zombie->triggered ? 0 : 1;
+    return standing;
+  };
+  tap("ZombiesBack");
+  EXPECT_EQ(alive(), int(zombies.size())) << "every spot has a zombie standing again";
+  EXPECT_EQ(engine::GameObject::FindObjectsOfType<game::Zombie>().size(), zombies.size()) << "and the dead are gone";
+
+  EXPECT_EQ(store.entries().size(), 1u) << "the weapon levels are the rig's own";
+  EXPECT_FALSE(store.HasKey("Car1Weapons"));
   runtime.RemoveSubsystem(&physics);
   runtime.RemoveSubsystem(&input);
 }

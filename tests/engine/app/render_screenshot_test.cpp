@@ -246,11 +246,8 @@ TEST_F(RenderTest, AnInstanceMaterialIsNamedSoAndRepaintsOnlyItsObject) {
 
 namespace {
 
-// Two stacked cubes, the lower weighted to bone 0 and the upper to bone 1: moving bone 1's skin
-// matrix moves only the upper cube, on the GPU.
-TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
-  ASSERT_TRUE(opened_);
-  Sun({0.3f, -1, 0.5f});
+// Two stacked cubes, the lower weighted to bone 0 and the upper to bone 1.
+engine::MeshData SkinnedBar() {
   engine::MeshData bar;
   for (int part = 0; part < 2; ++part) {
     engine::MeshData cube = Cube();
@@ -262,22 +259,37 @@ TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
       bar.Append(cube, {0, 1.2f, 0});
     }
   }
-  auto mesh = std::make_shared<engine::Mesh>("bar", bar);
+  return bar;
+}
+
+// A skinned figure as the renderer sees one: a mesh, a material, where it stands and two bones.
+struct Figure : engine::SkinnedSource {
+  Figure(const engine::Mesh* m, const engine::Material* paint, const glm::vec3& at = glm::vec3(0.0f),
+         bool shadows = true)
+      : mesh(m), material(paint), model(glm::translate(glm::mat4(1.0f), at)), castShadows(shadows) {
+    RegisterSkinned();
+  }
+  ~Figure() override { UnregisterSkinned(); }
+  Figure(const Figure&) = delete;
+  Figure& operator=(const Figure&) = delete;
+  bool Draw(engine::SkinnedDraw& out) override {
+    out = {mesh, material, model, &skin, castShadows};
+    return true;
+  }
+  const engine::Mesh* mesh;
+  const engine::Material* material;
+  glm::mat4 model;
+  bool castShadows;
+  std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
+};
+
+// Moving bone 1's skin matrix moves only the upper cube, on the GPU.
+TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
+  ASSERT_TRUE(opened_);
+  Sun({0.3f, -1, 0.5f});
+  auto mesh = std::make_shared<engine::Mesh>("bar", SkinnedBar());
   auto paint = Paint("red", {0.9f, 0.1f, 0.1f, 1}, false);
-  struct Bar : engine::SkinnedSource {
-    const engine::Mesh* mesh = nullptr;
-    const engine::Material* material = nullptr;
-    std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
-    bool Draw(engine::SkinnedDraw& out) override {
-      out = {mesh, material, glm::mat4(1.0f), &skin, true};
-      return true;
-    }
-    void On() { RegisterSkinned(); }
-    void Off() { UnregisterSkinned(); }
-  } source;
-  source.mesh = mesh.get();
-  source.material = paint.get();
-  source.On();
+  Figure source(mesh.get(), paint.get());
   camera_->transform().SetPosition({0, 0.6f, -6});
   Frame();
   const float upperLeft = At(0.47f, 0.3f, 0.53f, 0.36f).r;
@@ -287,7 +299,6 @@ TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
   EXPECT_LT(At(0.47f, 0.3f, 0.53f, 0.36f).r, 0.5f);   // moved away
   EXPECT_GT(At(0.47f, 0.55f, 0.53f, 0.62f).r, 0.5f);  // the lower cube stayed
   EXPECT_GT(At(0.62f, 0.3f, 0.72f, 0.36f).r, 0.5f);   // now to the right
-  source.Off();
 }
 
 // A crowd of one kind is one draw however many there are, and each keeps its own pose: the left
@@ -295,46 +306,16 @@ TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
 TEST_F(RenderTest, ACrowdOfOneSkinnedMeshIsOneDrawWithEachFigureInItsOwnPose) {
   ASSERT_TRUE(opened_);
   Sun({0.3f, -1, 0.5f});
-  engine::MeshData bar;
-  for (int part = 0; part < 2; ++part) {
-    engine::MeshData cube = Cube();
-    cube.boneIndices.assign(cube.positions.size(), glm::ivec4(part, 0, 0, 0));
-    cube.boneWeights.assign(cube.positions.size(), glm::vec4(1, 0, 0, 0));
-    if (part == 0) {
-      bar = cube;
-    } else {
-      bar.Append(cube, {0, 1.2f, 0});
-    }
-  }
-  auto mesh = std::make_shared<engine::Mesh>("bar", bar);
+  auto mesh = std::make_shared<engine::Mesh>("bar", SkinnedBar());
   auto paint = Paint("red", {0.9f, 0.1f, 0.1f, 1}, false);
-  struct Figure : engine::SkinnedSource {
-    const engine::Mesh* mesh = nullptr;
-    const engine::Material* material = nullptr;
-    glm::mat4 model{1.0f};
-    std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
-    bool Draw(engine::SkinnedDraw& out) override {
-      out = {mesh, material, model, &skin, true};
-      return true;
-    }
-    void On() { RegisterSkinned(); }
-    void Off() { UnregisterSkinned(); }
-  };
   std::vector<std::unique_ptr<Figure>> crowd;
-  auto add = [&](const glm::vec3& at) {
-    crowd.push_back(std::make_unique<Figure>());
-    Figure& f = *crowd.back();
-    f.mesh = mesh.get();
-    f.material = paint.get();
-    f.model = glm::translate(glm::mat4(1.0f), at);
-    f.On();
-    return &f;
-  };
-  Figure* raised = add({-1.5f, 0, 0});
-  raised->skin[1] = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1.0f, 0));
-  add({1.5f, 0, 0});
+  crowd.push_back(std::make_unique<Figure>(mesh.get(), paint.get(), glm::vec3(-1.5f, 0, 0)));
+  crowd.back()->skin[1] = glm::translate(glm::mat4(1.0f), glm::vec3(0, 1.0f, 0));
+  crowd.push_back(std::make_unique<Figure>(mesh.get(), paint.get(), glm::vec3(1.5f, 0, 0)));
   // The rest stand far behind, small in the frame but in view.
-  for (int i = 0; i < 298; ++i) add({float(i % 30) * 3.0f - 45.0f, -4.0f, 80.0f + float(i / 30) * 3.0f});
+  for (int i = 0; i < 298; ++i)
+    crowd.push_back(std::make_unique<Figure>(mesh.get(), paint.get(),
+                                             glm::vec3(float(i % 30) * 3.0f - 45.0f, -4.0f, 80.0f + float(i / 30) * 3.0f)));
   camera_->transform().SetPosition({0, 0.6f, -6});
   Frame();
   const engine::RenderStats& stats = window_.sceneRenderer().stats();
@@ -346,7 +327,6 @@ TEST_F(RenderTest, ACrowdOfOneSkinnedMeshIsOneDrawWithEachFigureInItsOwnPose) {
   // Right figure: the two cubes touch, nothing up where the left one's top went.
   EXPECT_GT(At(0.6f, 0.4f, 0.65f, 0.47f).r, 0.5f);
   EXPECT_LT(At(0.6f, 0.2f, 0.65f, 0.3f).r, 0.5f);
-  for (auto& f : crowd) f->Off();
 }
 
 // Far away a figure is drawn with its simpler skinned mesh; one whose simpler mesh is not skinned
@@ -361,7 +341,6 @@ TEST_F(RenderTest, FarFiguresUseTheirSimplerSkinnedMeshOnlyWhenItHasTheSameBones
   };
   engine::MeshData detailed = Cube();
   for (int i = 1; i < 10; ++i) detailed.Append(Cube(), {0, 0, 0});  // ten cubes' worth of triangles
-  engine::MeshData simpler = Cube();
   struct Case {
     const char* what;
     int lodBones;
@@ -373,30 +352,14 @@ TEST_F(RenderTest, FarFiguresUseTheirSimplerSkinnedMeshOnlyWhenItHasTheSameBones
                                    {"far", 2, true, 60.0f, 12},
                                    {"far, simpler mesh on other bones", 3, true, 60.0f, 120},
                                    {"far, simpler mesh not skinned", 2, false, 60.0f, 120}};
+  auto paint = Paint("grey", {0.5f, 0.5f, 0.5f, 1});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto mesh = std::make_shared<engine::Mesh>("figure", skinned(detailed, 2));
-    mesh->SetLod(25.0f, std::make_shared<engine::Mesh>("figure (lod)", c.lodSkinned ? skinned(simpler, c.lodBones) : simpler));
-    auto paint = Paint("grey", {0.5f, 0.5f, 0.5f, 1});
-    struct Figure : engine::SkinnedSource {
-      const engine::Mesh* mesh = nullptr;
-      const engine::Material* material = nullptr;
-      glm::mat4 model{1.0f};
-      std::vector<glm::mat4> skin = {glm::mat4(1.0f), glm::mat4(1.0f)};
-      bool Draw(engine::SkinnedDraw& out) override {
-        out = {mesh, material, model, &skin, false};
-        return true;
-      }
-      void On() { RegisterSkinned(); }
-      void Off() { UnregisterSkinned(); }
-    } figure;
-    figure.mesh = mesh.get();
-    figure.material = paint.get();
-    figure.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, c.distance - 6.0f));
-    figure.On();
+    mesh->SetLod(25.0f, std::make_shared<engine::Mesh>("figure (lod)", c.lodSkinned ? skinned(Cube(), c.lodBones) : Cube()));
+    Figure figure(mesh.get(), paint.get(), glm::vec3(0, 0, c.distance - 6.0f), false);
     Frame();
     EXPECT_EQ(window_.sceneRenderer().stats().triangles, c.triangles);
-    figure.Off();
   }
 }
 

@@ -153,3 +153,40 @@ TEST(Lifecycle, EachStepCallsOnlyTheBehavioursThatTakeIt) {
   EXPECT_EQ(poser->lates, 5);
   EXPECT_EQ(copy->GetComponent<Ticker>()->updates, 2 + 3) << "copied with its count, then ticking on";
 }
+
+namespace {
+// Sorts behaviours by the name of their object: "A…" into group 0, "B…" into 1, the rest past
+// the groups a benchmark asked for.
+int sortedCalls = 0;
+std::size_t GroupByName(const engine::Behaviour& b) {
+  ++sortedCalls;
+  return b.name()[0] == 'A' ? 0 : b.name()[0] == 'B' ? 1 : 7;
+}
+}  // namespace
+
+TEST(Lifecycle, ProfiledGroupsSortEachCallAndLeaveTheUngroupedUntimed) {
+  Journal j;  // outlives the runtime, whose teardown still writes to it
+  Runtime runtime;
+  auto* a = AddRecorder(*GameObject::Create("A"), j, "A");
+  auto* c = AddRecorder(*GameObject::Create("C"), j, "C");
+  AddRecorder(*GameObject::Create("B"), j, "B");
+  // A third slot past the two groups stays as it was: the ungrouped are not timed.
+  engine::Lifecycle::GroupTime groups[3];
+  groups[2].calls = -1;
+  sortedCalls = 0;
+  runtime.lifecycle().ProfileByGroup(&GroupByName, groups, 2);
+  runtime.Frame(0.02);  // one physics step: FixedUpdate, Update and LateUpdate of three behaviours
+  EXPECT_EQ(sortedCalls, 9);
+  EXPECT_EQ(groups[0].calls, 3);
+  EXPECT_EQ(groups[1].calls, 3);
+  EXPECT_EQ(groups[2].calls, -1);
+  EXPECT_EQ(groups[2].ms, 0.0);
+  EXPECT_EQ(a->updates, 1);
+  EXPECT_EQ(c->updates, 1) << "an ungrouped behaviour still runs";
+
+  runtime.lifecycle().ProfileByGroup(nullptr, nullptr, 0);
+  runtime.Frame(0.02);
+  EXPECT_EQ(sortedCalls, 9) << "stopped, nothing is sorted any more";
+  EXPECT_EQ(groups[0].calls, 3);
+  EXPECT_EQ(a->updates, 2);
+}

@@ -89,6 +89,10 @@ TEST(CarHealthContent, TheCarMeetsZombiesAndPropsWhileTheVolumeMeetsOnlyZombies)
       {"ActivationVolume", "Default", false}, {"ActivationVolume", "StaticProp", false},
       {"ActivationVolume", "LooseProp", false}, {"ActivationVolume", "SparkSurface", false},
       {"ActivationVolume", "Water", false},  {"ActivationVolume", "Toxic", false},
+      // A zombie walking into a guard rail or a stand tree does not die of it; a prop knocked
+      // loose still kills.
+      {"Zombie", "SparkSurface", false},     {"Zombie", "StaticProp", false},
+      {"Zombie", "LooseProp", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " and " + c.b);

@@ -141,6 +141,8 @@ class WeaponBench {
   void Steps(int n) { zombies_.Steps(n); }
   engine::Runtime& runtime() { return zombies_.runtime(); }
   engine::PhysicsWorld& physics() { return physics_; }
+  /// The game's content folder, whose templates the shipped weapons come from.
+  engine::Content& content() { return *contentOwner_; }
 
  private:
   static inline int count_ = 0;

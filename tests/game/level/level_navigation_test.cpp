@@ -20,22 +20,18 @@
 #include "engine/reflect/template_library.h"
 #include "game/level/autopilot_route.h"
 #include "game/state/static_script.h"
+#include "level_one.h"
 
 namespace {
 
 TEST(LevelNavigation, LevelOneHasAMeshAlongItsRoadAndShouldersThatTheCacheGivesBack) {
-  engine::Runtime runtime;
-  engine::PhysicsWorld physics;
-  runtime.AddSubsystem(&physics);
-  std::unique_ptr<engine::Content> content = *engine::Content::Open(engine::Content::DefaultRoot());
-  game::StaticScript::Reset();
-  game::StaticScript::curCar = &content->templates().Get("Car1");
-  content->RegisterScenes(runtime.scenes());
+  level_test::LevelOne level;
   std::string error;
-  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Level-1"), &error)) << error;
+  ASSERT_TRUE(level.Load(error)) << error;
   const auto* settings = engine::GameObject::FindObjectOfType<engine::NavMeshSettings>();
   ASSERT_NE(settings, nullptr) << "the level brings no bake settings, so the game gives it no mesh";
-  // The zombies' agents (tools/humanoid) fit the mesh it is cut for.
+  // Cut for the common zombies' agents (tools/humanoid); the Boss is broader and only keeps a
+  // wider berth from walls and the others.
   EXPECT_LE(settings->agentRadius, 0.35f);
   EXPECT_LE(settings->agentHeight, 1.8f);
   const auto* route = engine::GameObject::FindObjectOfType<game::AutopilotRoute>();
@@ -90,8 +86,6 @@ TEST(LevelNavigation, LevelOneHasAMeshAlongItsRoadAndShouldersThatTheCacheGivesB
   // The start and the finish are on the mesh: the road's line runs from one to beyond the other.
   EXPECT_EQ(runs.front().front(), line.front());
   EXPECT_EQ(runs.back().back(), line.back());
-  game::StaticScript::Reset();
-  runtime.RemoveSubsystem(&physics);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/reflect/template_library.h"
 #include "game/level/autopilot_route.h"
 #include "game/state/static_script.h"
+#include "level_one.h"
 #include "game/zombies/zombie.h"
 #include "game/zombies/zombie_dot_spawner.h"
 #include "game/zombies/zombie_spawn_dot.h"
@@ -46,15 +47,10 @@ float AlongRoute(const std::vector<glm::vec3>& line, const glm::vec3& p) {
 }
 
 TEST(LevelPopulation, LevelOneHasItsZombiesOnTheMeshAlongTheWholeRoad) {
-  engine::Runtime runtime;
-  engine::PhysicsWorld physics;
-  runtime.AddSubsystem(&physics);
-  std::unique_ptr<engine::Content> content = *engine::Content::Open(engine::Content::DefaultRoot());
-  game::StaticScript::Reset();
-  game::StaticScript::curCar = &content->templates().Get("Car1");
-  content->RegisterScenes(runtime.scenes());
+  level_test::LevelOne level;
   std::string error;
-  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Level-1"), &error)) << error;
+  ASSERT_TRUE(level.Load(error)) << error;
+  engine::Runtime& runtime = level.runtime();
 
   // Nothing of the level itself touches a standing zombie: a prop or the ground inside its
   // capsule would kill it before the car arrives.
@@ -104,8 +100,6 @@ TEST(LevelPopulation, LevelOneHasItsZombiesOnTheMeshAlongTheWholeRoad) {
   EXPECT_LE(along.front(), 40.0f);
   for (std::size_t i = 1; i < along.size(); ++i) EXPECT_LE(along[i] - along[i - 1], 130.0f) << "after " << along[i - 1] << " m";
   EXPECT_GE(along.back(), route->points.size() * 10.0f - 120.0f);
-  game::StaticScript::Reset();
-  runtime.RemoveSubsystem(&physics);
 }
 
 TEST(LevelPopulation, LevelOneSpawnPointsStandOnTheMeshClearOfTheJumpsAndTheCreek) {

@@ -113,7 +113,7 @@ constexpr std::size_t FieldCount() {
   else return sizeof...(Fields);
 }
 
-static_assert(FieldCount<StaticScript::State>() == 16,
+static_assert(FieldCount<StaticScript::State>() == 17,
               "a shared field was added or removed: set it away from its initial value in the test below");
 
 using SharedStateTest = StateTest;
@@ -124,6 +124,8 @@ TEST_F(SharedStateTest, ResetPutsEverySharedFieldBackToItsInitialValue) {
   StaticScript::curCar = car;
   StaticScript::curCarForLevel = car;
   StaticScript::killedZombies = 7;
+  StaticScript::combatTally.shotsFired = 4;
+  StaticScript::combatTally.CountKill(CombatTally::Cause::Explosion);
   StaticScript::curLevelName = "Level-3E";
   StaticScript::extraLevelCarName = "Car2";
   StaticScript::extraLevel = true;
@@ -143,6 +145,8 @@ TEST_F(SharedStateTest, ResetPutsEverySharedFieldBackToItsInitialValue) {
   EXPECT_FALSE(StaticScript::curCar);
   EXPECT_FALSE(StaticScript::curCarForLevel);
   EXPECT_EQ(StaticScript::killedZombies, 0);
+  EXPECT_EQ(StaticScript::combatTally.shotsFired, 0);
+  EXPECT_EQ(StaticScript::combatTally.kills(CombatTally::Cause::Explosion), 0);
   EXPECT_EQ(StaticScript::curLevelName, "");
   EXPECT_EQ(StaticScript::extraLevelCarName, "");
   EXPECT_FALSE(StaticScript::extraLevel);
