@@ -243,7 +243,12 @@ struct PhysicsWorld::Impl {
       rigid.setLinearVelocity(velocity);
       rigid.setAngularVelocity(angular);
     }
-    rigid.setActivationState(DISABLE_DEACTIVATION);
+    if (!b.kinematic && body.sleepThreshold > 0.0f) {
+      rigid.setSleepingThresholds(body.sleepThreshold, body.sleepThreshold);
+      rigid.setActivationState(ACTIVE_TAG);
+    } else {
+      rigid.setActivationState(DISABLE_DEACTIVATION);
+    }
     rigid.setLinearFactor(ToBt(glm::vec3(1.0f) - glm::clamp(body.freezePosition, 0.0f, 1.0f)));
     rigid.setAngularFactor(ToBt(glm::vec3(1.0f) - glm::clamp(body.freezeRotation, 0.0f, 1.0f)));
     if (!body.useGravity) rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -319,6 +324,7 @@ struct PhysicsWorld::Impl {
           b->motion->setWorldTransform(pose);
         } else {
           // Game code moved a dynamic body: it is put there, as a teleport.
+          rigid.activate(true);
           rigid.setWorldTransform(pose);
           rigid.setInterpolationWorldTransform(pose);
           b->motion->setWorldTransform(pose);
@@ -341,6 +347,7 @@ struct PhysicsWorld::Impl {
     Rigidbody& body = *b.body;
     btRigidBody& rigid = *b.rigid;
     if (!b.kinematic) {
+      if (body.pending()) rigid.activate(true);
       if (body.velocitySet_) rigid.setLinearVelocity(ToBt(body.velocity_));
       if (body.angularVelocitySet_) rigid.setAngularVelocity(ToBt(body.angularVelocity_));
       rigid.setLinearVelocity(rigid.getLinearVelocity() +

@@ -18,6 +18,7 @@ VORNHAUL_COMPONENT(Rigidbody, Behaviour) {
   VORNHAUL_FIELD(automaticCenterOfMass);
   VORNHAUL_FIELD(freezePosition);
   VORNHAUL_FIELD(freezeRotation);
+  VORNHAUL_FIELD_IN(sleepThreshold, 0.0, 100.0);
 }
 
 namespace {

@@ -27,6 +27,10 @@ class Rigidbody : public Behaviour {
   /// Axes the body may not move or turn along: x, y, z as 1 to lock.
   glm::vec3 freezePosition{0.0f};
   glm::vec3 freezeRotation{0.0f};
+  /// Below this speed (m/s, and rad/s turning) a body left alone for a while sleeps until something
+  /// reaches it or a force is put on it: the dead of a horde stop costing once they lie still. 0
+  /// keeps it awake for ever, as a car must be.
+  float sleepThreshold = 0.0f;
 
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& v);
@@ -62,6 +66,13 @@ class Rigidbody : public Behaviour {
   friend class PhysicsWorld;
   void Apply(const glm::vec3& linear, const glm::vec3& angular, ForceMode mode);
   void ClearPending();
+  /// Something will push or move it at the next step.
+  bool pending() const {
+    return velocitySet_ || angularVelocitySet_ || force_ != glm::vec3(0.0f) || torque_ != glm::vec3(0.0f) ||
+           impulse_ != glm::vec3(0.0f) || angularImpulse_ != glm::vec3(0.0f) || acceleration_ != glm::vec3(0.0f) ||
+           angularAcceleration_ != glm::vec3(0.0f) || velocityChange_ != glm::vec3(0.0f) ||
+           angularVelocityChange_ != glm::vec3(0.0f);
+  }
   // What the world applies at the next step, by mode, and what the last step left.
   glm::vec3 force_{0.0f};
   glm::vec3 torque_{0.0f};

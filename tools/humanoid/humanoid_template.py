@@ -148,7 +148,8 @@ def limb(fig, name, shape, mass, joint):
     # Heavier with its size, but short of its volume: a body several times the car's limb weight
     # would stop the car dead on its own, and the braking is the zombie's strength's to give.
     mass = r(mass * fig.bulk * stretch * fig.k / K) if fig is not HUMANOID else mass
-    components = [{"type": "Rigidbody", "fields": {"mass": mass, "drag": 0.05, "angularDrag": 0.6}}]
+    # A body at rest sleeps until something reaches it: a horde's dead stop costing once they lie still.
+    components = [{"type": "Rigidbody", "fields": {"mass": mass, "drag": 0.05, "angularDrag": 0.6, "sleepThreshold": 0.4}}]
     if "box" in shape:
         bx, by, bz = shape["box"]
         components.append({"type": "BoxCollider", "fields": {"size": fig.scaled((bx * fig.bulk, by, bz * fig.bulk)),
