@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "engine/core/subsystem.h"
 #include "engine/core/transform.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/content.h"
 #include "game/level/autopilot_route.h"
@@ -56,8 +59,11 @@ struct Series {
 struct Stretch {
   Series physicsStep, crowd, gameCode, frame;
   int peakAwake = 0;
-  // Bodies in the world, the ragdolls of the dead among them, sampled twice a second.
-  std::size_t peakBodies = 0;
+  // Moving bodies in the world (the ragdolls' limbs among them), those Bullet still simulates and
+  // the pairs in contact, sampled twice a second.
+  int peakBodies = 0, peakAwakeBodies = 0, peakContacts = 0;
+  // Wall and game time spent in the stretch's frames.
+  double wallMs = 0.0, gameSeconds = 0.0;
 };
 
 // The navigation system taken out of the runtime's list and driven from here, so that its update,
@@ -87,8 +93,12 @@ class TimedNavigation final : public engine::Subsystem {
 class Recorder final : public engine::Subsystem {
  public:
   explicit Recorder(const TimedNavigation& nav) : nav_(nav) {}
-  void AfterLateUpdate(float) override {
+  void AfterLateUpdate(float dt) override {
     const engine::FrameProfile& profile = engine::Runtime::Get()->lastFrameProfile();
+    // Every frame of the process, the results screen's among them: how fast the game plays, apart
+    // from the level's load and the navigation mesh's first bake.
+    played.wallMs += profile.frameMs;
+    played.gameSeconds += dt;
     const game::GameManager* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
     const engine::GameObject* car = game::StaticScript::curCarForLevel.get();
     if (manager == nullptr || car == nullptr || manager->finish) return;
@@ -107,11 +117,23 @@ class Recorder final : public engine::Subsystem {
       s->crowd.Add(nav_.lastMs);
       s->gameCode.Add(profile.gameCodeMs);
       s->frame.Add(profile.frameMs);
+      s->wallMs += profile.frameMs;
+      s->gameSeconds += dt;
       s->peakAwake = std::max(s->peakAwake, game::Zombie::awakeCount());
-      if (sample) s->peakBodies = std::max(s->peakBodies, engine::GameObject::FindObjectsOfType<engine::Rigidbody>().size());
+      if (sample) {
+        const engine::PhysicsCensus census = engine::PhysicsWorld::Get()->Census();
+        s->peakBodies = std::max(s->peakBodies, census.dynamicBodies);
+        s->peakAwakeBodies = std::max(s->peakAwakeBodies, census.awakeBodies);
+        s->peakContacts = std::max(s->peakContacts, census.touchingManifolds);
+        if (s == &whole && std::getenv("HORDE_TRACE"))
+          std::fprintf(stderr, "%6.0f m  step %.2f ms  dyn %d awake %d kin %d obj %d pairs %d touch %d joints %d\n", along,
+                       profile.physicsSteps > 0 ? profile.physicsMs / profile.physicsSteps : 0.0, census.dynamicBodies,
+                       census.awakeBodies, census.kinematicBodies, census.objects, census.pairs, census.touchingManifolds,
+                       census.constraints);
+      }
     }
   }
-  Stretch whole, start, horde;
+  Stretch whole, start, horde, played;
   int levelFrames = 0;
   float furthest = 0.0f;
 
@@ -143,7 +165,11 @@ void Report(benchmark::State& state, const char* name, Stretch& s) {
   state.counters[prefix + "frame_ms_median"] = s.frame.Median();
   state.counters[prefix + "frame_ms_max"] = s.frame.Max();
   state.counters[prefix + "peak_awake"] = s.peakAwake;
-  state.counters[prefix + "peak_bodies"] = double(s.peakBodies);
+  state.counters[prefix + "peak_bodies"] = s.peakBodies;
+  state.counters[prefix + "peak_awake_bodies"] = s.peakAwakeBodies;
+  state.counters[prefix + "peak_contacts"] = s.peakContacts;
+  state.counters[prefix + "wall_s"] = s.wallMs / 1000.0;
+  state.counters[prefix + "game_s"] = s.gameSeconds;
 }
 
 void BM_LevelOneHordeRun(benchmark::State& state) {
@@ -156,6 +182,7 @@ void BM_LevelOneHordeRun(benchmark::State& state) {
     options.seed = 7;
     options.dataDir = data.string();
     options.logLevel = engine::LogLevel::Error;
+    if (const char* limit = std::getenv("HORDE_AWAKE")) options.settings["awakeRagdolls"] = limit;
     std::unique_ptr<sdk::LocalServices> services;
     std::unique_ptr<TimedNavigation> nav;
     std::unique_ptr<Recorder> recorder;
@@ -215,7 +242,9 @@ void BM_LevelOneHordeRun(benchmark::State& state) {
     Report(state, "start", recorder->start);
     Report(state, "horde", recorder->horde);
     state.counters["spawned"] = double(game::ZombieSpawnDot::spawnedCount() - spawnedBefore);
+    // The whole process, load and bake included, and the frames alone.
     state.counters["game_s_per_wall_s"] = kRunSeconds / wall;
+    state.counters["play_game_s_per_wall_s"] = recorder->played.gameSeconds / (recorder->played.wallMs / 1000.0);
   }
   std::filesystem::remove_all(data);
 }

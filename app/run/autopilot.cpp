@@ -17,6 +17,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/combat/kill_count.h"
+#include "game/combat/weapon.h"
 #include "game/level/autopilot_route.h"
 #include "game/level/fire_sight.h"
 #include "game/level/game_manager.h"
@@ -151,10 +152,13 @@ void Autopilot::Aim(engine::GameObject& car) {
   if (++framesSinceZombieSearch_ >= kZombieSearchFrames) {
     framesSinceZombieSearch_ = 0;
     zombies_.clear();
-    for (game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>())
+    // Only the awake ones: the rest stand beyond the car's activation volume, out of any gun's reach.
+    for (game::Zombie* zombie : game::Zombie::awakeZombies())
       if (game::KillCount::Standing(*zombie)) zombies_.emplace_back(zombie);
+    weapons_.clear();
+    for (game::Weapon* weapon : car.GetComponentsInChildren<game::Weapon>(true)) weapons_.emplace_back(weapon);
   }
-  Hold("e", game::FireSight::ZombieInReach(car, zombies_));
+  Hold("e", game::FireSight::ZombieInReach(weapons_, zombies_));
 }
 
 void Autopilot::Drive(engine::GameObject& car) {

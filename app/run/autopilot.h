@@ -22,6 +22,7 @@ class RectTransform;
 namespace game {
 class AutopilotRoute;
 class GameManager;
+class Weapon;
 class Zombie;
 }  // namespace game
 
@@ -63,6 +64,8 @@ class Autopilot final : public engine::Subsystem {
   int framesSinceSearch_ = 1000;
   // The standing zombies of the level, found again every so often.
   std::vector<engine::Ref<game::Zombie>> zombies_;
+  // The car's weapons, hidden ones too (an upgrade shows them), found with the zombies.
+  std::vector<engine::Ref<game::Weapon>> weapons_;
   int framesSinceZombieSearch_ = 1000;
 };
 

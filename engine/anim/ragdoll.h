@@ -3,7 +3,11 @@
 // that object puts every limb where its bone is at that moment, so the fall starts from the pose
 // the figure was in, and from then on the bones follow the limbs after each physics step (bones
 // without a limb, such as hands and feet, ride along with their parents). Limbs are listed
-// parents first, since a bone is placed after the bone it hangs from.
+// parents first, since a bone is placed after the bone it hangs from. A body whose every limb has
+// stayed nearly still for `restTime` is put to sleep whole: limbs on a slope or a twitching head
+// would otherwise keep a pile of the dead simulated until they are removed. And when more bodies
+// fall than the awake limit allows (a car ploughing through a horde), each newcomer puts the
+// stillest of the others that lie on the ground to sleep; one in flight is never stopped.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -19,6 +23,11 @@ namespace engine {
 class Ragdoll : public Behaviour {
  public:
   std::vector<RagdollLimb> limbs;
+  /// Still means every limb slower than restSpeed (m/s) and turning slower than restSpin (rad/s);
+  /// a restTime of 0 leaves the sleeping to each limb's own threshold.
+  float restSpeed = 0.3f;
+  float restSpin = 3.0f;
+  float restTime = 0.5f;
 
   /// Gives every limb the same velocity: a figure that was running keeps going as it falls.
   void SetVelocity(const glm::vec3& velocity);
@@ -29,6 +38,11 @@ class Ragdoll : public Behaviour {
   void FollowLimbs();
   /// Puts the limbs where the bones are now.
   void MatchBones();
+  /// Every limb with a body is asleep.
+  bool IsSleeping() const;
+  /// How many ragdolls may move at once (0: any number), for every world of the process.
+  static void SetAwakeLimit(int limit) { awakeLimit_ = limit; }
+  static int awakeLimit() { return awakeLimit_; }
 
  protected:
   void OnEnable() override;
@@ -36,7 +50,19 @@ class Ragdoll : public Behaviour {
 
  private:
   Routine Follow();
+  bool Still() const;
+  /// The fastest limb's speed.
+  float Speed() const;
+  /// Ground lies just below the first limb (the hips).
+  bool OnGround() const;
+  void Sleep();
+  /// Puts the stillest of the other moving ragdolls to sleep until no more than the limit move.
+  void KeepAwakeLimit();
   RoutineHandle follow_;
+  // Enabled ragdolls in the order they fell, so the choice of who sleeps never depends on where
+  // they sit in memory.
+  static std::vector<Ragdoll*> enabled_;
+  static int awakeLimit_;
 };
 
 }  // namespace engine

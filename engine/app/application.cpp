@@ -1,5 +1,7 @@
 #include "engine/app/application.h"
 
+#include "engine/anim/ragdoll.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ragdoll.h"
 #include "engine/app/preference_autosave.h"
 #include "engine/app/window.h"
 #include "engine/core/data_directory.h"
@@ -172,6 +175,8 @@ bool Application::Start(int& exitCode) {
   // Headless runs open no sound device; elsewhere a machine without one mixes silently.
   audio_ = std::make_unique<AudioDevice>(options_.headless ? AudioOutput::None : AudioOutput::Speakers);
   physics_ = std::make_unique<PhysicsWorld>();
+  // However many fall at once, only so many of the dead are simulated; the rest lie asleep.
+  Ragdoll::SetAwakeLimit(int(content_->project().GetNumber("awakeRagdolls").value_or(0.0)));
   std::array<std::uint32_t, 32> masks{};
   for (int layer = 0; layer < 32; ++layer) masks[std::size_t(layer)] = content_->project().CollisionMask(layer);
   physics_->SetLayerMasks(masks);

@@ -17,6 +17,7 @@ std::uint64_t NextSerial() {
 VORNHAUL_COMPONENT(Collider, Behaviour) {
   VORNHAUL_FIELD(isTrigger);
   VORNHAUL_FIELD(center);
+  VORNHAUL_FIELD(excludeLayers);
 }
 
 Collider::Collider() : serial_(NextSerial()) {}

@@ -23,6 +23,11 @@ class Collider : public Behaviour {
   bool isTrigger = false;
   /// The shape's centre in the object's local space.
   glm::vec3 center{0.0f};
+  /// Layers (bit b for layer b) this collider never meets, whatever the layer matrix says: a car's
+  /// sensor for zombies need not test the limbs of the dead piled on its bonnet. Honoured where the
+  /// collider is an object of its own in the world, a trigger or a collider without a body; the
+  /// solid colliders of a body meet what their body meets.
+  int excludeLayers = 0;
 
   /// The body this collider belongs to at the moment, or null for a static collider.
   Rigidbody* attachedRigidbody() const;

@@ -39,6 +39,7 @@ struct ColliderEntry {
   BodyEntry* body = nullptr;
   int childIndex = -1;
   int layer = 0;
+  std::uint32_t exclude = 0;  // the collider's excludeLayers as last built in
   bool trigger = false;
   bool dirty = true;
   std::uint64_t poseVersion = ~0ull;
@@ -59,6 +60,8 @@ struct BodyEntry {
   bool kinematic = false;
   bool dirty = true;
   bool inWorld = false;
+  /// Its pose was written back after it fell asleep: until it wakes, nothing moves it.
+  bool asleepWritten = false;
   std::uint64_t poseVersion = ~0ull;
 };
 

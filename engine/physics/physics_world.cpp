@@ -3,6 +3,10 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
@@ -33,7 +37,12 @@ struct PairFilter final : btOverlapFilterCallback {
     const int hostB = b->getUserIndex3();
     if (hostA < 0 && hostB < 0) return false;
     if (hostA == hostB) return false;
-    return ((*masks)[std::size_t(a->getUserIndex())] >> b->getUserIndex() & 1u) != 0;
+    if (((*masks)[std::size_t(a->getUserIndex())] >> b->getUserIndex() & 1u) == 0) return false;
+    return !Excludes(a, b->getUserIndex()) && !Excludes(b, a->getUserIndex());
+  }
+  static bool Excludes(const btCollisionObject* object, int layer) {
+    if ((object->getUserIndex2() & kColliderObject) == 0) return false;
+    return (static_cast<const ColliderEntry*>(object->getUserPointer())->exclude >> layer & 1u) != 0;
   }
 };
 
@@ -143,7 +152,8 @@ struct PhysicsWorld::Impl {
   void DetectChanges() {
     for (auto& c : colliders) {
       const int layer = c->collider->gameObject().layer();
-      if (layer != c->layer || c->collider->isTrigger != c->trigger) {
+      if (layer != c->layer || c->collider->isTrigger != c->trigger ||
+          std::uint32_t(c->collider->excludeLayers) != c->exclude) {
         if (c->collider->isTrigger != c->trigger) hostsDirty = true;
         c->dirty = true;
         if (c->body != nullptr) c->body->dirty = true;
@@ -217,6 +227,7 @@ struct PhysicsWorld::Impl {
     for (ColliderEntry* c : b.solids) {
       if (!c->shape) c->childIndex = -1;
       c->layer = c->collider->gameObject().layer();
+      c->exclude = std::uint32_t(c->collider->excludeLayers);
       c->trigger = false;
       c->dirty = false;
     }
@@ -228,7 +239,14 @@ struct PhysicsWorld::Impl {
     if (mass > 0.0f && b.compound->getNumChildShapes() == 0) inertia = btVector3(mass, mass, mass) * 0.1f;
     const btTransform pose = ToBt(bodyPosition + bodyRotation * b.centerOfMass, bodyRotation);
     b.motion = std::make_unique<btDefaultMotionState>(pose);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, b.motion.get(), b.compound.get(), inertia);
+    // A body of one shape centred on its centre of mass (a limb, a barrel, a piece of debris) takes
+    // that shape itself: Bullet then meets it without walking a compound for every pair, which is
+    // most of the cost of a pile of the dead. Its inertia stays the compound's, so it moves alike.
+    btCollisionShape* shape = b.compound.get();
+    if (children.size() == 1 && glm::length(children[0].position - b.centerOfMass) < 1e-5f &&
+        std::abs(std::abs(children[0].rotation.w) - 1.0f) < 1e-6f)
+      shape = children[0].entry->shape.get();
+    btRigidBody::btRigidBodyConstructionInfo info(mass, b.motion.get(), shape, inertia);
     info.m_linearDamping = 1.0f - std::exp(-std::max(0.0f, body.drag));
     info.m_angularDamping = 1.0f - std::exp(-std::max(0.0f, body.angularDrag));
     b.rigid = std::make_unique<btRigidBody>(info);
@@ -267,6 +285,7 @@ struct PhysicsWorld::Impl {
     Collider& collider = *c.collider;
     c.layer = collider.gameObject().layer();
     c.trigger = collider.isTrigger;
+    c.exclude = std::uint32_t(collider.excludeLayers);
     c.dirty = false;
     if (c.body != nullptr && !c.trigger) return;  // lives in the body's compound
     const Transform& t = collider.transform();
@@ -368,6 +387,11 @@ struct PhysicsWorld::Impl {
       btRigidBody& rigid = *b->rigid;
       body.centreWorld_ = ToGlm(rigid.getCenterOfMassPosition());
       if (b->kinematic) continue;
+      // A sleeping body stays where its last step left it: its objects keep their transforms, so
+      // what follows them (bones, renderers) has nothing to redo.
+      const bool asleep = !rigid.isActive();
+      if (asleep && b->asleepWritten) continue;
+      b->asleepWritten = asleep;
       const btTransform& pose = rigid.getWorldTransform();
       const glm::quat rotation = ToGlm(pose.getRotation());
       Transform& t = body.transform();
@@ -515,6 +539,45 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 }
 
 std::size_t PhysicsWorld::objectCount() const { return std::size_t(impl_->world.getNumCollisionObjects()); }
+
+PhysicsCensus PhysicsWorld::Census() const {
+  PhysicsCensus census;
+  const Impl& s = *impl_;
+  for (const auto& b : s.bodies) {
+    if (!b->rigid || !b->inWorld) continue;
+    if (b->kinematic) {
+      ++census.kinematicBodies;
+      continue;
+    }
+    ++census.dynamicBodies;
+    if (b->rigid->isActive()) ++census.awakeBodies;
+    if (std::getenv("HORDE_TRACE2") && b->rigid->isActive() && b->body->sleepThreshold > 0)
+      std::fprintf(stderr, "  %s lin %.2f ang %.2f dt %.2f state %d thr %.2f\n", b->body->gameObject().name().c_str(), b->rigid->getLinearVelocity().length(), b->rigid->getAngularVelocity().length(), b->rigid->getDeactivationTime(), b->rigid->getActivationState(), b->rigid->getLinearSleepingThreshold());
+  }
+  census.objects = s.world.getNumCollisionObjects();
+  census.pairs = s.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+  for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
+    if (s.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0) ++census.touchingManifolds;
+  census.constraints = s.world.getNumConstraints();
+  if (std::getenv("HORDE_TRACE3")) {
+    std::map<std::string, int> kinds;
+    for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i) {
+      auto* m = s.dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      auto name = [](const btCollisionObject* o) {
+        std::string n = o->getCollisionShape()->getName();
+        n += "/L" + std::to_string(o->getUserIndex());
+        n += o->isActive() ? "+" : "-";
+        return n;
+      };
+      std::string a = name(m->getBody0()), b = name(m->getBody1());
+      if (a > b) std::swap(a, b);
+      ++kinds[a + " | " + b];
+    }
+    for (auto& [k, n] : kinds) std::fprintf(stderr, "   %5d %s\n", n, k.c_str());
+  }
+  return census;
+}
 
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.entry_ != nullptr) return;

@@ -38,6 +38,17 @@ struct PhysicsQueryFilter {
   const Rigidbody* ignoreBody = nullptr;
 };
 
+/// What the world holds and how much of it is working, for benchmarks and the debug overlay.
+struct PhysicsCensus {
+  int dynamicBodies = 0;
+  int awakeBodies = 0;       // dynamic bodies Bullet simulates this step
+  int kinematicBodies = 0;
+  int objects = 0;           // every Bullet object: bodies, static colliders, triggers
+  int pairs = 0;             // broadphase pairs that passed the layer filter
+  int touchingManifolds = 0; // narrowphase pairs with at least one contact
+  int constraints = 0;
+};
+
 class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
  public:
   static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -72,6 +83,7 @@ class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
 
   /// How many Bullet objects the world holds (bodies, static colliders, triggers), for tests.
   std::size_t objectCount() const;
+  PhysicsCensus Census() const;
   /// Wall time of the last step, for the debug overlay (never used by the simulation).
   float lastStepMilliseconds() const { return lastStepMs_; }
 

@@ -139,4 +139,17 @@ void Rigidbody::WakeUp() {
   if (PhysicsWorld* world = PhysicsWorld::Get()) world->WakeUp(*this);
 }
 
+void Rigidbody::Sleep() {
+  btRigidBody* rigid = Built(entry_);
+  if (rigid == nullptr || isKinematic || sleepThreshold <= 0.0f || pending()) return;
+  rigid->setLinearVelocity(btVector3(0, 0, 0));
+  rigid->setAngularVelocity(btVector3(0, 0, 0));
+  rigid->setActivationState(ISLAND_SLEEPING);
+}
+
+bool Rigidbody::IsSleeping() const {
+  const btRigidBody* rigid = Built(entry_);
+  return rigid != nullptr && !isKinematic && !rigid->isActive();
+}
+
 }  // namespace engine

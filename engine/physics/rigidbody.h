@@ -55,6 +55,11 @@ class Rigidbody : public Behaviour {
   void MovePosition(const glm::vec3& position);
   void MoveRotation(const glm::quat& rotation);
   void WakeUp();
+  /// Puts a body that may sleep (sleepThreshold above 0) to sleep now, still, until something
+  /// reaches it or a force is put on it; a body kept awake for ever is left as it is.
+  void Sleep();
+  /// Asleep in the world, not simulated until something reaches it.
+  bool IsSleeping() const;
   /// The mass the body was built with after the last step (what AddForce divides by).
   float effectiveMass() const { return isKinematic ? 0.0f : mass; }
 

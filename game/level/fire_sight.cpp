@@ -20,50 +20,80 @@ namespace {
 // A zombie is a body, not a point: its capsule reaches this far beyond its middle.
 constexpr float kBodyRadius = 0.4f;
 
-bool InSphere(const glm::vec3& centre, float radius, const glm::vec3& point) {
-  return glm::distance(centre, point) <= radius + kBodyRadius;
-}
+// Where one weapon reaches this frame, worked out once and then held against every zombie.
+struct Reach {
+  enum Kind { kNone, kSphere, kSpray, kLine } kind = kNone;
+  glm::vec3 centre{0.0f};
+  glm::vec3 extent{0.0f};  // the spray's half-extents, the line's direction
+  float radius = 0.0f;
 
-// The sprays search a world-aligned box whose half-extents are the collider's whole size.
-bool InSpray(const engine::GameObject* centre, const engine::BoxCollider* box, const Weapon& weapon, const glm::vec3& point) {
-  if (box == nullptr) return false;
-  const glm::vec3 at = centre != nullptr ? centre->transform().position() : weapon.transform().position();
-  const glm::vec3 gap = glm::abs(point - at) - glm::abs(box->size);
-  return gap.x <= kBodyRadius && gap.y <= kBodyRadius && gap.z <= kBodyRadius;
-}
+  static Reach Of(const Weapon& weapon) {
+    Reach r;
+    const engine::Transform& t = weapon.transform();
+    auto spray = [&](const engine::GameObject* centre, const engine::BoxCollider* box) {
+      if (box == nullptr) return;
+      r.kind = kSpray;
+      // The sprays search a world-aligned box whose half-extents are the collider's whole size.
+      r.centre = centre != nullptr ? centre->transform().position() : t.position();
+      r.extent = glm::abs(box->size);
+    };
+    if (const auto* gun = dynamic_cast<const MachineGun*>(&weapon)) {
+      r = {kSphere, t.position() + t.forward() * gun->distance, {}, gun->radius};
+    } else if (const auto* launcher = dynamic_cast<const RocketLauncher*>(&weapon)) {
+      const engine::Transform* mount = t.parent();
+      const glm::vec3 from = mount != nullptr ? mount->position() : t.position();
+      r = {kSphere, from + t.forward() * launcher->distance, {}, launcher->radius};
+    } else if (const auto* flame = dynamic_cast<const FireGun*>(&weapon)) {
+      spray(flame->collidePos.get(), flame->boxCollider.get());
+    } else if (const auto* freeze = dynamic_cast<const FreezeGun*>(&weapon)) {
+      spray(freeze->collidePos.get(), freeze->boxCollider.get());
+    } else if (dynamic_cast<const ElectroGun*>(&weapon) != nullptr) {
+      r = {kLine, t.position(), t.forward(), 0.0f};
+    }
+    return r;
+  }
+
+  bool Contains(const glm::vec3& point) const {
+    switch (kind) {
+      case kSphere: return glm::distance(centre, point) <= radius + kBodyRadius;
+      case kSpray: {
+        const glm::vec3 gap = glm::abs(point - centre) - extent;
+        return gap.x <= kBodyRadius && gap.y <= kBodyRadius && gap.z <= kBodyRadius;
+      }
+      case kLine: {
+        const glm::vec3 to = point - centre;
+        const float along = glm::dot(to, extent);
+        return along > 0.0f && along <= FireSight::kElectroReach &&
+               glm::length(to - extent * along) <= FireSight::kElectroWidth;
+      }
+      case kNone: break;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
-bool FireSight::InReach(const Weapon& weapon, const glm::vec3& point) {
-  const engine::Transform& t = weapon.transform();
-  if (const auto* gun = dynamic_cast<const MachineGun*>(&weapon))
-    return InSphere(t.position() + t.forward() * gun->distance, gun->radius, point);
-  if (const auto* launcher = dynamic_cast<const RocketLauncher*>(&weapon)) {
-    const engine::Transform* mount = t.parent();
-    const glm::vec3 from = mount != nullptr ? mount->position() : t.position();
-    return InSphere(from + t.forward() * launcher->distance, launcher->radius, point);
-  }
-  if (const auto* flame = dynamic_cast<const FireGun*>(&weapon))
-    return InSpray(flame->collidePos.get(), flame->boxCollider.get(), weapon, point);
-  if (const auto* spray = dynamic_cast<const FreezeGun*>(&weapon))
-    return InSpray(spray->collidePos.get(), spray->boxCollider.get(), weapon, point);
-  if (dynamic_cast<const ElectroGun*>(&weapon) != nullptr) {
-    const glm::vec3 to = point - t.position();
-    const float along = glm::dot(to, t.forward());
-    return along > 0.0f && along <= kElectroReach && glm::length(to - t.forward() * along) <= kElectroWidth;
-  }
-  return false;
-}
+bool FireSight::InReach(const Weapon& weapon, const glm::vec3& point) { return Reach::Of(weapon).Contains(point); }
 
 bool FireSight::ZombieInReach(const engine::GameObject& car, const std::vector<engine::Ref<Zombie>>& zombies) {
-  const std::vector<Weapon*> weapons = car.GetComponentsInChildren<Weapon>(false);
-  if (weapons.empty()) return false;
-  for (const engine::Ref<Zombie>& ref : zombies) {
-    const Zombie* zombie = ref.get();
-    if (zombie == nullptr || !KillCount::Standing(*zombie)) continue;
-    const glm::vec3 point = Aim(zombie->transform().position());
-    for (const Weapon* weapon : weapons)
-      if (weapon->isActiveAndEnabled() && InReach(*weapon, point)) return true;
+  std::vector<engine::Ref<Weapon>> weapons;
+  for (Weapon* weapon : car.GetComponentsInChildren<Weapon>(false)) weapons.emplace_back(weapon);
+  return ZombieInReach(weapons, zombies);
+}
+
+bool FireSight::ZombieInReach(const std::vector<engine::Ref<Weapon>>& weapons,
+                              const std::vector<engine::Ref<Zombie>>& zombies) {
+  for (const engine::Ref<Weapon>& ref : weapons) {
+    const Weapon* weapon = ref.get();
+    if (weapon == nullptr || !weapon->isActiveAndEnabled()) continue;
+    const Reach reach = Reach::Of(*weapon);
+    if (reach.kind == Reach::kNone) continue;
+    for (const engine::Ref<Zombie>& z : zombies) {
+      const Zombie* zombie = z.get();
+      if (zombie != nullptr && KillCount::Standing(*zombie) && reach.Contains(Aim(zombie->transform().position())))
+        return true;
+    }
   }
   return false;
 }

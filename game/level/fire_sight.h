@@ -28,6 +28,9 @@ class FireSight {
   /// Whether a zombie that still stands (neither dead nor frozen) is within the reach of a weapon
   /// fitted to `car` (shown: active in the hierarchy).
   static bool ZombieInReach(const engine::GameObject& car, const std::vector<engine::Ref<Zombie>>& zombies);
+  /// The same against weapons found earlier (a caller asking every frame keeps the car's list).
+  static bool ZombieInReach(const std::vector<engine::Ref<Weapon>>& weapons,
+                            const std::vector<engine::Ref<Zombie>>& zombies);
   /// Whether `point` lies within `weapon`'s reach.
   static bool InReach(const Weapon& weapon, const glm::vec3& point);
   /// Where a weapon aims at a zombie standing at `feet`: its middle.

@@ -123,7 +123,8 @@ void Zombie::OnDestroy() { MarkAwake(false); }
 void Zombie::MarkAwake(bool awake) {
   if (awake == awake_) return;
   awake_ = awake;
-  awakeCount_ += awake ? 1 : -1;
+  if (awake) awakeList_.push_back(this);
+  else std::erase(awakeList_, this);
 }
 
 void Zombie::OnTriggerEnter(engine::Collider& other) {

@@ -78,7 +78,9 @@ class Zombie : public engine::Behaviour {
   bool awake() const { return awake_; }
   /// How many zombies are awake right now, across the level; kept on each waking and sleeping so
   /// that nobody counts a crowd by walking it every frame.
-  static int awakeCount() { return awakeCount_; }
+  static int awakeCount() { return int(awakeList_.size()); }
+  /// The awake zombies, in the order they woke.
+  static const std::vector<Zombie*>& awakeZombies() { return awakeList_; }
 
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
@@ -96,7 +98,7 @@ class Zombie : public engine::Behaviour {
   void MarkAwake(bool awake);
 
   bool awake_ = false;
-  static inline int awakeCount_ = 0;
+  static inline std::vector<Zombie*> awakeList_;
 };
 
 VORNHAUL_ENUM(Zombie::ZombieType, Runer, Toxic, Boss, Simple, Jumper)

@@ -374,9 +374,10 @@ def build_car(car):
         {"type": "Rigidbody", "fields": {"mass": car["mass"], "drag": 0.02, "angularDrag": 0.25,
                                          "automaticCenterOfMass": False, "centerOfMass": car["stats"]["centerOfMass"]}},
         *[{"type": "BoxCollider", "fields": c} for c in car["colliders"]],
-        # The car's own trigger volume: what it drives into (toxic patches) reaches CarControll.
+        # The car's own trigger volume: what it drives into (toxic patches) reaches CarControll. It
+        # never meets the ragdolls (layer 11): the dead the car pushes along are the body's business.
         {"type": "BoxCollider", "fields": {"isTrigger": True, "size": vec([b["width"] + 0.2, 1.0, b["length"] + 0.2]),
-                                           "center": [0, 0.5, 0]}},
+                                           "center": [0, 0.5, 0], "excludeLayers": 1 << 11}},
         {"type": "ConstantForce"},
         {"type": "CarsStats", "fields": stats},
         {"type": "CarControll", "fields": {

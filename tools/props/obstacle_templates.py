@@ -157,11 +157,12 @@ def sparking(name, mesh, material, collider, particle):
 
 def standing(name, mesh, material, collider, mass, centre):
     """A tree or lamp that stands on its own weight, low down like a root, until the car knocks it
-    over; a stand's activator takes its physics once it has been thrown out of the stand."""
+    over; a stand's activator takes its physics once it has been thrown out of the stand. Standing
+    still it sleeps, so a roadside of trees costs nothing until the car reaches one."""
     return {"name": name, "layer": "StaticProp", "components": [
         renderer(mesh, material), collider,
         {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.6, "automaticCenterOfMass": False,
-                                         "centerOfMass": [0, centre, 0]}}]}
+                                         "centerOfMass": [0, centre, 0], "sleepThreshold": 0.1}}]}
 
 
 def trigger_box(size, centre):
