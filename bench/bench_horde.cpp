@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -125,11 +123,6 @@ class Recorder final : public engine::Subsystem {
         s->peakBodies = std::max(s->peakBodies, census.dynamicBodies);
         s->peakAwakeBodies = std::max(s->peakAwakeBodies, census.awakeBodies);
         s->peakContacts = std::max(s->peakContacts, census.touchingManifolds);
-        if (s == &whole && std::getenv("HORDE_TRACE"))
-          std::fprintf(stderr, "%6.0f m  step %.2f ms  dyn %d awake %d kin %d obj %d pairs %d touch %d joints %d\n", along,
-                       profile.physicsSteps > 0 ? profile.physicsMs / profile.physicsSteps : 0.0, census.dynamicBodies,
-                       census.awakeBodies, census.kinematicBodies, census.objects, census.pairs, census.touchingManifolds,
-                       census.constraints);
       }
     }
   }
@@ -182,7 +175,6 @@ void BM_LevelOneHordeRun(benchmark::State& state) {
     options.seed = 7;
     options.dataDir = data.string();
     options.logLevel = engine::LogLevel::Error;
-    if (const char* limit = std::getenv("HORDE_AWAKE")) options.settings["awakeRagdolls"] = limit;
     std::unique_ptr<sdk::LocalServices> services;
     std::unique_ptr<TimedNavigation> nav;
     std::unique_ptr<Recorder> recorder;

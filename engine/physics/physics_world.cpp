@@ -3,10 +3,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
-#include <map>
-#include <string>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
@@ -551,31 +547,12 @@ PhysicsCensus PhysicsWorld::Census() const {
     }
     ++census.dynamicBodies;
     if (b->rigid->isActive()) ++census.awakeBodies;
-    if (std::getenv("HORDE_TRACE2") && b->rigid->isActive() && b->body->sleepThreshold > 0)
-      std::fprintf(stderr, "  %s lin %.2f ang %.2f dt %.2f state %d thr %.2f\n", b->body->gameObject().name().c_str(), b->rigid->getLinearVelocity().length(), b->rigid->getAngularVelocity().length(), b->rigid->getDeactivationTime(), b->rigid->getActivationState(), b->rigid->getLinearSleepingThreshold());
   }
   census.objects = s.world.getNumCollisionObjects();
   census.pairs = s.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
   for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
     if (s.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0) ++census.touchingManifolds;
   census.constraints = s.world.getNumConstraints();
-  if (std::getenv("HORDE_TRACE3")) {
-    std::map<std::string, int> kinds;
-    for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i) {
-      auto* m = s.dispatcher.getManifoldByIndexInternal(i);
-      if (m->getNumContacts() == 0) continue;
-      auto name = [](const btCollisionObject* o) {
-        std::string n = o->getCollisionShape()->getName();
-        n += "/L" + std::to_string(o->getUserIndex());
-        n += o->isActive() ? "+" : "-";
-        return n;
-      };
-      std::string a = name(m->getBody0()), b = name(m->getBody1());
-      if (a > b) std::swap(a, b);
-      ++kinds[a + " | " + b];
-    }
-    for (auto& [k, n] : kinds) std::fprintf(stderr, "   %5d %s\n", n, k.c_str());
-  }
   return census;
 }
 

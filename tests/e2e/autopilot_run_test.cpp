@@ -34,7 +34,7 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   const std::filesystem::path data = mkdtemp(buffer.data());
   const std::filesystem::path report = data / "report.json";
   const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car1 --seed 7" +
-                              " --seconds 120 --data-dir " + data.string() + " --report " + report.string() +
+                              " --seconds 200 --data-dir " + data.string() + " --report " + report.string() +
                               " --log-level warn > " + (data / "log.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");

@@ -38,6 +38,7 @@
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
+#include "game/zombies/zombie_spawn_dot.h"
 #include "sdk/services/local_services.h"
 
 namespace {
@@ -109,10 +110,13 @@ class KnownKills final : public engine::Subsystem {
     return text != nullptr ? text->text : std::string("(no line ") + name + ")";
   }
 
-  // Whatever population the level brings would add run-overs to the count.
+  // Whatever population the level brings, standing or still to come from its spawn points, would
+  // add run-overs to the count.
   static void ClearLevelZombies() {
     for (game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>())
       engine::Object::Destroy(&zombie->gameObject());
+    for (game::ZombieSpawnDot* dot : engine::GameObject::FindObjectsOfType<game::ZombieSpawnDot>())
+      engine::Object::Destroy(&dot->gameObject());
   }
 
   // On the ground beside the road near the start, well clear of where the car drives.

@@ -135,11 +135,12 @@ LEVEL1 = {
         (664, 1.0, "SSJSS", 2), (692, -7.0, "SSS", 3), (720, 6.5, "SRSS", 2), (748, -1.5, "SSTSS", 2),
         (776, 7.0, "SSS", 3), (804, -0.5, "SSJSR", 2), (832, -7.0, "SSSS", 3), (860, 1.5, "SSBSS", 2),
         (884, -1.0, "SJSS", 2),
-        # the horde before the finish
-        (980, 0.0, "SSJSSRSS", 4), (990, -9.5, "SSSS", 5), (990, 9.5, "SSSS", 5), (992, 0.5, "SSSTSSJS", 4),
-        (1003, -0.5, "SRSSBSSS", 4), (1014, -9.0, "SSJS", 5), (1014, 9.0, "STSS", 5), (1016, 0.0, "SSSSJSSR", 4),
-        (1027, 0.5, "SJSSSSTS", 4), (1038, -9.5, "SSSS", 4), (1038, 9.5, "SRSS", 4), (1040, -0.5, "SSBSSJSS", 4),
-        (1051, 0.0, "SSRSSSJS", 3)],
+        # the horde before the finish: thick, yet thin enough down the middle that the first car
+        # on its first run ploughs through before its fuel runs out
+        (980, 0.0, "SSJSSRSS", 2), (990, -9.5, "SSSS", 3), (990, 9.5, "SSSS", 3), (994, 0.5, "SSTSSJ", 2),
+        (1005, -0.5, "SRSBSS", 2), (1014, -9.0, "SSJS", 3), (1014, 9.0, "STSS", 3), (1018, 0.0, "SSJSSR", 2),
+        (1029, 0.5, "SJSSTS", 2), (1038, -9.5, "SSSS", 3), (1038, 9.5, "SRSS", 3), (1042, -0.5, "SSBSJS", 2),
+        (1051, 0.0, "SSRSJS", 2)],
     # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
     # the first car (1.06 km in about 72 s, 1.5 s in the air) earns about 320 before the doubling,
     # two or three upgrade steps of that car; the zombies, once placed, add to it.

@@ -54,11 +54,15 @@ struct Walker {
   Ragdoll* ragdoll = nullptr;
 };
 
+// The limbs lie on a layer of their own, as the game's do, apart from the ground's.
+constexpr int kLimbLayer = 11;
+
 // A walking figure with its ragdoll laid out in the bind pose, as the template data has it.
-Walker MakeWalker() {
+Walker MakeWalker(const glm::vec3& at = glm::vec3(0.0f)) {
   Walker w;
   w.skin = anim_test::Figure("Walker");
   GameObject& root = w.skin->gameObject();
+  root.transform().SetPosition(at);
   w.animator = root.AddComponent<engine::Animator>();
   engine::AnimatorState walk;
   walk.name = "walk";
@@ -73,9 +77,11 @@ Walker MakeWalker() {
   for (const LimbSpec& spec : kLimbs) {
     Transform* bone = anim_test::BoneOf(*w.skin, spec.bone);
     GameObject* limb = GameObject::Create(spec.bone, &w.colliders->transform());
+    limb->SetLayer(kLimbLayer);
     limb->transform().SetPositionAndRotation(bone->position(), bone->rotation());
     auto* body = limb->AddComponent<Rigidbody>();
     body->mass = 5.0f;
+    body->sleepThreshold = 0.4f;
     auto* shape = limb->AddComponent<engine::CapsuleCollider>();
     shape->center = spec.center;
     shape->radius = spec.radius;
@@ -170,4 +176,83 @@ TEST(Ragdoll, APushSendsTheWholeBodyAwayFromThePointAsOne) {
   const glm::vec3 now = anim_test::BoneOf(*w.skin, "hips")->position();
   EXPECT_GT(now.z - start.z, 0.8f) << "pushed along +Z, away from the point behind it";
   runtime.RemoveSubsystem(&world);
+}
+
+namespace {
+
+// Kills the figure as the game does: the ragdoll on, the animator gone.
+void Die(Walker& w) {
+  w.colliders->SetActive(true);
+  engine::Object::Destroy(w.animator);
+}
+
+struct RagdollWorld {
+  RagdollWorld() {
+    runtime.time().fixedDeltaTime = 0.02f;
+    runtime.AddSubsystem(&world);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {80, 1, 80};
+  }
+  ~RagdollWorld() {
+    Ragdoll::SetAwakeLimit(0);
+    runtime.RemoveSubsystem(&world);
+  }
+  engine::Runtime runtime;
+  engine::PhysicsWorld world;
+};
+
+}  // namespace
+
+TEST(Ragdoll, ABodyLyingStillSleepsWholeWithItsBonesInPlaceAndAPushWakesIt) {
+  RagdollWorld scene;
+  Walker w = MakeWalker();
+  scene.runtime.RunFrames(5, kFrame);
+  Die(w);
+  scene.runtime.RunFrames(30, kFrame);
+  EXPECT_FALSE(w.ragdoll->IsSleeping()) << "still falling";
+  // Fallen and lain still for half a second: every limb sleeps at once, well before Bullet's own
+  // two seconds, and the bones stand where the limbs came to rest.
+  scene.runtime.RunFrames(90, kFrame);
+  ASSERT_TRUE(w.ragdoll->IsSleeping());
+  scene.runtime.RunFrames(2, kFrame);
+  for (const engine::RagdollLimb& limb : w.ragdoll->limbs)
+    EXPECT_LT(glm::distance(limb.bone->position(), limb.body->transform().position()), 1e-4f);
+  const glm::vec3 lying = anim_test::BoneOf(*w.skin, "hips")->position();
+
+  w.ragdoll->AddExplosionForce(150.0f, lying - glm::vec3(0, 0, 1.0f), 5.0f);
+  scene.runtime.RunFrames(10, kFrame);
+  EXPECT_FALSE(w.ragdoll->IsSleeping());
+  EXPECT_GT(anim_test::BoneOf(*w.skin, "hips")->position().z, lying.z + 0.2f) << "the bones follow again";
+}
+
+TEST(Ragdoll, BeyondTheAwakeLimitANewcomerSleepsTheStillestOnTheGroundNeverOneInTheAir) {
+  RagdollWorld scene;
+  Ragdoll::SetAwakeLimit(2);
+  Walker lying = MakeWalker({0, 0, 0});
+  Walker sliding = MakeWalker({6, 0, 0});
+  Walker high = MakeWalker({-6, 30, 0});
+  Walker newcomer = MakeWalker({12, 0, 0});
+  for (Walker* w : {&lying, &sliding, &high, &newcomer}) w->ragdoll->restTime = 0.0f;  // only the limit sleeps them
+  scene.runtime.RunFrames(5, kFrame);
+  Die(lying);
+  Die(sliding);
+  scene.runtime.RunFrames(50, kFrame);
+  ASSERT_FALSE(lying.ragdoll->IsSleeping());
+  for (const engine::RagdollLimb& limb : sliding.ragdoll->limbs) limb.body->SetVelocity({3, 0, 0});
+  scene.runtime.RunFrames(1, kFrame);
+  // Three moving: the one still in the air is the stillest of all, and is left alone; the one
+  // lying there sleeps, the sliding one moves on.
+  Die(high);
+  EXPECT_TRUE(lying.ragdoll->IsSleeping());
+  EXPECT_FALSE(sliding.ragdoll->IsSleeping());
+  scene.runtime.RunFrames(1, kFrame);
+  // A fourth: the sliding one is on the ground now and is stopped; the falling one falls on.
+  Die(newcomer);
+  EXPECT_TRUE(sliding.ragdoll->IsSleeping());
+  const float height = anim_test::BoneOf(*high.skin, "hips")->position().y;
+  scene.runtime.RunFrames(40, kFrame);
+  EXPECT_FALSE(high.ragdoll->IsSleeping());
+  EXPECT_LT(anim_test::BoneOf(*high.skin, "hips")->position().y, height - 0.5f);
+  EXPECT_FALSE(newcomer.ragdoll->IsSleeping());
 }

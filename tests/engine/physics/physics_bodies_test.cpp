@@ -99,5 +99,42 @@ TEST_F(PhysicsTest, ATerrainHoldsABallWhereItsHeightsSay) {
   EXPECT_GT(ball->transform().position().y, 4.9f);  // the peak holds it up
 }
 
+
+TEST_F(PhysicsTest, ABodyThatMaySleepIsPutToSleepStaysPutAndWakesWhenStruck) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  engine::Rigidbody* body = Body(crate, 10.0f);
+  body->sleepThreshold = 0.3f;
+  GameObject* keg = Box("Keg", {5, 0.5f, 0}, {1, 1, 1});
+  engine::Rigidbody* awake = Body(keg, 10.0f);  // a threshold of 0: never sleeps
+  Steps(5);
+  body->Sleep();
+  awake->Sleep();
+  Steps(1);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_FALSE(awake->IsSleeping());
+  const glm::vec3 rested = crate->transform().position();
+  const std::uint64_t version = crate->transform().version();
+  Steps(50);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_EQ(crate->transform().version(), version) << "a sleeping body's pose is not rewritten";
+  EXPECT_EQ(crate->transform().position(), rested);
+
+  // Something falling on it wakes it, and it moves again.
+  GameObject* brick = Box("Brick", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+  engine::Rigidbody* falling = Body(brick, 50.0f);
+  falling->sleepThreshold = 0.3f;  // else the pile it makes could never sleep
+  falling->SetVelocity({0, -6, 0});
+  Steps(20);
+  EXPECT_FALSE(body->IsSleeping());
+  // A force on a sleeping body wakes it too.
+  Steps(200);
+  ASSERT_TRUE(body->IsSleeping()) << "left alone it falls asleep by itself";
+  body->AddForce({0, 0, 4000});
+  Steps(5);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_GT(crate->transform().position().z, rested.z + 0.01f);
+}
+
 }  // namespace
 }  // namespace physics_test

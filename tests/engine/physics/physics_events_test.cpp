@@ -151,5 +151,27 @@ TEST_F(PhysicsTest, TriggerSwitchesAndLayerChangesTakeEffectAtTheNextStep) {
   EXPECT_LT(ball->transform().position().y, 0.0f);  // its new layer passes through the floor's
 }
 
+
+TEST_F(PhysicsTest, ACollidersExcludedLayersNeverMeetItWhateverTheMatrixSays) {
+  // A kinematic sensor sweeps past a box on an excluded layer, one on another layer and a static
+  // sensor that itself excludes the sweeper's layer: only the second is met.
+  GameObject* sensor = Box("Sensor", {-3, 5, 0}, {1, 1, 1}, 9, true);
+  sensor->GetComponent<engine::BoxCollider>()->excludeLayers = 1 << 11;
+  Body(sensor, 1.0f, true);
+  Log(sensor);
+  Log(Box("Limb", {0, 5, 0}, {1, 1, 1}, 11));
+  Log(Box("Prop", {2, 5, 0}, {1, 1, 1}, 12));
+  GameObject* blind = Box("Blind", {4, 5, 0}, {1, 1, 1}, 13, true);
+  blind->GetComponent<engine::BoxCollider>()->excludeLayers = 1 << 9;
+  Log(blind);
+  for (int i = 0; i < 100; ++i) {
+    sensor->transform().SetPosition({-3.0f + 0.1f * float(i + 1), 5, 0});
+    Steps(1);
+  }
+  const std::vector<std::string> expected = {"Sensor: enter Prop", "Prop: enter Sensor", "Sensor: exit Prop",
+                                             "Prop: exit Sensor"};
+  EXPECT_EQ(journal_, expected);
+}
+
 }  // namespace
 }  // namespace physics_test
