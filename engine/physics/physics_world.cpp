@@ -361,8 +361,10 @@ struct PhysicsWorld::Impl {
   void ApplyPending(BodyEntry& b) {
     Rigidbody& body = *b.body;
     btRigidBody& rigid = *b.rigid;
+    // Most bodies of a level (the dead lying still among them) have nothing new this step.
+    if (!body.pending()) return;
     if (!b.kinematic) {
-      if (body.pending()) rigid.activate(true);
+      rigid.activate(true);
       if (body.velocitySet_) rigid.setLinearVelocity(ToBt(body.velocity_));
       if (body.angularVelocitySet_) rigid.setAngularVelocity(ToBt(body.angularVelocity_));
       rigid.setLinearVelocity(rigid.getLinearVelocity() +
