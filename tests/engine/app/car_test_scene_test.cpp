@@ -24,24 +24,45 @@
 #include "game/state/cars_stats.h"
 #include "game/zombies/zombie.h"
 
-TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
+namespace {
+
+// The test track as the game runs it: input, physics and the interface's events, the player's
+// store in a folder of its own with some money, and the game's content registered.
+struct Track {
+  explicit Track(const std::string& folder) : store(Fresh(folder)) {
+    runtime.time().fixedDeltaTime = 0.02f;
+    runtime.AddSubsystem(&input);
+    runtime.AddSubsystem(&physics);
+    store.Load();
+    store.SetInt("Money", 500);
+    content->RegisterScenes(runtime.scenes());
+  }
+  ~Track() {
+    runtime.RemoveSubsystem(&physics);
+    runtime.RemoveSubsystem(&input);
+  }
+  static std::filesystem::path Fresh(const std::string& folder) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / folder;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
   engine::Runtime runtime;
-  runtime.time().fixedDeltaTime = 0.02f;
   engine::InputSystem input;
   engine::PhysicsWorld physics;
   engine::EventSystem events;
-  runtime.AddSubsystem(&input);
-  runtime.AddSubsystem(&physics);
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "car-test-scene";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::PreferenceStore store(dir);
-  store.Load();
-  store.SetInt("Money", 500);
-  engine::Service<engine::PreferenceStore>::Scope installed(store);
-  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
-  engine::Content& content = *contentOwner;
-  content.RegisterScenes(runtime.scenes());
+  engine::PreferenceStore store;
+  engine::Service<engine::PreferenceStore>::Scope installed{store};
+  std::unique_ptr<engine::Content> content = *engine::Content::Open(engine::Content::DefaultRoot());
+};
+
+}  // namespace
+
+TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
+  Track track("car-test-scene");
+  engine::Runtime& runtime = track.runtime;
+  engine::PreferenceStore& store = track.store;
   std::string error;
   ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("CarTest"), &error)) << error;
   engine::Canvas::SetScreenSize({1920, 1080});
@@ -67,27 +88,14 @@ TEST(CarTestScene, TheDriveButtonSendsTheCarUpTheRoadAndNoProgressIsWritten) {
 
   EXPECT_EQ(store.entries().size(), 1u) << "the track tried the car out on the rig's own levels";
   EXPECT_FALSE(store.HasKey("Car1Turbo"));
-  runtime.RemoveSubsystem(&physics);
-  runtime.RemoveSubsystem(&input);
 }
 
 TEST(CarTestScene, TheWeaponButtonsRefitTheCarAndItShootsTheZombiesOnTheRoad) {
-  engine::Runtime runtime;
-  runtime.time().fixedDeltaTime = 0.02f;
-  engine::InputSystem input;
-  engine::PhysicsWorld physics;
-  engine::EventSystem events;
-  runtime.AddSubsystem(&input);
-  runtime.AddSubsystem(&physics);
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "car-test-weapons";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::PreferenceStore store(dir);
-  store.Load();
-  store.SetInt("Money", 500);
-  engine::Service<engine::PreferenceStore>::Scope installed(store);
-  std::unique_ptr<engine::Content> contentOwner = *engine::Content::Open(engine::Content::DefaultRoot());
-  contentOwner->RegisterScenes(runtime.scenes());
+  Track track("car-test-weapons");
+  engine::Runtime& runtime = track.runtime;
+  engine::PhysicsWorld& physics = track.physics;
+  engine::PreferenceStore& store = track.store;
+  const std::unique_ptr<engine::Content>& contentOwner = track.content;
   // The project's layers, as the game sets them: a rocket leaving the car passes through the
   // zombie-activation volume around it.
   std::array<std::uint32_t, 32> masks{};
@@ -155,6 +163,4 @@ TEST(CarTestScene, TheWeaponButtonsRefitTheCarAndItShootsTheZombiesOnTheRoad) {
 
   EXPECT_EQ(store.entries().size(), 1u) << "the weapon levels are the rig's own";
   EXPECT_FALSE(store.HasKey("Car1Weapons"));
-  runtime.RemoveSubsystem(&physics);
-  runtime.RemoveSubsystem(&input);
 }

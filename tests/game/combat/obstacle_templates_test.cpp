@@ -99,7 +99,14 @@ TEST(ObstacleTemplates, ABarrelTheCarDrivesIntoKillsTheZombiesInReachAndThrowsTh
   game::StaticScript::Reset();
   const glm::vec3 at(0.0f, 0.0f, 0.0f);
   engine::GameObject& barrel = Place("ExplosiveBarrel", at);
-  const auto& blast = *barrel.GetComponent<game::ObstaclesExplosion>();
+  // The barrel is freed with the frame it goes off in: what the test reads of it is taken now.
+  const auto* explosive = barrel.GetComponent<game::ObstaclesExplosion>();
+  const struct {
+    float overlapRadius;
+    int force;
+    int explosionRadius;
+  } blast{explosive->overlapRadius, explosive->force, explosive->explosionRadius};
+  const engine::Ref<engine::GameObject> barrelLeft = &barrel;
   struct Victim {
     glm::vec3 at;
     bool dies;
@@ -113,7 +120,7 @@ TEST(ObstacleTemplates, ABarrelTheCarDrivesIntoKillsTheZombiesInReachAndThrowsTh
   const float mass = 1000.0f;
   engine::GameObject& car = DrivenCar({0.0f, 0.0f, 2.5f}, mass);
   bench.Steps(1);
-  ASSERT_TRUE(barrel.destroyPending()) << "the car's touch sets it off";
+  ASSERT_FALSE(barrelLeft) << "the car's touch sets it off";
   EXPECT_EQ(CountClones("BarrelBlast"), 1);
   bench.Steps(1);
   for (std::size_t i = 0; i < victims.size(); ++i) EXPECT_EQ(zombies[i]->triggered, victims[i].dies) << i;
@@ -142,13 +149,13 @@ TEST(ObstacleTemplates, FencesCratesAndSignsBurstIntoTheirEffectWhenTheCarReache
   for (const Case& c : {Case{"Fence", "Splinters"}, Case{"BreakableCrate", "Splinters"}, Case{"BreakableSign", "MetalShards"}}) {
     SCOPED_TRACE(c.name);
     WeaponBench bench;
-    engine::GameObject& prop = Place(c.name, {0.0f, 0.0f, 0.0f}, 90.0f);
+    const engine::Ref<engine::GameObject> prop = &Place(c.name, {0.0f, 0.0f, 0.0f}, 90.0f);
     DrivenCar({0.0f, 0.0f, -5.0f});
     bench.Steps(2);
-    EXPECT_FALSE(prop.destroyPending()) << "nothing reached it yet";
+    EXPECT_TRUE(prop) << "nothing reached it yet";
     DrivenCar({0.0f, 0.0f, 1.5f});
     bench.Steps(1);
-    EXPECT_TRUE(prop.destroyPending());
+    EXPECT_FALSE(prop) << "it burst and is gone with the frame";
     EXPECT_EQ(CountClones(c.effect), 1);
   }
 }
