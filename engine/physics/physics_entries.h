@@ -32,6 +32,8 @@ struct ColliderEntry {
   Collider* collider = nullptr;
   Ref<Collider> ref;
   std::uint64_t serial = 0;
+  /// When it was registered: a body's solids keep this order, whatever order they were found in.
+  std::uint64_t order = 0;
   std::unique_ptr<btCollisionShape> shape;
   /// For a static collider or a trigger: its own Bullet object. Solid colliders of a body live in
   /// the body's compound instead.

@@ -73,7 +73,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointEntry>> joints;
   std::vector<WheelCollider*> wheels;
   std::unordered_map<std::uint64_t, ColliderEntry*> bySerial;
-  bool hostsDirty = true;
+  // Colliders whose body, or whether they are one of its solids, may have changed since the last
+  // step: new ones, those under a body that came or went, those whose trigger flag changed. Only
+  // these are looked at again, so a horde's deaths do not walk every collider of the level.
+  std::vector<ColliderEntry*> rehost;
+  std::uint64_t nextOrder = 0;
   int nextBodyId = 0;
 
   struct Pair {
@@ -131,18 +135,27 @@ struct PhysicsWorld::Impl {
   }
 
   void Rehost() {
-    for (auto& b : bodies) b->solids.clear();
-    for (auto& c : colliders) {
+    for (ColliderEntry* c : rehost) {
       BodyEntry* host = HostOf(*c->collider);
       if (host != c->body) {
-        if (c->body != nullptr) c->body->dirty = true;
+        if (c->body != nullptr) {
+          c->body->dirty = true;
+          std::erase(c->body->solids, c);
+        }
         if (host != nullptr) host->dirty = true;
         c->body = host;
         c->dirty = true;
       }
-      if (host != nullptr && !c->collider->isTrigger) host->solids.push_back(c.get());
+      if (host == nullptr) continue;
+      std::vector<ColliderEntry*>& solids = host->solids;
+      const auto at = std::lower_bound(solids.begin(), solids.end(), c,
+                                       [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+      const bool listed = at != solids.end() && *at == c;
+      const bool solid = !c->collider->isTrigger;
+      if (solid && !listed) solids.insert(at, c);
+      if (!solid && listed) solids.erase(at);
     }
-    hostsDirty = false;
+    rehost.clear();
   }
 
   void DetectChanges() {
@@ -150,7 +163,7 @@ struct PhysicsWorld::Impl {
       const int layer = c->collider->gameObject().layer();
       if (layer != c->layer || c->collider->isTrigger != c->trigger ||
           std::uint32_t(c->collider->excludeLayers) != c->exclude) {
-        if (c->collider->isTrigger != c->trigger) hostsDirty = true;
+        if (c->collider->isTrigger != c->trigger) rehost.push_back(c.get());
         c->dirty = true;
         if (c->body != nullptr) c->body->dirty = true;
       }
@@ -565,9 +578,10 @@ void PhysicsWorld::Register(Collider& collider) {
   entry->ref = &collider;
   entry->serial = collider.serial();
   collider.entry_ = entry.get();
+  entry->order = impl_->nextOrder++;
   impl_->bySerial[entry->serial] = entry.get();
+  impl_->rehost.push_back(entry.get());
   impl_->colliders.push_back(std::move(entry));
-  impl_->hostsDirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -580,8 +594,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
   }
   impl_->bySerial.erase(entry->serial);
   collider.entry_ = nullptr;
+  std::erase(impl_->rehost, entry);
   std::erase_if(impl_->colliders, [entry](const auto& e) { return e.get() == entry; });
-  impl_->hostsDirty = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -592,7 +606,9 @@ void PhysicsWorld::Register(Rigidbody& body) {
   entry->id = impl_->nextBodyId++;
   body.entry_ = entry.get();
   impl_->bodies.push_back(std::move(entry));
-  impl_->hostsDirty = true;
+  // The colliders under it may be its own from now on (a prop knocked loose, a limb).
+  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true))
+    if (c->entry_ != nullptr) impl_->rehost.push_back(static_cast<ColliderEntry*>(c->entry_));
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -606,15 +622,16 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     }
   }
   impl_->RemoveBody(*entry);
+  // Its colliders go to the next body up, or stand alone.
   for (auto& c : impl_->colliders) {
     if (c->body == entry) {
       c->body = nullptr;
       c->dirty = true;
+      impl_->rehost.push_back(c.get());
     }
   }
   body.entry_ = nullptr;
   std::erase_if(impl_->bodies, [entry](const auto& e) { return e.get() == entry; });
-  impl_->hostsDirty = true;
 }
 
 void PhysicsWorld::Register(Joint& joint) {
@@ -681,7 +698,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   s.stepDt = dt;
   // 1. What changed since the last step.
   s.DetectChanges();
-  if (s.hostsDirty) s.Rehost();
+  if (!s.rehost.empty()) s.Rehost();
   for (auto& b : s.bodies)
     if (b->dirty) s.RebuildBody(*b);
   for (auto& c : s.colliders)

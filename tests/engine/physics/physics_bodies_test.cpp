@@ -27,6 +27,36 @@ TEST_F(PhysicsTest, ABodyAndTheCollidersUnderItAreOneCompound) {
   EXPECT_EQ(world_.objectCount(), 2u);  // the ground and one body
 }
 
+// A collider belongs to the nearest body above it, and follows as bodies come and go under a
+// body (a piece torn off a car, a limb): its own body gone, it joins the one above; made a
+// trigger, it rides that body without being part of it.
+TEST_F(PhysicsTest, ACollidersBodyFollowsBodiesAddedAndRemovedAboveIt) {
+  GameObject* car = Box("Car", {0, 5, 0}, {2, 1, 4});
+  Body(car, 100.0f)->useGravity = false;
+  GameObject* plate = Box("Plate", {0, 6, 0}, {1, 0.2f, 1});
+  plate->transform().SetParent(&car->transform(), true);
+  auto* plateBox = plate->GetComponent<engine::BoxCollider>();
+  Steps(1);
+  EXPECT_EQ(world_.BodyOf(*plateBox), car->GetComponent<engine::Rigidbody>());
+  EXPECT_EQ(world_.objectCount(), 1u) << "one compound";
+
+  engine::Rigidbody* own = Body(plate, 5.0f);
+  own->useGravity = false;
+  Steps(1);
+  EXPECT_EQ(world_.BodyOf(*plateBox), own);
+  EXPECT_EQ(world_.objectCount(), 2u);
+
+  engine::Object::DestroyImmediate(own);
+  Steps(1);
+  EXPECT_EQ(world_.BodyOf(*plateBox), car->GetComponent<engine::Rigidbody>());
+  EXPECT_EQ(world_.objectCount(), 1u);
+
+  plateBox->isTrigger = true;
+  Steps(1);
+  EXPECT_EQ(world_.BodyOf(*plateBox), car->GetComponent<engine::Rigidbody>());
+  EXPECT_EQ(world_.objectCount(), 2u) << "the body, and the trigger riding on it";
+}
+
 // A prop standing as a static collider that is given a body in play (the car knocks it loose)
 // leaves the world as a static object: one object for it, and it falls and is hit as a body.
 TEST_F(PhysicsTest, AStaticColliderGivenABodyInPlayBecomesThatBodyAlone) {
