@@ -13,7 +13,7 @@ to the ragdoll's hips, the body that carries the others along.
 
 A zombie stands asleep until the car's activation volume reaches it: it shambles on the spot, but
 its agent and voice stay off, so a level full of zombies costs no path planning until the car is
-near. The kinds that grab the car carry a ZombieHand on each forearm of the ragdoll.
+near. The kinds that grab the car carry a ZombieHand on the right forearm of the ragdoll.
 
 The Boss and the Simple draw one of their skins when they are made, and as with the voices the
 last entry of a list of two or more is never drawn; each lists three looks so that two are seen
@@ -42,7 +42,9 @@ EFFECTS = [
     ("electro", "Electro", "particles/electro", False),
     ("Ice", "Ice", "particles/ice_shatter", False),
 ]
-HANDS = ("lower_arm_l", "lower_arm_r")
+# One hand grabs: a body dragged by one arm trails behind the car as a body does, and in a crowd
+# every hinge hooked on is one more corpse the physics keeps awake for seconds.
+HANDS = ("lower_arm_r",)
 SHOES = [0.12, 0.1, 0.09]
 
 # A look: the figure's clothes and skin as vertex colours (the body's material is white).

@@ -141,7 +141,7 @@ TEST(ZombieKinds, EachSkeletonRagdollAndHandsAgreeWithItsFigure) {
     EXPECT_NEAR(capsule->center.y + capsule->height / 2, top, 0.05f);
     // A hand needs a body of its own to feel the car and to hang on by.
     std::vector<game::ZombieHand*> hands = t.GetComponentsInChildren<game::ZombieHand>(true);
-    EXPECT_EQ(hands.size(), c.grabs ? 2u : 0u);
+    EXPECT_EQ(hands.size(), c.grabs ? 1u : 0u) << "one forearm grabs";
     for (game::ZombieHand* hand : hands) EXPECT_NE(hand->GetComponent<engine::Rigidbody>(), nullptr);
   }
 }
