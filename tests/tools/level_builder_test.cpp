@@ -37,7 +37,9 @@ class Level {
   Level() {
     Write("project.json", R"({"scenes": ["Level", "Empty"]})");
     Write("locale/terms.csv", "Key,English [en],Russian [ru]\n");
-    Write("templates/Runer.json", R"({"object": {"name": "Runer", "components": [{"type": "Zombie"}]}})");
+    // A zombie is a figure of many objects, not one.
+    Write("templates/Runer.json", R"({"object": {"name": "Runer", "components": [{"type": "Zombie"}],
+                                   "children": [{"name": "hips", "children": [{"name": "chest"}]}]}})");
     Write("templates/ZombieDot.json", R"({"object": {"name": "ZombieDot", "components": [
       {"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ZombieSpawnDot"}]}})");
     Write("templates/Rock.json", R"({"object": {"name": "Rock", "components": [
