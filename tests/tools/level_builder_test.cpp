@@ -193,7 +193,7 @@ TEST(SceneToolStats, CountsALevelWithoutStartingIt) {
   std::ostringstream out, err;
   tools::SceneTool tool(std::nullopt, out, err);
   ASSERT_EQ(tool.Stats((level.Root() / "scenes/Level.json").string()), 0) << err.str();
-  EXPECT_THAT(out.str(), HasSubstr("objects: 7\n"));
+  EXPECT_THAT(out.str(), HasSubstr("objects: 13\n")) << "each of the three zombies is three objects";
   EXPECT_THAT(out.str(), HasSubstr("  Runer: 3\n"));
   EXPECT_EQ(log.text().find("has no voices"), std::string::npos) << log.text();
 }
