@@ -72,6 +72,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<JointEntry>> joints;
   std::vector<WheelCollider*> wheels;
+  std::vector<WheelCollider*> wheelsThisStep;
   std::unordered_map<std::uint64_t, ColliderEntry*> bySerial;
   // Colliders whose body, or whether they are one of its solids, may have changed since the last
   // step: new ones, those under a body that came or went, those whose trigger flag changed. Only
@@ -84,9 +85,10 @@ struct PhysicsWorld::Impl {
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger;
+    std::uint64_t seen;  // the last step it was found touching
   };
   std::unordered_map<std::uint64_t, Pair> pairs;
-  std::unordered_map<std::uint64_t, Pair> nextPairs;  // kept between steps so its buckets are reused
+  std::uint64_t collectStep = 0;
   // The overlap queries' working list, kept so that a search every step reuses its storage.
   std::vector<ColliderEntry*> overlapFound;
 
@@ -430,8 +432,9 @@ struct PhysicsWorld::Impl {
 
 
   void CollectEvents(std::vector<PendingEvent>& events) {
-    std::unordered_map<std::uint64_t, Pair>& now = nextPairs;
-    now.clear();
+    // The pairs touching now are marked with this step's number; those left unmarked have parted.
+    // The table lives on, so a pair that stays in touch costs a look-up, not a new entry.
+    ++collectStep;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -446,8 +449,8 @@ struct PhysicsWorld::Impl {
       if (a == nullptr || b == nullptr) continue;
       const bool trigger = a->trigger || b->trigger;
       const std::uint64_t key = PairKey(a->serial, b->serial);
-      const bool isNew = pairs.find(key) == pairs.end();
-      now.emplace(key, Pair{a->ref, b->ref, trigger});
+      const auto [entry, isNew] = pairs.try_emplace(key, Pair{a->ref, b->ref, trigger, collectStep});
+      entry->second.seen = collectStep;
       if (!isNew) continue;
       if (trigger) {
         events.push_back({PendingEvent::kTriggerEnter, a->ref, b->ref, {}});
@@ -486,17 +489,22 @@ struct PhysicsWorld::Impl {
       side(a, b, true);
       side(b, a, false);
     }
-    for (const auto& [key, pair] : pairs) {
-      if (!pair.trigger || now.count(key) != 0) continue;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      const Pair& pair = it->second;
+      if (pair.seen == collectStep) {
+        ++it;
+        continue;
+      }
       // A collider that left the world (disabled, deactivated, destroyed) says nothing.
       Collider* a = pair.a.get();
       Collider* b = pair.b.get();
-      if (a == nullptr || b == nullptr || a->entry_ == nullptr || b->entry_ == nullptr) continue;
-      if (a->destroyPending() || b->destroyPending()) continue;
-      events.push_back({PendingEvent::kTriggerExit, pair.a, pair.b, {}});
-      events.push_back({PendingEvent::kTriggerExit, pair.b, pair.a, {}});
+      if (pair.trigger && a != nullptr && b != nullptr && a->entry_ != nullptr && b->entry_ != nullptr &&
+          !a->destroyPending() && !b->destroyPending()) {
+        events.push_back({PendingEvent::kTriggerExit, pair.a, pair.b, {}});
+        events.push_back({PendingEvent::kTriggerExit, pair.b, pair.a, {}});
+      }
+      it = pairs.erase(it);
     }
-    pairs.swap(now);
   }
 
   void DeliverEvents(std::vector<PendingEvent>& events) {
@@ -707,8 +715,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (j->dirty || !j->constraint) s.RebuildJoint(*j);
   // 2. Transforms in, then wheels and forces.
   s.PushTransforms();
-  const std::vector<WheelCollider*> wheels = s.wheels;
-  for (WheelCollider* wheel : wheels) wheel->Simulate(dt);
+  // From a copy (a wheel's cast may reach game code that drops a wheel), kept between steps.
+  s.wheelsThisStep.assign(s.wheels.begin(), s.wheels.end());
+  for (WheelCollider* wheel : s.wheelsThisStep) wheel->Simulate(dt);
   for (auto& b : s.bodies) {
     s.ApplyPending(*b);
     b->linearBefore = b->rigid->getLinearVelocity();
