@@ -16,7 +16,7 @@ RUBBER = [0.06, 0.06, 0.07]
 CHROME = [0.78, 0.8, 0.84]
 HEADLIGHT = [1.0, 0.97, 0.85]
 TAILLIGHT = [0.85, 0.05, 0.05]
-AMBER = [1.0, 0.6, 0.1]
+CREAM = [0.96, 0.92, 0.84]
 
 
 def r(v, n=4):
@@ -260,24 +260,22 @@ def ice_cream_van(car):
     screen_base, screen_top = (front - 0.62, 1.2), (front - 1.08, top - 0.1)
     slope = math.degrees(math.atan2(screen_top[1] - screen_base[1], screen_base[0] - screen_top[0]))
     mid = [(screen_base[0] + screen_top[0]) / 2, (screen_base[1] + screen_top[1]) / 2]
-    shell = [
-        side(lower, w),
-        # A pale band round the roof, the kind every ice-cream van wears.
-        side([(front - 1.24, top - 0.3), (front - 1.36, top - 0.02), (rear + 0.02, top - 0.02), (rear + 0.02, top - 0.3)], w + 0.02,
-             [0.96, 0.92, 0.84]),
-    ]
+    shell = [side(lower, w)]
     glass = [
         box([w * 0.86, 0.03, math.hypot(screen_top[0] - screen_base[0], screen_top[1] - screen_base[1]) * 0.9],
             [0, mid[1] + 0.02, mid[0] + 0.02], GLASS, rotation=[slope, 0, 0]),
         # Cab windows, and the serving hatch with its counter on the right.
         *mirrored(lambda s: [box([0.02, 0.5, 0.7], [s * (w / 2 + 0.005), 1.55, front - 1.25], GLASS)]),
         box([0.02, 0.62, 1.5], [w / 2 + 0.005, 1.5, -0.55], GLASS),
-        box([0.2, 0.05, 1.6], [w / 2 + 0.1, 1.17, -0.55], [0.96, 0.92, 0.84]),
+        box([0.2, 0.05, 1.6], [w / 2 + 0.1, 1.17, -0.55], CREAM),
         box([0.02, 0.4, 1.0], [-w / 2 - 0.005, 1.6, -0.7], GLASS),
     ]
     cone_at = [0, top + 0.1, -0.4]
     trim = [
         *glass,
+        # A cream band round the roof, the kind every ice-cream van wears, and one along the waist.
+        side([(front - 1.24, top - 0.3), (front - 1.36, top - 0.02), (rear + 0.02, top - 0.02), (rear + 0.02, top - 0.3)], w + 0.02, CREAM),
+        side([(front - 0.05, 0.98), (front - 0.12, 1.1), (rear + 0.01, 1.1), (rear + 0.01, 0.98)], w + 0.02, CREAM),
         rbox([w * 1.0, 0.24, 0.2], [0, 0.45, front + 0.02], [0.92, 0.93, 0.95], radius=0.08),
         box([w * 0.44, 0.22, 0.03], [0, 0.78, front + 0.01], DARK),
         *mirrored(lambda s: [rod(0.11, 0.05, [s * w * 0.36, 0.8, front - 0.01], HEADLIGHT, axis="z", segments=14)]),

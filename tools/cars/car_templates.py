@@ -204,7 +204,8 @@ CAR3 = {
                 "mounts": lambda b: [("HoodFlamer", [0, 0.84, 1.6]), ("LeftFlamer", [-0.68, 0.84, 1.3]), ("RightFlamer", [0.68, 0.84, 1.3])]},
 }
 
-# An off-road truck: high on big knobbly wheels, four-wheel drive, saw-disk launchers on the rack.
+# An off-road truck: high on big knobbly wheels, four-wheel drive, saw-disk launchers on the bonnet
+# (a disk leaves level, so from the rack it would sail over the zombies' heads).
 CAR4 = {
     "name": "Car4",
     "prefix": "car4",
@@ -240,7 +241,7 @@ CAR4 = {
     "turbo": {"x": 0.55, "y": 0.5, "back": 0.06},
     "engineFire": [0, 1.4, 1.4],
     "weapons": {"template": "WeaponSawLauncher",
-                "mounts": lambda b: [("RackSaw", [0, 2.12, 0.25]), ("RearSaw", [0, 2.12, -1.25])]},
+                "mounts": lambda b: [("LeftSaw", [-0.5, 1.34, 1.3]), ("RightSaw", [0.5, 1.34, 1.3])]},
 }
 
 # An ice-cream van: a tall box on a long wheelbase with a cone on the roof and freezing sprays at the
@@ -282,18 +283,18 @@ CAR5 = {
                 "mounts": lambda b: [("NoseSpray", [0, 1.14, 2.2]), ("LeftSpray", [-0.72, 0.58, 2.4]), ("RightSpray", [0.72, 0.58, 2.4])]},
 }
 
-# An armoured rig on three axles: the heaviest and slowest, the hardest to stop, an electro gun in
-# its turret ring and two on the deck.
+# An armoured rig on three axles: the heaviest and slowest, the hardest to stop, with electro guns
+# on the corners of its ram bumper (a ball flies level, low enough there to meet a zombie).
 CAR6 = {
     "name": "Car6",
     "prefix": "car6",
     "shape": car_bodies.armoured_rig,
     "mass": 3000,
-    "body": {"length": 5.5, "width": 2.2, "height": 2.3, "clearance": 0.45, "wheelRadius": 0.52, "wheelbase": 3.6, "track": 1.9},
+    "body": {"length": 5.5, "width": 2.1, "height": 2.3, "clearance": 0.45, "wheelRadius": 0.52, "wheelbase": 3.6, "track": 2.04},
     "axles": [1.75, -0.55, -1.85],
     "paints": {"khaki": [0.42, 0.45, 0.3], "sand": [0.76, 0.66, 0.45], "grey": [0.38, 0.4, 0.42], "black": [0.08, 0.08, 0.09],
                "navy": [0.12, 0.18, 0.3], "rust": [0.55, 0.28, 0.15]},
-    "colliders": [{"size": [2.16, 1.1, 5.4], "center": [0, 1.05, 0]}, {"size": [1.8, 0.55, 2.4], "center": [0, 1.88, 0.5]}],
+    "colliders": [{"size": [2.06, 1.1, 5.4], "center": [0, 1.05, 0]}, {"size": [1.76, 0.55, 2.4], "center": [0, 1.88, 0.5]}],
     "wheel_sets": wheel_sets(3000, 6, [
         {"name": "Combat", "radius": 0.52, "width": 0.4, "rim": [0.3, 0.33, 0.22], "tyre": [0.08, 0.08, 0.08], "spokes": 8,
          "travel": 0.42, "grip": 1.2, "knobs": True},
@@ -321,7 +322,7 @@ CAR6 = {
     "turbo": {"x": 0.7, "y": 0.7, "back": 0.08},
     "engineFire": [0, 1.5, 2.1],
     "weapons": {"template": "WeaponElectroGun",
-                "mounts": lambda b: [("TurretCoil", [0, 2.29, 0.45]), ("LeftCoil", [-0.55, 1.9, -1.3]), ("RightCoil", [0.55, 1.9, -1.3])]},
+                "mounts": lambda b: [("LeftCoil", [-0.8, 0.88, b["length"] / 2 + 0.04]), ("RightCoil", [0.8, 0.88, b["length"] / 2 + 0.04])]},
 }
 
 # Zombies wake when the activation volume reaches them. At the car's top speed on a straight

@@ -350,7 +350,7 @@ def lineup():
         ident = ids()
         x = first + k * LINEUP_SPACING
         # Turned a little towards the camera, so each shows its nose and a flank.
-        objects.append({"id": ident, "template": car, "transform": {"position": [r(x), 0.05, 0], "rotation": [0, 210, 0]}, "overrides": [
+        objects.append({"id": ident, "template": car, "transform": {"position": [r(x), 0.05, 0], "rotation": [0, 222, 0]}, "overrides": [
             {"path": "Body", "components": [{"type": "MeshRenderer", "fields": {"sharedMaterial": f"materials/cars/{paint}"}}]}]})
         objects.append({"name": f"Rig{car}", "components": [{"type": "CarTestRig", "fields": {
             "car": {"ref": ident}, "drive": False, "refuel": False, "armorLevel": 3, "weaponsLevel": 3, "turboLevel": 1, "wheelsLevel": k % 3,
