@@ -292,6 +292,8 @@ CAR6 = {
     "mass": 3000,
     "body": {"length": 5.5, "width": 2.1, "height": 2.3, "clearance": 0.45, "wheelRadius": 0.52, "wheelbase": 3.6, "track": 2.04},
     "axles": [1.75, -0.55, -1.85],
+    # Its weight steadies it in the air off a jump, nose and tail.
+    "angularDrag": 0.6,
     "paints": {"khaki": [0.42, 0.45, 0.3], "sand": [0.76, 0.66, 0.45], "grey": [0.38, 0.4, 0.42], "black": [0.08, 0.08, 0.09],
                "navy": [0.12, 0.18, 0.3], "rust": [0.55, 0.28, 0.15]},
     "colliders": [{"size": [2.06, 1.1, 5.4], "center": [0, 1.05, 0]}, {"size": [1.76, 0.55, 2.4], "center": [0, 1.88, 0.5]}],
@@ -306,12 +308,12 @@ CAR6 = {
     "stats": {
         # Two front wheels and four behind share the torque: 2 x 0.2 + 4 x 0.4.
         "price": 28000, "wheelSteringAngle": 30, "steringSpeed": 0.14, "turboSpeed": 22000, "wheelDriveF": 0.2, "wheelDriveR": 0.4,
-        "centerOfMass": [0, 0.55, 0.1],
+        "centerOfMass": [0, 0.35, 0.1],
         "hPLevels": [2700, 3300, 3950, 4700],
         "armorStrenght": [0.22, 0.32, 0.44, 0.58],
         "fuelLevels": [90, 105, 120, 138, 156],
         "turboTimeLevels": [3, 4.5, 6, 7.5, 9],
-        "wheelSpeedLevels": [320, 340, 360, 385, 410, 440],
+        "wheelSpeedLevels": [290, 305, 320, 340, 360, 385],
         "wheelTorqueLevels": [3600, 4000, 4400, 4800, 5200, 5800],
         "wheelBreakTorqueLevels": [4000, 4600, 5200, 5900, 6700],
         "carForLevel": 6,
@@ -591,7 +593,7 @@ def build_car(car):
         "turboObj": {"ref": turbo_id},
     })
     components = [
-        {"type": "Rigidbody", "fields": {"mass": car["mass"], "drag": 0.02, "angularDrag": 0.25,
+        {"type": "Rigidbody", "fields": {"mass": car["mass"], "drag": 0.02, "angularDrag": car.get("angularDrag", 0.25),
                                          "automaticCenterOfMass": False, "centerOfMass": car["stats"]["centerOfMass"]}},
         *[{"type": "BoxCollider", "fields": c} for c in car["colliders"]],
         # The car's own trigger volume: what it drives into (toxic patches) reaches CarControll.
