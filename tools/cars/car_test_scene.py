@@ -326,7 +326,7 @@ def build():
 # The cars of the lineup, left to right, each with the paint it wears there.
 LINEUP = [("Car1", "car1_red"), ("Car2", "car2_teal"), ("Car3", "car3_orange"), ("Car4", "car4_yellow"), ("Car5", "car5_mint"),
           ("Car6", "car6_khaki")]
-LINEUP_SPACING = 3.6
+LINEUP_SPACING = 3.9
 # The first blow comes after the fitted armour has been seen, then one a second and a half apart:
 # each takes a third of the car's health, so the plates go at 67 %, 34 % and 1 %.
 LINEUP_BLOW_EVERY = 2.5
@@ -357,7 +357,7 @@ def lineup():
             "blowShare": LINEUP_BLOW_SHARE, "blowEvery": LINEUP_BLOW_EVERY}}]})
     objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
     objects.append({"name": "Main Camera", "transform": {"position": [0, 5.2, -15.5], "rotation": [16, 0, 0]},
-                    "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 400, "fieldOfView": 52}}]})
+                    "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 400, "fieldOfView": 55}}]})
     return {"objects": objects}
 
 
