@@ -108,15 +108,23 @@ engine::GameObject* CarTestRig::TakeChosenCar() {
     to->turboTimerArrow = from->turboTimerArrow;
     to->fuelArrow = from->fuelArrow;
   }
-  for (engine::VirtualCamera* view : engine::GameObject::FindObjectsOfType<engine::VirtualCamera>()) {
-    if (view->follow.get() == &placed->transform()) view->follow = &swapped->transform();
-    if (view->lookAt.get() == &placed->transform()) view->lookAt = &swapped->transform();
-  }
-  // Switched off first, so the placed car never starts (its activation volume would stay behind).
+  // Switched off, so the placed car never starts (its activation volume would stay behind); it
+  // goes once the scene's cameras, which may not be there yet, have been turned to the new one.
   placed->SetActive(false);
-  engine::Object::Destroy(placed);
+  replaced_ = placed;
   car = swapped;
   return swapped;
+}
+
+void CarTestRig::Start() {
+  engine::GameObject* placed = replaced_.get();
+  engine::GameObject* target = car.get();
+  if (placed == nullptr || target == nullptr) return;
+  for (engine::VirtualCamera* view : engine::GameObject::FindObjectsOfType<engine::VirtualCamera>()) {
+    if (view->follow.get() == &placed->transform()) view->follow = &target->transform();
+    if (view->lookAt.get() == &placed->transform()) view->lookAt = &target->transform();
+  }
+  engine::Object::Destroy(placed);
 }
 
 int CarTestRig::OwnKind() const {

@@ -81,6 +81,7 @@ class CarTestRig : public engine::Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -107,6 +108,8 @@ class CarTestRig : public engine::Behaviour {
   bool blowHeld_ = false;
   float sinceBlow_ = 0.0f;
   std::vector<engine::Ref<engine::GameObject>> zombies_;
+  // The track's own car, switched off while a chosen one stands in its place, until Start.
+  engine::Ref<engine::GameObject> replaced_;
 };
 
 }  // namespace app
