@@ -283,6 +283,12 @@ TEST(SceneToolValidate, NoTwoCarsShareAFlyInFlagOrAKey) {
       EXPECT_THAT(result.err, HasSubstr(c.message));
     }
   }
+  // A text standing in for a file is checked on its own, meeting no car of an earlier text.
+  const Folder folder;
+  std::ostringstream out, err;
+  tools::SceneTool tool(folder.root(), out, err);
+  EXPECT_EQ(tool.ValidateText(folder.root(), "templates/A.json", CarWithPlate("Car1", "1Ram")), 0) << err.str();
+  EXPECT_EQ(tool.ValidateText(folder.root(), "templates/B.json", CarWithPlate("Car11", "Ram")), 0) << err.str();
 }
 
 TEST(SceneToolValidate, TheGamesOwnCarsPass) {

@@ -196,6 +196,9 @@ bool SceneTool::Open(const fs::path& root) {
 }
 
 int SceneTool::Validate(const std::vector<std::string>& files) {
+  // The cars are compared among the files of this run only.
+  carFlags_.clear();
+  carKeys_.clear();
   if (files.empty()) return ValidateFolder(RootWithoutFiles());
   bool failed = false;
   for (const std::string& path : files) {
@@ -353,6 +356,9 @@ void SceneTool::Report(const std::string& relative, const std::string& message) 
 
 int SceneTool::ValidateText(const fs::path& root, const std::string& relative, const std::string& text) {
   if (!Open(root)) return 1;
+  // A text is checked on its own: its cars meet none of an earlier call's.
+  carFlags_.clear();
+  carKeys_.clear();
   std::string name;
   bool clean = true;
   switch (RoleOf(relative)) {

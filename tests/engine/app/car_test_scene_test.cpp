@@ -171,7 +171,8 @@ TEST(CarTestScene, TheWeaponButtonsRefitTheCarAndItShootsTheZombiesOnTheRoad) {
 }
 
 // Another car chosen to try (the program's --car): it stands in Car1's place with its own weapon
-// kind fitted, the camera follows it, and two blows of the Blow button break its ram off.
+// kind fitted and the track's gauges, the camera follows it, the drive button sends it up the
+// road, and two blows of the Blow button break its ram off.
 TEST(CarTestScene, AChosenCarTakesTheTracksPlaceWithItsOwnWeaponAndItsArmourBreaksOff) {
   Track track("car-test-chosen");
   engine::Runtime& runtime = track.runtime;
@@ -191,16 +192,21 @@ TEST(CarTestScene, AChosenCarTakesTheTracksPlaceWithItsOwnWeaponAndItsArmourBrea
   EXPECT_EQ(engine::GameObject::Find("CameraRig")->GetComponent<engine::VirtualCamera>()->follow.get(), &car->transform());
   EXPECT_NE(car->GetComponent<game::CarControll>()->fuelArrow.get(), nullptr) << "its gauges are the track's";
 
-  const game::CarsStats& stats = *car->GetComponent<game::CarsStats>();
-  ASSERT_TRUE(stats.armorObj[0]->activeSelf()) << "the rig fits the ram";
-  for (int blow = 0; blow < 2; ++blow) {
-    const engine::UiRect rect = engine::GameObject::Find("Blow")->GetComponent<engine::RectTransform>()->WorldRect();
+  const auto press = [&](const char* button, int frames) {
+    const engine::UiRect rect = engine::GameObject::Find(button)->GetComponent<engine::RectTransform>()->WorldRect();
     const glm::vec2 at{rect.center().x, 1080.0f - rect.center().y};
     engine::EventSystem::Get()->PointerDown(1, at);
-    runtime.RunFrames(2, 0.02);
+    runtime.RunFrames(frames, 0.02);
     engine::EventSystem::Get()->PointerUp(1, at);
     runtime.RunFrames(2, 0.02);
-  }
+  };
+  const glm::vec3 start = car->transform().position();
+  press("Drive", 150);
+  EXPECT_GT(car->transform().position().z - start.z, 12.0f) << "it drives up the road";
+
+  const game::CarsStats& stats = *car->GetComponent<game::CarsStats>();
+  ASSERT_TRUE(stats.armorObj[0]->activeSelf()) << "the rig fits the ram";
+  for (int blow = 0; blow < 2; ++blow) press("Blow", 2);
   EXPECT_FALSE(stats.armorObj[0]->activeSelf()) << "two blows of a fifth take it below 70 %";
   EXPECT_FALSE(track.store.HasKey("Car5Armor"));
   game::StaticScript::Reset();
