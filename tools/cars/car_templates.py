@@ -5,9 +5,16 @@ that every car shares.
     python3 tools/cars/car_templates.py            # rewrites the files in place
     python3 tools/cars/car_templates.py --check    # exit 1 if a checked-in file differs
 
-Each car is a dictionary below: its look (body proportions, paints, wheel sets, armour plates,
-weapon mounts, turbo), its handling (wheel colliders) and its CarsStats tables, one entry per
-upgrade level. It writes content/templates/<Car>.json, content/meshes/cars/<car>_*.json,
+Each car is a dictionary below: its look (body proportions and the body-shape function of
+tools/cars/car_bodies.py that draws its shell and trim, paints, wheel sets, where its armour plates,
+weapon mounts and turbo sit), its handling (mass, centre of mass, wheel colliders, axles) and its
+CarsStats tables, one entry per upgrade level; everything else is built the same way for every
+car. The six: Car1 a hatchback with machine guns, Car2 a pickup with rocket pods, Car3 a muscle car
+with flame throwers, Car4 an off-road truck with saw-disk launchers, Car5 an ice-cream van with
+freezing sprays, Car6 an armoured rig on three axles with electro guns; each later car keeps its
+full health on more levels, has more health and lets less of a zombie's braking through.
+
+It writes content/templates/<Car>.json, content/meshes/cars/<car>_*.json,
 content/materials/cars/<car>_<paint>.json and content/cars/upgrades.json.
 
 Object layout of a car (names matter: the driving code finds the front wheels by "wheelF", and
@@ -20,7 +27,7 @@ each wheel's first child is its visual wheel):
       Ram, Skirts, Cage   the armour plates, in fitting order, each with CarAtachementAnim and
                           the pieces that fly in (and break off as debris)
       RoofGun, LeftGun,   the weapon mounts, in fitting order: instances of a weapon attachment
-      RightGun            (tools/weapons/weapon_templates.py)
+      RightGun            (tools/weapons/weapon_templates.py), named after the car's weapon
       TurboKit            the turbo: pipes whose first children carry the flame particles
 
 Every attachment is a direct child of the car: a weapon reads its car's name from its grandparent,
