@@ -1,5 +1,6 @@
 #include "app/game_scenes/garage_stand_in.h"
 
+#include "engine/core/game_object.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/ui/text.h"
@@ -28,6 +29,11 @@ void GarageStandIn::RefreshMoney() {
     text->text = "$" + std::to_string(engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney));
 }
 
-void GarageStandIn::Launch() { game::LevelLauncher::Launch(level, car); }
+// Again with the car of the run just played, as the garage keeps the player's choice; the scene's
+// car when none was played yet.
+void GarageStandIn::Launch() {
+  const engine::GameObject* played = game::StaticScript::curCar.get();
+  game::LevelLauncher::Launch(level, played != nullptr ? game::SaveKeys::CarName(played->name()) : car);
+}
 
 }  // namespace app

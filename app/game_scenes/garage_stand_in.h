@@ -1,6 +1,7 @@
 // GarageStandIn: the garage until the real one is built: it shows the player's balance (refreshed
 // when the garage opens and whenever BalanceDisplay::RefreshInScene asks) and a button that starts
-// the level again with the same car, so a run can be played, finished and played again.
+// the level again with the same car (`car` before any was played), so a run can be played,
+// finished and played again.
 #pragma once
 
 #include <string>
