@@ -258,6 +258,9 @@ CAR5 = {
     "prefix": "car5",
     "shape": car_bodies.ice_cream_van,
     "mass": 2100,
+    # Tall and top-heavy: it carries its weight low and turns over slowly, or a kicker with a pack
+    # of zombies on its landing throws it on its roof.
+    "angularDrag": 0.5,
     "body": {"length": 5.1, "width": 2.0, "height": 2.35, "clearance": 0.26, "wheelRadius": 0.4, "wheelbase": 3.0, "track": 1.76},
     "paints": {"pink": [0.95, 0.55, 0.68], "mint": [0.55, 0.88, 0.75], "lemon": [0.98, 0.9, 0.45], "blue": [0.3, 0.55, 0.9],
                "white": [0.92, 0.92, 0.9], "lilac": [0.7, 0.6, 0.9]},
@@ -271,7 +274,7 @@ CAR5 = {
     ]),
     "stats": {
         "price": 20000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 15000, "wheelDriveF": 0.3, "wheelDriveR": 0.55,
-        "centerOfMass": [0, 0.45, 0.25],
+        "centerOfMass": [0, 0.3, 0.25],
         "hPLevels": [2250, 2750, 3300, 3900],
         "armorStrenght": [0.28, 0.4, 0.54, 0.7],
         "fuelLevels": [80, 94, 108, 124, 140],
