@@ -16,6 +16,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_entries.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_sweep.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t collectStep = 0;
   // The overlap queries' working list, kept so that a search every step reuses its storage.
   std::vector<ColliderEntry*> overlapFound;
+  // Likewise the objects a sphere cast's box meets (four wheels cast every step).
+  std::vector<const btCollisionObject*> sweepCandidates;
 
   Impl() {
     masks.fill(0xFFFFFFFFu);
@@ -904,15 +907,77 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   if (!(length > 0.0f)) return false;
   const glm::vec3 dir = direction / length;
   const float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * reach));
-  ClosestSweep callback;
-  callback.filter = filter;
-  callback.ignoredBody = IgnoredBodyId(filter);
-  impl_->world.convexSweepTest(&sphere, from, to, callback, 0.0f);
-  return FillHit(callback.object, callback.child, callback.m_closestHitFraction * reach, ToGlm(callback.point),
-                 ToGlm(callback.normal), hit);
+  const float r = std::max(radius, 1e-4f);
+  const int ignored = IgnoredBodyId(filter);
+
+  // What the swept sphere's box meets, as the broadphase has it.
+  struct Candidates final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  std::vector<const btCollisionObject*>& found = impl_->sweepCandidates;
+  found.clear();
+  Candidates candidates;
+  candidates.out = &found;
+  const glm::vec3 end = origin + dir * reach;
+  impl_->world.getBroadphase()->aabbTest(ToBt(glm::min(origin, end) - glm::vec3(r)), ToBt(glm::max(origin, end) + glm::vec3(r)),
+                                         candidates);
+
+  // Terrain and meshes are swept exactly, triangle by triangle, in the shape's own space; anything
+  // else (boxes, bodies) by Bullet's convex cast. The nearest touch of all wins.
+  float best = reach;
+  const btCollisionObject* bestObject = nullptr;
+  int bestChild = -1;
+  glm::vec3 bestPoint(0.0f), bestNormal(0.0f, 1.0f, 0.0f);
+  btSphereShape sphere(r);
+  for (const btCollisionObject* object : found) {
+    if (!Passes(object, filter, ignored)) continue;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->isConcave()) {
+      const btTransform inverse = pose.inverse();
+      const glm::vec3 localOrigin = ToGlm(inverse * ToBt(origin));
+      const glm::vec3 localDir = ToGlm(pose.getBasis().transpose() * ToBt(dir));
+      SphereSweep sweep(localOrigin, localDir, best, r + shape->getMargin());
+      struct Triangles final : btTriangleCallback {
+        SphereSweep* sweep = nullptr;
+        void processTriangle(btVector3* v, int /*part*/, int index) override {
+          sweep->Triangle(ToGlm(v[0]), ToGlm(v[1]), ToGlm(v[2]), index);
+        }
+      } triangles;
+      triangles.sweep = &sweep;
+      const glm::vec3 localEnd = localOrigin + localDir * best;
+      const glm::vec3 pad(r + shape->getMargin());
+      static_cast<const btConcaveShape*>(shape)->processAllTriangles(&triangles, ToBt(glm::min(localOrigin, localEnd) - pad),
+                                                                       ToBt(glm::max(localOrigin, localEnd) + pad));
+      if (sweep.hit() && sweep.distance() < best) {
+        best = sweep.distance();
+        bestObject = object;
+        bestChild = sweep.index();
+        bestPoint = ToGlm(pose * ToBt(sweep.point()));
+        bestNormal = ToGlm(pose.getBasis() * ToBt(sweep.normal()));
+      }
+      continue;
+    }
+    ClosestSweep callback;
+    callback.filter = filter;
+    callback.ignoredBody = ignored;
+    callback.m_closestHitFraction = best / reach;
+    btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+                                        btTransform(btQuaternion::getIdentity(), ToBt(end)), const_cast<btCollisionObject*>(object),
+                                        shape, pose, callback, 0.0f);
+    if (callback.object != nullptr && callback.m_closestHitFraction * reach < best) {
+      best = callback.m_closestHitFraction * reach;
+      bestObject = callback.object;
+      bestChild = callback.child;
+      bestPoint = ToGlm(callback.point);
+      bestNormal = ToGlm(callback.normal);
+    }
+  }
+  return FillHit(bestObject, bestChild, best, bestPoint, bestNormal, hit);
 }
 
 }  // namespace engine
