@@ -40,6 +40,8 @@
 namespace engine {
 namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
+// Seconds of frames drawn before an offscreen screenshot; the ones before are only simulated.
+constexpr double kDrawnBeforeScreenshot = 3.0;
 
 void AppendFile(const std::filesystem::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
@@ -343,6 +345,11 @@ int Application::Run() {
   while (!runtime_->quitRequested()) {
     if (options_.seconds && runtime_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
     const double dt = NextFrameDelta();
+    // Offscreen on the way to a late screenshot, only the last seconds are drawn: software GL
+    // draws a level a few times slower than the game plays, and what is drawn then (particles in
+    // flight, trails) has had time to come about as it would on screen.
+    if (!options_.screenshot.empty() && window_ && options_.offscreen)
+      window_->SetDrawing(runtime_->time().unscaledTime + kDrawnBeforeScreenshot >= options_.afterSeconds);
     // The frame that reaches --after-seconds is the one written.
     if (!options_.screenshot.empty() && window_ && !captureAsked &&
         runtime_->time().unscaledTime + dt + 1e-9 >= options_.afterSeconds) {
