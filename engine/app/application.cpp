@@ -40,8 +40,8 @@
 namespace engine {
 namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
-// Seconds of frames drawn before an offscreen screenshot; the ones before are only simulated.
-constexpr double kDrawnBeforeScreenshot = 3.0;
+// Game time drawn before an offscreen screenshot; the frames before it are only simulated.
+constexpr double kDrawnBeforeScreenshot = 0.25;
 
 void AppendFile(const std::filesystem::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
@@ -345,9 +345,10 @@ int Application::Run() {
   while (!runtime_->quitRequested()) {
     if (options_.seconds && runtime_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
     const double dt = NextFrameDelta();
-    // Offscreen on the way to a late screenshot, only the last seconds are drawn: software GL
-    // draws a level a few times slower than the game plays, and what is drawn then (particles in
-    // flight, trails) has had time to come about as it would on screen.
+    // Offscreen on the way to a late screenshot, only the last few frames are drawn: software GL
+    // draws a level many times slower than the game plays, and nothing drawn carries over from one
+    // frame to the next (particles, trails and poses move in the simulation), so the picture is the
+    // same to the byte as one drawn frame by frame.
     if (!options_.screenshot.empty() && window_ && options_.offscreen)
       window_->SetDrawing(runtime_->time().unscaledTime + kDrawnBeforeScreenshot >= options_.afterSeconds);
     // The frame that reaches --after-seconds is the one written.
