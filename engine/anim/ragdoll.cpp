@@ -34,6 +34,8 @@ constexpr float kGroundReach = 0.5f;
 std::vector<Ragdoll*> Ragdoll::enabled_;
 int Ragdoll::awakeLimit_ = 0;
 
+Ragdoll::~Ragdoll() { std::erase(enabled_, this); }
+
 void Ragdoll::MatchBones() {
   for (const RagdollLimb& limb : limbs) {
     Rigidbody* body = limb.body.get();

@@ -22,6 +22,10 @@ namespace engine {
 
 class Ragdoll : public Behaviour {
  public:
+  Ragdoll() = default;
+  Ragdoll(const Ragdoll&) = default;
+  // Freed without its OnDisable (an object deleted without callbacks): not left in the list.
+  ~Ragdoll() override;
   std::vector<RagdollLimb> limbs;
   /// Still means every limb slower than restSpeed (m/s) and turning slower than restSpin (rad/s);
   /// a restTime of 0 leaves the sleeping to each limb's own threshold.
