@@ -120,6 +120,8 @@ void Zombie::Update() {
 // A level left while its crowd chases the car takes its zombies with it.
 void Zombie::OnDestroy() { MarkAwake(false); }
 
+Zombie::~Zombie() { MarkAwake(false); }
+
 void Zombie::MarkAwake(bool awake) {
   if (awake == awake_) return;
   awake_ = awake;

@@ -81,6 +81,10 @@ class Zombie : public engine::Behaviour {
   static int awakeCount() { return int(awakeList_.size()); }
   /// The awake zombies, in the order they woke.
   static const std::vector<Zombie*>& awakeZombies() { return awakeList_; }
+  Zombie() = default;
+  Zombie(const Zombie&) = default;
+  // Freed without its OnDestroy (objects left at shutdown): not left among the awake.
+  ~Zombie() override;
 
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
