@@ -37,6 +37,9 @@ class RunReport final : public engine::Subsystem {
   engine::Json ToJson() const;
   /// False with `error` when the file cannot be written.
   bool Write(const std::filesystem::path& file, std::string& error) const;
+  /// A step of an upgrade bought in the garage: the car, the upgrade, the level it reached and
+  /// what it took from the balance.
+  void RecordPurchase(const std::string& car, const std::string& upgrade, int level, int price);
   /// Runs played so far, the one going on included.
   std::size_t runCount() const { return runs_.size() + (open_ ? 1 : 0); }
 
@@ -98,7 +101,19 @@ class RunReport final : public engine::Subsystem {
   Run Open(const Closed& run) const;
   static engine::Json ToJson(const Run& run);
 
+  /// One purchase in a few bytes: its names point into names_.
+  struct Purchase {
+    std::uint32_t car = 0;
+    std::uint32_t upgrade = 0;
+    int level = 0;
+    int price = 0;
+    int balanceAfter = 0;
+    std::uint32_t afterRuns = 0;
+    double gameSeconds = 0.0;
+  };
+
   std::vector<Closed> runs_;
+  std::vector<Purchase> purchases_;
   // The few distinct level, car and key names of a career, each kept once.
   std::vector<std::string> names_;
   std::vector<std::uint32_t> recordNames_;

@@ -1315,6 +1315,9 @@ def build(level):
     finish_id, finish_objects = b.finish(gm)
     needles, hud_obj = hud(ids)
     panel, results_obj = results(ids, gm)
+    # The run's hints (the controls on the first run, the weapons later) over the road.
+    tutorial_holder, tutorial_obj = kit.tutorial_panel(ids, blocking=False)
+    results_obj["children"].append(tutorial_obj)
 
     # In this order: the creek and the props share one generator and each takes its draws in turn.
     creek = b.creek(gm)
@@ -1359,6 +1362,8 @@ def build(level):
     spawner = b.spawner(recorded)
     sky = spec["sky"]
     objects = [
+        # Awake before the car spawner, which starts the run (and asks for its hint) as it wakes.
+        tutorial_holder,
         manager,
         {"name": "Environment", "components": [
             {"type": "Environment", "fields": {"ambientColor": [0.43, 0.47, 0.55, 1], "fogColor": sky,
