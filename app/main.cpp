@@ -26,7 +26,7 @@ constexpr bool kDeveloperTools = VORNHAUL_DEVELOPER_TOOLS != 0;
 int main(int argc, char** argv) {
   engine::AppOptions options;
   const std::vector<engine::ProgramOption> programOptions = {
-      {"level", "Level to play, e.g. Level-1 (an extra level ends in E); default: the project's start level", "NAME"},
+      {"level", "Level to play straight away, e.g. Level-1 (an extra level ends in E); default: the garage, or with --car the project's start level", "NAME"},
       {"car", "Car template to drive (default: the project's start car)", "NAME"},
       {"autopilot", "A bot plays: drives the level, leaves the results, upgrades the car in the garage, starts the next run", ""},
       {"report", "Write what was played to this JSON file at exit", "FILE", engine::CommandLine::CheckWritableFile},

@@ -42,7 +42,7 @@ KEPT = {"MeshRenderer", "CarsStats", "CarAtachementAnim"}
 
 GOLD = (1.0, 0.82, 0.3, 1)
 PALE = (0.8, 0.84, 0.92, 1)
-PANEL = (0.09, 0.1, 0.14, 0.94)
+PANEL = (0.09, 0.1, 0.14, 0.98)
 CARD = (0.14, 0.16, 0.21, 1)
 GREEN = (0.2, 0.66, 0.32, 1)
 DARK = (0.06, 0.07, 0.09, 0.7)
@@ -288,13 +288,14 @@ def solid(name, mesh_path, material, position, rotation=None, shadows=True, iden
 
 
 MATERIALS = {
-    "garage_floor": {"color": [0.26, 0.27, 0.29, 1], "smoothness": 0.55},
-    "garage_wall": {"color": [0.33, 0.35, 0.39, 1], "smoothness": 0.2},
+    "garage_floor": {"color": [0.15, 0.155, 0.17, 1], "smoothness": 0.75},
+    "garage_wall": {"color": [0.25, 0.27, 0.31, 1], "smoothness": 0.2},
     "garage_panel": {"color": [0.2, 0.22, 0.26, 1], "smoothness": 0.35},
     "garage_stripe": {"color": [0.95, 0.72, 0.12, 1], "smoothness": 0.3},
-    "garage_table": {"color": [0.42, 0.44, 0.48, 1], "smoothness": 0.85},
+    "garage_table": {"color": [0.3, 0.32, 0.36, 1], "smoothness": 0.85},
     "garage_ring": {"color": [0.3, 0.65, 1.0, 1], "emission": [0.5, 1.3, 2.6, 1], "lit": False},
     "garage_strip": {"color": [1, 0.97, 0.9, 1], "emission": [2.4, 2.3, 2.1, 1], "lit": False},
+    "garage_lamp": {"color": [1, 0.85, 0.6, 1], "emission": [2.6, 2.1, 1.3, 1], "lit": False},
 }
 
 
@@ -329,6 +330,10 @@ def room(meshes):
     ]
     for k, x in enumerate((-4.5, 0.0, 4.5)):
         objects.append(solid(f"LightStrip{k}", strip, m["garage_strip"], (x, 6.2, 1.5), shadows=False))
+    # Warm lamps on the back wall, over the side panels and either side of the door.
+    lamp = mesh("wall_lamp", {"generator": "box", "size": [1.6, 0.18, 0.25], "color": [1, 1, 1]}, meshes)
+    for k, x in enumerate((-7.5, -4.6, 4.6, 7.5)):
+        objects.append(solid(f"WallLamp{k}", lamp, m["garage_lamp"], (x, 4.35, 9.15), shadows=False))
     # Tyre stacks and a workbench beside the walls.
     for s, (x, z) in enumerate(((-9.2, 7.6), (-8.2, 7.8), (9.0, 7.4))):
         for level in range(4 - s % 2):
@@ -410,8 +415,10 @@ def upgrade_row(ids, gm, panel_id):
             ui("Coin", (0.5, 0), (-62, 64), (34, 34), image((1, 1, 1, 1), "sprites/coin_icon", raycastTarget=False)),
             ui("Price", (0.5, 0), (26, 64), (130, 40), label("0", 34, alignment="MiddleLeft"), ident=price_id),
             place(bar(ids, steps[name], width - 36, 16), (0.5, 0), (0, 26)),
-            {"name": "Description", "active": False,
-             "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [10, 10]), caption(description, 20)]}]))
+            # The words the upgrade panel shows, kept on the button unseen; shown, so the term's
+            # translation is written into it and follows the language.
+            {"name": "Description",
+             "components": [rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 0], [10, 10]), caption(description, 20, (1, 1, 1, 0))]}]))
     row = ui("UpgradeButtons", (0.5, 0), (0, 160), (8 * width + 7 * 14, height), ident=row_id, children=children)
     return row_id, sliding(row, 420, "Up")
 
@@ -437,8 +444,11 @@ def upgrade_panel(ids, gm):
     return n, sliding(panel, 1080, "Up", open_=False)
 
 
-def paint_menu(ids, gm):
+def paint_menu(ids, gm, row_id, action_id):
+    """The paint shop: it takes the place of the upgrade row and the open car's controls while it is
+    open, and gives it back when it closes."""
     n = {"panel": ids(), "by": ids(), "menu": gm}
+    others = [call(row_id, "AnimatorControllerForUi", "OpenClosed", True), call(action_id, "AnimatorControllerForUi", "OpenClosed", True)]
     menu_call = lambda method, arg=None: call(gm, "ColorMenu", method, arg)  # noqa: E731
     card = ui("Card", (0.5, 0), (0, 40), (1100, 240), image(PANEL, "sprites/rounded"), pivot=(0.5, 0), children=[
         ui("Title", (0.5, 1), (0, -14), (600, 60), caption("Paint", 40, PALE), pivot=(0.5, 1)),
@@ -451,7 +461,7 @@ def paint_menu(ids, gm):
             ui("Coin", (1, 0.5), (-150, 0), (44, 44), image((1, 1, 1, 1), "sprites/coin_icon", raycastTarget=False)),
             ui("Price", (1, 0.5), (-24, 0), (100, 80), label(str(COLOR_PRICE), 40, GOLD, "MiddleRight"), pivot=(1, 0.5))]),
         button("Close", (1, 1), (-16, -16), (70, 70), (0.75, 0.22, 0.2, 1),
-               [menu_call("ExitInColorMenu"), call(n["panel"], "AnimatorControllerForUi", "OpenClosed", False)], ids(),
+               [menu_call("ExitInColorMenu"), call(n["panel"], "AnimatorControllerForUi", "OpenClosed", False)] + others, ids(),
                pivot=(1, 1), children=[fill("Label", label("×", 50))]),
     ])
     card["children"][3]["active"] = False
@@ -496,24 +506,26 @@ def locked_panel(ids, gm):
     panel = ui("OpenCar", (0.5, 0), (0, 150), (900, 260), image(PANEL, "sprites/rounded"), ident=n["panel"], children=[
         ui("Lock", (0, 0.5), (120, 0), (150, 150), image((1, 1, 1, 1), "sprites/garage_lock", raycastTarget=False)),
         ui("Title", (0, 1), (230, -30), (400, 60), caption("Locked car", 40, PALE, "MiddleLeft"), pivot=(0, 1)),
-        ui("Hint", (0, 0), (230, 40), (400, 90), caption("Collect parts on extra levels", 28, PALE, "MiddleLeft"), pivot=(0, 0)),
-        ui("PartsCount", (1, 0.5), (-260, 40), (220, 90), label("0/30", 64, GOLD), pivot=(0.5, 0.5)),
-        button("Open", (1, 0.5), (-260, -60), (240, 90), GREEN, [call(gm, "Garage", "OpenCar")], ids(),
+        ui("Hint", (0, 0), (230, 30), (370, 100), caption("Collect parts on extra levels", 28, PALE, "MiddleLeft"), pivot=(0, 0)),
+        ui("PartsCount", (1, 0.5), (-150, 45), (240, 90), label("0/30", 64, GOLD), pivot=(0.5, 0.5)),
+        button("Open", (1, 0.5), (-150, -60), (240, 90), GREEN, [call(gm, "Garage", "OpenCar")], ids(),
                children=[fill("Label", caption("Open", 40))]),
     ])
     return n, sliding(panel, 420, "Up", open_=False)
 
 
-def actions(ids, gm, level_panel, paint_panel):
+def actions(ids, gm, level_panel, paint_panel, row_id, action_id):
     """The open car's controls on the right: play, paint."""
-    holder = ui("Actions", (1, 0.5), (-40, 60), (320, 420), pivot=(1, 0.5), children=[
+    holder = ui("Actions", (1, 0.5), (-40, 60), (320, 420), pivot=(1, 0.5), ident=action_id, children=[
         button("Play", (0.5, 1), (0, 0), (320, 180), GREEN,
                [call(gm, "Garage", "OpenLevelPanel"), call(level_panel, "AnimatorControllerForUi", "OpenClosed", True)], ids(),
                pivot=(0.5, 1), children=[
                    ui("Icon", (0, 0.5), (70, 0), (90, 90), image((1, 1, 1, 1), "sprites/garage_play", raycastTarget=False)),
                    ui("PlayLabel", (1, 0.5), (-30, 0), (180, 100), caption("Play", 54, alignment="MiddleRight"), pivot=(1, 0.5))]),
         button("Paint", (0.5, 1), (0, -210), (320, 130), CARD,
-               [call(gm, "ColorMenu", "OpenColorMenu"), call(paint_panel, "AnimatorControllerForUi", "OpenClosed", True)], ids(),
+               [call(gm, "ColorMenu", "OpenColorMenu"), call(paint_panel, "AnimatorControllerForUi", "OpenClosed", True),
+                call(row_id, "AnimatorControllerForUi", "OpenClosed", False),
+                call(action_id, "AnimatorControllerForUi", "OpenClosed", False)], ids(),
                pivot=(0.5, 1), children=[
                    ui("Icon", (0, 0.5), (60, 0), (80, 80), image((1, 1, 1, 1), "sprites/garage_brush", raycastTarget=False)),
                    ui("Label", (1, 0.5), (-30, 0), (180, 80), caption("Paint", 40, alignment="MiddleRight"), pivot=(1, 0.5))]),
@@ -582,12 +594,11 @@ def build():
 
     up, panel_obj = upgrade_panel(ids, gm)
     row_id, row = upgrade_row(ids, gm, up["panel"])
-    paint, paint_obj = paint_menu(ids, gm)
+    action_id = ids()
+    paint, paint_obj = paint_menu(ids, gm, row_id, action_id)
     lv, level_obj = level_list(ids, gm, levels, extras)
     lock, lock_obj = locked_panel(ids, gm)
-    action_obj = actions(ids, gm, lv["panel"], paint["panel"])
-    action_id = ids()
-    action_obj["id"] = action_id
+    action_obj = actions(ids, gm, lv["panel"], paint["panel"], row_id, action_id)
     top, top_objects = top_bar(ids)
     tutorial_holder, tutorial_obj = kit.tutorial_panel(ids)
     loading_id, loading_obj = loading_panel(ids)
@@ -627,7 +638,7 @@ def build():
                                                              tutorial_obj, loading_obj]}
     objects = [
         {"name": "Environment", "components": [
-            {"type": "Environment", "fields": {"ambientColor": [0.46, 0.48, 0.55, 1], "fog": False}},
+            {"type": "Environment", "fields": {"ambientColor": [0.36, 0.38, 0.45, 1], "fog": False}},
             {"type": "PostProcessVolume", "fields": {"profile": 1, "bloomThreshold": 0.9, "bloomIntensity": 0.7,
                                                      "vignetteIntensity": 0.35}}]},
         {"name": "Sun", "transform": {"rotation": [62, -28, 0]}, "components": [
