@@ -1,9 +1,10 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
 // per run (level, car, why it ended, the run's figures and money, its kills and the car's health
 // lost, what was credited, which saved keys the results wrote, the zombies its spawn points made
-// and the most awake at once) and, for the whole process, the game and wall-clock seconds and the
-// frame, physics step and game-code times (medians and maxima). A career of thousands of runs
-// keeps a few dozen bytes per run and histograms of the times, so its memory stays flat.
+// and the most awake at once), each upgrade step bought in the garage and, for the whole process,
+// the game and wall-clock seconds and the frame, physics step and game-code times (medians and
+// maxima). A career of thousands of runs keeps a few dozen bytes per run and per purchase (a car
+// has a bounded number of steps to buy) and histograms of the times, so its memory stays flat.
 #pragma once
 
 #include <chrono>

@@ -471,28 +471,38 @@ def paint_menu(ids, gm, row_id, action_id):
 
 
 def level_list(ids, gm, levels, extras):
+    """The levels reached, then the extra levels with the car whose parts each gives, on a card as
+    large as the list."""
     n = {"panel": ids(), "levels": [], "extras": []}
+    cols = min(4, max(len(levels), len(extras), 2))
+    level_rows = math.ceil(len(levels) / cols)
+    extra_rows = math.ceil(len(extras) / cols)
+    width = cols * 300 + 100
+    height = 170 + level_rows * 170 + (90 + extra_rows * 170 if extras else 0) + 30
     buttons = []
-    cols = 4
+
+    def at(k, top):
+        row, col = divmod(k, cols)
+        in_row = min(cols, (len(levels) if top == 170 else len(extras)) - row * cols)
+        return (r((col - (in_row - 1) / 2) * 300), -(top + row * 170 + 70))
     for k, level in enumerate(levels):
         ident = ids()
         n["levels"].append(ident)
-        x, y = (k % cols - (cols - 1) / 2) * 300, 200 - (k // cols) * 170
-        buttons.append(button(level, (0.5, 0.5), (r(x), y), (270, 140), BLUE, [call(gm, "Garage", "StartLevel", {"ref": ident})],
+        buttons.append(button(level, (0.5, 1), at(k, 170), (270, 140), BLUE, [call(gm, "Garage", "StartLevel", {"ref": ident})],
                               ident, interactable=False, children=[
                                   ui("Word", (0.5, 0.5), (0, 24), (250, 50), caption("Level", 30, PALE)),
                                   ui("Number", (0.5, 0.5), (0, -24), (250, 70), label(level.split("-")[1], 56))]))
+    extra_top = 170 + level_rows * 170 + 90
     for k, (level, car) in enumerate(extras):
         ident = ids()
         n["extras"].append(ident)
-        x, y = (k % cols - (cols - 1) / 2) * 300, -150 - (k // cols) * 170
-        buttons.append(button(level, (0.5, 0.5), (r(x), y), (270, 140), (0.62, 0.34, 0.85, 1),
+        buttons.append(button(level, (0.5, 1), at(k, extra_top), (270, 140), (0.62, 0.34, 0.85, 1),
                               [call(gm, "Garage", "StartLevel", {"ref": ident})], ident, interactable=False, children=[
                                   ui("Word", (0.5, 0.5), (0, 30), (250, 50), caption("Parts", 28, PALE)),
                                   ui("Text", (0.5, 0.5), (0, -22), (250, 60), label(car, 40))]))
-    card = ui("Card", (0.5, 0.5), (0, 0), (1300, 820), image(PANEL, "sprites/rounded"), children=[
+    card = ui("Card", (0.5, 0.5), (0, 0), (width, height), image(PANEL, "sprites/rounded"), children=[
         ui("Title", (0.5, 1), (0, -30), (800, 80), caption("Choose a level", 52), pivot=(0.5, 1)),
-        ui("ExtraTitle", (0.5, 0.5), (0, -60), (800, 50), caption("Extra levels", 34, PALE), active=bool(extras)),
+        ui("ExtraTitle", (0.5, 1), (0, -(extra_top - 45)), (800, 50), caption("Extra levels", 34, PALE), active=bool(extras)),
         button("Close", (1, 1), (-20, -20), (80, 80), (0.75, 0.22, 0.2, 1),
                [call(n["panel"], "AnimatorControllerForUi", "OpenClosed", False)], ids(), pivot=(1, 1),
                children=[fill("Label", label("×", 56))]),
