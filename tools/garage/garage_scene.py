@@ -9,7 +9,8 @@ list, locked-car panel, hint panel and loading panel).
 The cars come from their templates (content/templates/<car>.json): a display car is the
 template's look (its meshes, wheel sets and attachments, weapons included) with its CarsStats and
 the paint shop's CarColor, and without its physics, sounds and effects, so it stands still on the
-turntable. Adding a car to the garage is one line in CARS; its paints are the materials
+turntable. The cars are those of content/cars/upgrades.json ("cars", in the garage's order, which
+tools/cars writes), so a new car joins the garage when this runs again; its paints are the materials
 content/materials/cars/<car>_*.json, the template's own first. The levels are the project's
 "Level-N" scenes; each level from the second on has an extra level that gives parts of a car.
 
@@ -32,8 +33,11 @@ from content_writer import CONTENT, Ids, write_or_check  # noqa: E402
 import scene_kit as kit  # noqa: E402
 from scene_kit import BLUE, button, call, caption, fill, image, label, rect, ui  # noqa: E402
 
-# The display cars in browsing order; the first is open from the start.
-CARS = ["Car1"]
+
+def car_names():
+    """The display cars in browsing order; the first is open from the start."""
+    return read("cars/upgrades.json")["cars"]
+
 # The price of one paint.
 COLOR_PRICE = 300
 # Components a display car keeps; the rest (body, wheels' physics, sounds, effects, the weapons'
@@ -588,11 +592,12 @@ def build():
     groups = ids()
     levels = levels_of_project()
     # Each level from the second on has an extra level, which gives parts of one of the locked cars.
-    locked = CARS[1:]
+    names = car_names()
+    locked = names[1:]
     extras = [(f"{level}E", locked[k % len(locked)]) for k, level in enumerate(levels[1:])] if locked else []
 
     room_objects, table_mesh, table_material = room(meshes)
-    cars = [DisplayCar(name, ids) for name in CARS]
+    cars = [DisplayCar(name, ids) for name in names]
     display = [car.finish(shown=(k == 0)) for k, car in enumerate(cars)]
     # The table's top is 0.11 above its middle; a car's wheels reach 0.16 below its origin.
     for d in display:
@@ -624,7 +629,7 @@ def build():
     garage = {"id": gm, "name": "Garage", "components": [
         {"type": "Garage", "fields": {
             "cars": [{"ref": d["id"]} for d in display],
-            "allCarsPrefabs": [{"template": name} for name in CARS],
+            "allCarsPrefabs": [{"template": name} for name in names],
             "extraLevels": [{"ref": i} for i in lv["extras"]],
             "levels": [{"ref": i} for i in lv["levels"]],
             "curCar": {"ref": display[0]["id"]},
