@@ -3,6 +3,7 @@
 // asked for (--level, --car; the project's start level or car stands in for the one not given),
 // with the autopilot playing and a report written when asked.
 // Built without the developer tools (VORNHAUL_DEVELOPER_TOOLS=0) it is the game as shipped.
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -14,13 +15,34 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/reflect/content.h"
 #include "game/level/level_launcher.h"
+#include "game/state/save_keys.h"
+#include "game/state/upgrade_steps.h"
 #include "sdk/services/local_services.h"
 
 namespace {
 // The developer scenes, their components and the debug overlay's keys are in this build.
 constexpr bool kDeveloperTools = VORNHAUL_DEVELOPER_TOOLS != 0;
+// The one scene other than a level that takes a car: the test track puts it in place of its own.
+constexpr const char* kCarTestScene = "CarTest";
+constexpr int kMostUpgradeLevel = 20;
+
+std::string CheckUpgradeLevel(const std::string& value) {
+  const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoi(value) > kMostUpgradeLevel)
+    return "expects an upgrade level from 0 to " + std::to_string(kMostUpgradeLevel) + ", got '" + value + "'";
+  return {};
+}
+
+// Every upgrade of `car` at `level`, or at its top step when it has fewer, as if bought.
+void FitUpgrades(const std::string& car, int level) {
+  const std::shared_ptr<const game::UpgradeSteps> steps = game::UpgradeSteps::Current();
+  if (steps == nullptr) return;
+  for (std::string_view upgrade : game::UpgradeSteps::Names())
+    engine::PlayerPrefs::SetInt(game::SaveKeys::CarKey(car, upgrade), std::min(level, steps->StepsOf(upgrade)));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +52,8 @@ int main(int argc, char** argv) {
       {"car", "Car template to drive (default: the project's start car)", "NAME"},
       {"autopilot", "A bot plays: drives the level, leaves the results, upgrades the car in the garage, starts the next run", ""},
       {"report", "Write what was played to this JSON file at exit", "FILE", engine::CommandLine::CheckWritableFile},
+      {"upgrades", "Fit the level's car with every upgrade at this level (each at most its top step) in the save before it starts",
+       "LEVEL", CheckUpgradeLevel},
   };
   if (auto exitCode = engine::CommandLine::Parse(argc, argv, options, programOptions)) return *exitCode;
   // --level starts a level and --scene a scene: given both, one would be dropped without a word,
@@ -44,8 +68,17 @@ int main(int argc, char** argv) {
     std::cerr << "vornhaul: '" << options.scene << "' is a level: play it with --level " << options.scene << "\n";
     return 2;
   }
-  if (options.program.count("car") != 0 && !options.scene.empty()) {
-    std::cerr << "vornhaul: --car is the car of a level; it has no use with --scene\n";
+  if (options.program.count("car") != 0 && !options.scene.empty() && options.scene != kCarTestScene) {
+    std::cerr << "vornhaul: --car is the car of a level or of the " << kCarTestScene << " track; it has no use with --scene "
+              << options.scene << "\n";
+    return 2;
+  }
+  // Fitting writes the save: a way to try a car as a player further on would have it, not a cheat
+  // to ship.
+  if (options.program.count("upgrades") != 0 && (!kDeveloperTools || !options.scene.empty())) {
+    std::cerr << "vornhaul: --upgrades " << (kDeveloperTools ? "fits the car of a level; it has no use with --scene"
+                                                             : "is not in this build")
+              << "\n";
     return 2;
   }
   if (options.overlay && !kDeveloperTools) {
@@ -60,9 +93,10 @@ int main(int argc, char** argv) {
     return it != program.end() ? it->second : std::string();
   };
   // With no scene and no level asked for, the game starts where the player does: in the garage,
-  // the project's first scene. A level or a car asked for starts a run at once.
+  // the project's first scene. A level, or a car or its upgrades without a scene, starts a run at
+  // once.
   std::string level = option("level");
-  const bool playLevel = !level.empty() || !option("car").empty();
+  const bool playLevel = !level.empty() || (options.scene.empty() && (!option("car").empty() || !option("upgrades").empty()));
 
   // Declared before the application, so they are still there when the application's ending takes
   // them down (while the world they post to stands).
@@ -95,6 +129,15 @@ int main(int argc, char** argv) {
         return;
       }
       app.SetStartScene(plan.scene);
+      if (const std::string upgrades = option("upgrades"); !upgrades.empty()) FitUpgrades(car, std::stoi(upgrades));
+    } else if (const std::string car = option("car"); !car.empty()) {
+      // The test track drives the chosen car in place of its own.
+      const game::LevelLauncher::Plan plan = game::LevelLauncher::ChooseCar(car);
+      if (plan.refusal != game::LevelLauncher::Refusal::kNone) {
+        std::cerr << "vornhaul: cannot drive the car '" << car << "' on the track: " << plan.reason << "\n";
+        app.StopBeforeStart(plan.refusal == game::LevelLauncher::Refusal::kBrokenContent ? 1 : 2);
+        return;
+      }
     }
     if (!option("autopilot").empty()) {
       autopilot = std::make_unique<app::Autopilot>();

@@ -1,6 +1,7 @@
 #include "app/testbench/car_test_rig.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <glm/gtc/constants.hpp>
 
@@ -14,15 +15,22 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/ui/text.h"
+#include "engine/core/time.h"
+#include "engine/render/virtual_camera.h"
+#include "game/combat/car_weapons.h"
+#include "game/combat/rocket_launcher.h"
+#include "game/combat/weapon.h"
 #include "game/combat/weapon_starter.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
+#include "game/state/static_script.h"
 #include "game/vehicle/car_controll.h"
 
 namespace app {
 
 VORNHAUL_COMPONENT(CarTestRig, engine::Behaviour) {
   VORNHAUL_FIELD(car);
+  VORNHAUL_FIELD(drive);
   VORNHAUL_FIELD(refuel);
   VORNHAUL_FIELD(engineLevel);
   VORNHAUL_FIELD(wheelsLevel);
@@ -41,14 +49,17 @@ VORNHAUL_COMPONENT(CarTestRig, engine::Behaviour) {
   VORNHAUL_FIELD(autoFire);
   VORNHAUL_FIELD(zombie);
   VORNHAUL_FIELD(zombieSpots);
+  VORNHAUL_FIELD(blowShare);
+  VORNHAUL_FIELD(blowEvery);
   VORNHAUL_METHOD(NextWeapon);
   VORNHAUL_METHOD(NextWeaponLevel);
   VORNHAUL_METHOD(ZombiesBack);
+  VORNHAUL_METHOD(Blow);
 }
 
 // Before the car's own Start, which gathers the wheels of the wheel set the levels chose.
 void CarTestRig::Awake() {
-  engine::GameObject* target = car.get();
+  engine::GameObject* target = TakeChosenCar();
   if (target == nullptr) {
     engine::Log::Warn("car test rig '{}': no car to ready", name());
     return;
@@ -68,16 +79,82 @@ void CarTestRig::Awake() {
       stats->GetSaveParametrs();
     }
     fullTank_ = stats->fuel;
+    // Without a health bar the car's full health is never set, and no plate would ever break.
+    if (auto* health = target->GetComponent<game::CarWeapons>(); health != nullptr && health->standartHp == 0)
+      health->standartHp = stats->hP;
+    if (const int own = OwnKind(); own >= 0) weaponKind = own;
     for (const engine::Ref<engine::GameObject>& entry : stats->weaponObj)
       if (const engine::GameObject* mount = entry.get())
         mounts_.push_back({mount->name(), mount->transform().localPosition(), mount->transform().localRotation()});
   }
-  if (auto* control = target->GetComponent<game::CarControll>()) {
+  if (auto* control = target->GetComponent<game::CarControll>(); control != nullptr && drive) {
     control->driveEnabled = true;
     if (engine::AudioSource* sound = control->engineSound.get()) sound->SetEnabled(true);
   }
   Refit();
   ZombiesBack();
+}
+
+engine::GameObject* CarTestRig::TakeChosenCar() {
+  engine::GameObject* placed = car.get();
+  const engine::GameObject* chosen = game::StaticScript::curCar.get();
+  if (placed == nullptr || chosen == nullptr || game::SaveKeys::CarName(chosen->name()) == game::SaveKeys::CarName(placed->name()))
+    return placed;
+  engine::GameObject* swapped = engine::Object::Instantiate(*chosen, placed->transform().position(), placed->transform().rotation());
+  swapped->SetActive(true);
+  auto* from = placed->GetComponent<game::CarControll>();
+  if (auto* to = swapped->GetComponent<game::CarControll>(); from != nullptr && to != nullptr) {
+    to->speedometrArrow = from->speedometrArrow;
+    to->turboTimerArrow = from->turboTimerArrow;
+    to->fuelArrow = from->fuelArrow;
+  }
+  // Switched off, so the placed car never starts (its activation volume would stay behind); it
+  // goes once the scene's cameras, which may not be there yet, have been turned to the new one.
+  placed->SetActive(false);
+  replaced_ = placed;
+  car = swapped;
+  return swapped;
+}
+
+void CarTestRig::Start() {
+  engine::GameObject* placed = replaced_.get();
+  engine::GameObject* target = car.get();
+  if (placed == nullptr || target == nullptr) return;
+  for (engine::VirtualCamera* view : engine::GameObject::FindObjectsOfType<engine::VirtualCamera>()) {
+    if (view->follow.get() == &placed->transform()) view->follow = &target->transform();
+    if (view->lookAt.get() == &placed->transform()) view->lookAt = &target->transform();
+  }
+  engine::Object::Destroy(placed);
+}
+
+int CarTestRig::OwnKind() const {
+  const engine::GameObject* target = car.get();
+  const auto* stats = target != nullptr ? target->GetComponent<game::CarsStats>() : nullptr;
+  if (stats == nullptr || stats->weaponObj.empty() || stats->weaponObj.front().get() == nullptr) return -1;
+  // A kind is told by its weapon behaviour, and a launcher's also by what it launches.
+  const auto weaponOf = [](const engine::GameObject& attachment) -> const game::Weapon* {
+    for (std::size_t i = 0; i < attachment.transform().childCount(); ++i)
+      if (const game::Weapon* weapon = game::WeaponStarter::FirstWeapon(attachment.transform().GetChild(i)->gameObject())) return weapon;
+    return nullptr;
+  };
+  const game::Weapon* own = weaponOf(*stats->weaponObj.front());
+  if (own == nullptr) return -1;
+  const auto* ownLauncher = dynamic_cast<const game::RocketLauncher*>(own);
+  for (std::size_t k = 0; k < weaponKinds.size(); ++k) {
+    const engine::GameObject* kind = weaponKinds[k].get();
+    const game::Weapon* weapon = kind != nullptr ? weaponOf(*kind) : nullptr;
+    if (weapon == nullptr || typeid(*weapon) != typeid(*own)) continue;
+    const auto* launcher = dynamic_cast<const game::RocketLauncher*>(weapon);
+    if (ownLauncher == nullptr || launcher->rocketType == ownLauncher->rocketType) return int(k);
+  }
+  return -1;
+}
+
+void CarTestRig::Blow() {
+  engine::GameObject* target = car.get();
+  auto* health = target != nullptr ? target->GetComponent<game::CarWeapons>() : nullptr;
+  if (health == nullptr) return;
+  health->Damage(std::max(1, int(float(health->standartHp) * blowShare)));
 }
 
 void CarTestRig::ZombiesBack() {
@@ -151,11 +228,19 @@ void CarTestRig::FollowKeys() {
   if (pressed(kNextWeaponKey, nextWeaponHeld_)) NextWeapon();
   if (pressed(kNextLevelKey, nextLevelHeld_)) NextWeaponLevel();
   if (pressed(kZombiesBackKey, zombiesBackHeld_)) ZombiesBack();
+  if (pressed(kBlowKey, blowHeld_)) Blow();
   if (autoFire) input->onScreen().Press(kFireKey);
 }
 
 void CarTestRig::Update() {
   FollowKeys();
+  if (blowEvery > 0.0f) {
+    sinceBlow_ += engine::Time::deltaTime();
+    if (sinceBlow_ >= blowEvery) {
+      sinceBlow_ -= blowEvery;
+      Blow();
+    }
+  }
   engine::GameObject* target = car.get();
   if (!refuel || target == nullptr) return;
   auto* stats = target->GetComponent<game::CarsStats>();

@@ -40,6 +40,8 @@
 namespace engine {
 namespace {
 constexpr double kFixedFrame = 1.0 / 60.0;
+// Game time drawn before an offscreen screenshot; the frames before it are only simulated.
+constexpr double kDrawnBeforeScreenshot = 0.25;
 
 void AppendFile(const std::filesystem::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
@@ -343,6 +345,12 @@ int Application::Run() {
   while (!runtime_->quitRequested()) {
     if (options_.seconds && runtime_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
     const double dt = NextFrameDelta();
+    // Offscreen on the way to a late screenshot, only the last few frames are drawn: software GL
+    // draws a level many times slower than the game plays, and nothing drawn carries over from one
+    // frame to the next (particles, trails and poses move in the simulation), so the picture is the
+    // same to the byte as one drawn frame by frame.
+    if (!options_.screenshot.empty() && window_ && options_.offscreen)
+      window_->SetDrawing(runtime_->time().unscaledTime + kDrawnBeforeScreenshot >= options_.afterSeconds);
     // The frame that reaches --after-seconds is the one written.
     if (!options_.screenshot.empty() && window_ && !captureAsked &&
         runtime_->time().unscaledTime + dt + 1e-9 >= options_.afterSeconds) {

@@ -194,6 +194,7 @@ void Window::Render() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (lastCounter_ != 0) frameMs_ = float(double(now - lastCounter_) * 1000.0 / double(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
+  if (!drawing_ && capturePath_.empty()) return;
   // The overlay shows the navigation mesh the agents walk on.
   const NavigationSystem* navigation = NavigationSystem::Get();
   if (panel_.visible && navigation != nullptr && navigation->navMeshVersion() != shownNavMesh_) {

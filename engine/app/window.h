@@ -47,6 +47,8 @@ class Window final : public Subsystem {
   void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
   /// After a capture: empty when it was written, else what went wrong.
   bool captured() const { return captured_; }
+  /// Off: frames are simulated but not drawn (an offscreen run on its way to a late screenshot).
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   const std::string& captureError() const { return captureError_; }
 
   void FrameStart() override;
@@ -71,6 +73,7 @@ class Window final : public Subsystem {
   std::string capturePath_;
   std::string captureError_;
   bool captured_ = false;
+  bool drawing_ = true;
 };
 
 }  // namespace engine

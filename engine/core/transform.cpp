@@ -235,7 +235,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
   // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
+  // The pitch from its sine and cosine both: asin alone loses a fifth of a degree near straight up
+  // or down (a barrel lying on its side), so a scene read and written again would not come back.
+  float x = std::atan2(sx, std::hypot(m[0][1], m[1][1]));
   float y, z;
   if (std::abs(sx) < 0.99999f) {
     y = std::atan2(m[2][0], m[2][2]);

@@ -304,9 +304,12 @@ void InputActionAsset::Disable() {
 }
 
 void InputActionAsset::Update(const InputSystem& input) {
+  // Walked map by map: this runs every frame, and actions() would build a list each time. The
+  // list of those due stays empty, and so unallocated, on a frame where nothing is performed.
   std::vector<InputAction*> due;
-  for (InputAction* action : actions())
-    if (action->Update(input)) due.push_back(action);
+  for (const auto& map : maps_)
+    for (const auto& action : map->actions())
+      if (action->Update(input)) due.push_back(action.get());
   for (InputAction* action : due)
     if (action->enabled()) action->NotifyPerformed();
 }

@@ -27,8 +27,8 @@ void InputSystem::FrameStart() {
   mouse_.BeginFrame();
   onScreen_.mouse().BeginFrame();
   // A callback may load or drop asset copies; only those alive before and still alive are updated.
-  const std::vector<InputActionAsset*> assets = InputActionAsset::live();
-  for (InputActionAsset* asset : assets) {
+  frameAssets_.assign(InputActionAsset::live().begin(), InputActionAsset::live().end());
+  for (InputActionAsset* asset : frameAssets_) {
     const auto& now = InputActionAsset::live();
     if (std::find(now.begin(), now.end(), asset) != now.end()) asset->Update(*this);
   }

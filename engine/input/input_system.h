@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <vector>
+
 #include "engine/core/service.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/control_path.h"
@@ -14,6 +16,8 @@
 #include "engine/input/on_screen_controls.h"
 
 namespace engine {
+
+class InputActionAsset;
 
 class InputSystem : public Subsystem, public Service<InputSystem> {
  public:
@@ -36,6 +40,8 @@ class InputSystem : public Subsystem, public Service<InputSystem> {
   KeyboardDevice keyboard_;
   MouseDevice mouse_;
   OnScreenControls onScreen_;
+  // The assets alive as the frame began, kept so that each frame reuses the list's storage.
+  std::vector<InputActionAsset*> frameAssets_;
   Scope installed_{*this};
 };
 

@@ -16,6 +16,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_entries.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_sweep.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -72,6 +73,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::vector<std::unique_ptr<JointEntry>> joints;
   std::vector<WheelCollider*> wheels;
+  std::vector<WheelCollider*> wheelsThisStep;
   std::unordered_map<std::uint64_t, ColliderEntry*> bySerial;
   // Colliders whose body, or whether they are one of its solids, may have changed since the last
   // step: new ones, those under a body that came or went, those whose trigger flag changed. Only
@@ -84,11 +86,14 @@ struct PhysicsWorld::Impl {
     Ref<Collider> a;
     Ref<Collider> b;
     bool trigger;
+    std::uint64_t seen;  // the last step it was found touching
   };
   std::unordered_map<std::uint64_t, Pair> pairs;
-  std::unordered_map<std::uint64_t, Pair> nextPairs;  // kept between steps so its buckets are reused
+  std::uint64_t collectStep = 0;
   // The overlap queries' working list, kept so that a search every step reuses its storage.
   std::vector<ColliderEntry*> overlapFound;
+  // Likewise the objects a sphere cast's box meets (four wheels cast every step).
+  std::vector<const btCollisionObject*> sweepCandidates;
 
   Impl() {
     masks.fill(0xFFFFFFFFu);
@@ -430,8 +435,9 @@ struct PhysicsWorld::Impl {
 
 
   void CollectEvents(std::vector<PendingEvent>& events) {
-    std::unordered_map<std::uint64_t, Pair>& now = nextPairs;
-    now.clear();
+    // The pairs touching now are marked with this step's number; those left unmarked have parted.
+    // The table lives on, so a pair that stays in touch costs a look-up, not a new entry.
+    ++collectStep;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -446,8 +452,8 @@ struct PhysicsWorld::Impl {
       if (a == nullptr || b == nullptr) continue;
       const bool trigger = a->trigger || b->trigger;
       const std::uint64_t key = PairKey(a->serial, b->serial);
-      const bool isNew = pairs.find(key) == pairs.end();
-      now.emplace(key, Pair{a->ref, b->ref, trigger});
+      const auto [entry, isNew] = pairs.try_emplace(key, Pair{a->ref, b->ref, trigger, collectStep});
+      entry->second.seen = collectStep;
       if (!isNew) continue;
       if (trigger) {
         events.push_back({PendingEvent::kTriggerEnter, a->ref, b->ref, {}});
@@ -486,17 +492,22 @@ struct PhysicsWorld::Impl {
       side(a, b, true);
       side(b, a, false);
     }
-    for (const auto& [key, pair] : pairs) {
-      if (!pair.trigger || now.count(key) != 0) continue;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      const Pair& pair = it->second;
+      if (pair.seen == collectStep) {
+        ++it;
+        continue;
+      }
       // A collider that left the world (disabled, deactivated, destroyed) says nothing.
       Collider* a = pair.a.get();
       Collider* b = pair.b.get();
-      if (a == nullptr || b == nullptr || a->entry_ == nullptr || b->entry_ == nullptr) continue;
-      if (a->destroyPending() || b->destroyPending()) continue;
-      events.push_back({PendingEvent::kTriggerExit, pair.a, pair.b, {}});
-      events.push_back({PendingEvent::kTriggerExit, pair.b, pair.a, {}});
+      if (pair.trigger && a != nullptr && b != nullptr && a->entry_ != nullptr && b->entry_ != nullptr &&
+          !a->destroyPending() && !b->destroyPending()) {
+        events.push_back({PendingEvent::kTriggerExit, pair.a, pair.b, {}});
+        events.push_back({PendingEvent::kTriggerExit, pair.b, pair.a, {}});
+      }
+      it = pairs.erase(it);
     }
-    pairs.swap(now);
   }
 
   void DeliverEvents(std::vector<PendingEvent>& events) {
@@ -707,8 +718,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (j->dirty || !j->constraint) s.RebuildJoint(*j);
   // 2. Transforms in, then wheels and forces.
   s.PushTransforms();
-  const std::vector<WheelCollider*> wheels = s.wheels;
-  for (WheelCollider* wheel : wheels) wheel->Simulate(dt);
+  // From a copy (a wheel's cast may reach game code that drops a wheel), kept between steps.
+  s.wheelsThisStep.assign(s.wheels.begin(), s.wheels.end());
+  for (WheelCollider* wheel : s.wheelsThisStep) wheel->Simulate(dt);
   for (auto& b : s.bodies) {
     s.ApplyPending(*b);
     b->linearBefore = b->rigid->getLinearVelocity();
@@ -895,15 +907,77 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   if (!(length > 0.0f)) return false;
   const glm::vec3 dir = direction / length;
   const float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-  const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * reach));
-  ClosestSweep callback;
-  callback.filter = filter;
-  callback.ignoredBody = IgnoredBodyId(filter);
-  impl_->world.convexSweepTest(&sphere, from, to, callback, 0.0f);
-  return FillHit(callback.object, callback.child, callback.m_closestHitFraction * reach, ToGlm(callback.point),
-                 ToGlm(callback.normal), hit);
+  const float r = std::max(radius, 1e-4f);
+  const int ignored = IgnoredBodyId(filter);
+
+  // What the swept sphere's box meets, as the broadphase has it.
+  struct Candidates final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  std::vector<const btCollisionObject*>& found = impl_->sweepCandidates;
+  found.clear();
+  Candidates candidates;
+  candidates.out = &found;
+  const glm::vec3 end = origin + dir * reach;
+  impl_->world.getBroadphase()->aabbTest(ToBt(glm::min(origin, end) - glm::vec3(r)), ToBt(glm::max(origin, end) + glm::vec3(r)),
+                                         candidates);
+
+  // Terrain and meshes are swept exactly, triangle by triangle, in the shape's own space; anything
+  // else (boxes, bodies) by Bullet's convex cast. The nearest touch of all wins.
+  float best = reach;
+  const btCollisionObject* bestObject = nullptr;
+  int bestChild = -1;
+  glm::vec3 bestPoint(0.0f), bestNormal(0.0f, 1.0f, 0.0f);
+  btSphereShape sphere(r);
+  for (const btCollisionObject* object : found) {
+    if (!Passes(object, filter, ignored)) continue;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->isConcave()) {
+      const btTransform inverse = pose.inverse();
+      const glm::vec3 localOrigin = ToGlm(inverse * ToBt(origin));
+      const glm::vec3 localDir = ToGlm(pose.getBasis().transpose() * ToBt(dir));
+      SphereSweep sweep(localOrigin, localDir, best, r + shape->getMargin());
+      struct Triangles final : btTriangleCallback {
+        SphereSweep* sweep = nullptr;
+        void processTriangle(btVector3* v, int /*part*/, int index) override {
+          sweep->Triangle(ToGlm(v[0]), ToGlm(v[1]), ToGlm(v[2]), index);
+        }
+      } triangles;
+      triangles.sweep = &sweep;
+      const glm::vec3 localEnd = localOrigin + localDir * best;
+      const glm::vec3 pad(r + shape->getMargin());
+      static_cast<const btConcaveShape*>(shape)->processAllTriangles(&triangles, ToBt(glm::min(localOrigin, localEnd) - pad),
+                                                                       ToBt(glm::max(localOrigin, localEnd) + pad));
+      if (sweep.hit() && sweep.distance() < best) {
+        best = sweep.distance();
+        bestObject = object;
+        bestChild = sweep.index();
+        bestPoint = ToGlm(pose * ToBt(sweep.point()));
+        bestNormal = ToGlm(pose.getBasis() * ToBt(sweep.normal()));
+      }
+      continue;
+    }
+    ClosestSweep callback;
+    callback.filter = filter;
+    callback.ignoredBody = ignored;
+    callback.m_closestHitFraction = best / reach;
+    btCollisionWorld::objectQuerySingle(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+                                        btTransform(btQuaternion::getIdentity(), ToBt(end)), const_cast<btCollisionObject*>(object),
+                                        shape, pose, callback, 0.0f);
+    if (callback.object != nullptr && callback.m_closestHitFraction * reach < best) {
+      best = callback.m_closestHitFraction * reach;
+      bestObject = callback.object;
+      bestChild = callback.child;
+      bestPoint = ToGlm(callback.point);
+      bestNormal = ToGlm(callback.normal);
+    }
+  }
+  return FillHit(bestObject, bestChild, best, bestPoint, bestNormal, hit);
 }
 
 }  // namespace engine

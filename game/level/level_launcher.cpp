@@ -39,6 +39,21 @@ LevelLauncher::Plan LevelLauncher::Prepare(const std::string& level, const std::
     plan.reason = UnknownLevel(level, *scenes);
     return plan;
   }
+  plan = ChooseCar(car);
+  if (plan.refusal != Refusal::kNone) return plan;
+  StaticScript::lastGameADSActivete = false;
+  StaticScript::curLevelName = level;
+  const bool extra = SaveKeys::IsExtraLevel(level);
+  StaticScript::extraLevel = extra;
+  // An extra level plays the scene of its base level; its car's name comes from the garage's
+  // level button, which a launch without the garage does not have.
+  if (extra) StaticScript::extraLevelCarName = car;
+  plan.scene = scene;
+  return plan;
+}
+
+LevelLauncher::Plan LevelLauncher::ChooseCar(const std::string& car) {
+  Plan plan;
   engine::TemplateLibrary* templates = engine::TemplateLibrary::Get();
   if (templates == nullptr) {
     plan.refusal = Refusal::kUnknownCar;
@@ -67,15 +82,7 @@ LevelLauncher::Plan LevelLauncher::Prepare(const std::string& level, const std::
     plan.reason = "the template '" + car + "' is not a car: it has no CarControll";
     return plan;
   }
-  StaticScript::lastGameADSActivete = false;
-  StaticScript::curLevelName = level;
   StaticScript::curCar = carTemplate;
-  const bool extra = SaveKeys::IsExtraLevel(level);
-  StaticScript::extraLevel = extra;
-  // An extra level plays the scene of its base level; its car's name comes from the garage's
-  // level button, which a launch without the garage does not have.
-  if (extra) StaticScript::extraLevelCarName = car;
-  plan.scene = scene;
   return plan;
 }
 

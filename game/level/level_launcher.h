@@ -29,6 +29,10 @@ class LevelLauncher {
   /// level "Level-NE" plays Level-N), a template that does not exist or carries no CarControll, and
   /// a car template that does not load.
   static Plan Prepare(const std::string& level, const std::string& car);
+  /// The car half of Prepare, for a scene that takes a car without being a level (the test
+  /// track): refuses as Prepare does and, on success, makes the template the chosen car
+  /// (StaticScript::curCar); the plan's scene stays empty either way.
+  static Plan ChooseCar(const std::string& car);
   /// Whether a scene is a level by its name, "Level-" and a number: the garage, the menus and the
   /// developer scenes have no start line for a car.
   static bool IsLevelScene(const std::string& name);

@@ -92,3 +92,32 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   EXPECT_GT(json["gameSeconds"].get<double>(), 110.0);
   std::filesystem::remove_all(data);
 }
+
+// Another car fitted at a higher class's levels: it finishes Level-1 with its own weapon firing,
+// and the garage starts the next run with the same car, not the garage scene's first one.
+TEST(Autopilot, PlaysAFittedCarAndTheGarageStartsTheNextRunWithItsOwnCar) {
+  std::string dir = ::testing::TempDir() + "vornhaul-e2e-car-XXXXXX";
+  std::vector<char> buffer(dir.begin(), dir.end());
+  buffer.push_back('\0');
+  const std::filesystem::path data = mkdtemp(buffer.data());
+  const std::filesystem::path report = data / "report.json";
+  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car4 --upgrades 2" +
+                              " --seed 1 --seconds 95 --data-dir " + data.string() + " --report " + report.string() +
+                              " --log-level warn > " + (data / "log.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(data / "log.txt");
+
+  const engine::Json json = engine::Json::parse(Read(report));
+  ASSERT_GE(json["runs"].size(), 2u) << json.dump(2);
+  const engine::Json& run = json["runs"][0];
+  EXPECT_EQ(run["car"], "Car4");
+  EXPECT_EQ(run["endState"], "Finish") << run.dump(2);
+  EXPECT_GT(run["shotsFired"].get<int>(), 0) << "weapon level 2 fits its saw launchers";
+  EXPECT_GT(run["killsByCause"]["SawDisk"].get<int>(), 0) << run.dump(2);
+  // Armour level 2 of its three: the second entry of its health table.
+  EXPECT_EQ(run["hpStart"].get<int>(), 2700);
+  // --car tries a car without opening it: back in the garage the bot drives the best open car.
+  EXPECT_EQ(json["runs"][1]["car"], "Car1") << "the garage plays its own open car";
+  std::filesystem::remove_all(data);
+}

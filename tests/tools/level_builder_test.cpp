@@ -37,7 +37,9 @@ class Level {
   Level() {
     Write("project.json", R"({"scenes": ["Level", "Empty"]})");
     Write("locale/terms.csv", "Key,English [en],Russian [ru]\n");
-    Write("templates/Runer.json", R"({"object": {"name": "Runer", "components": [{"type": "Zombie"}]}})");
+    // A zombie is a figure of many objects, not one.
+    Write("templates/Runer.json", R"({"object": {"name": "Runer", "components": [{"type": "Zombie"}],
+                                   "children": [{"name": "hips", "children": [{"name": "chest"}]}]}})");
     Write("templates/ZombieDot.json", R"({"object": {"name": "ZombieDot", "components": [
       {"type": "BoxCollider", "fields": {"isTrigger": true}}, {"type": "ZombieSpawnDot"}]}})");
     Write("templates/Rock.json", R"({"object": {"name": "Rock", "components": [
@@ -191,7 +193,7 @@ TEST(SceneToolStats, CountsALevelWithoutStartingIt) {
   std::ostringstream out, err;
   tools::SceneTool tool(std::nullopt, out, err);
   ASSERT_EQ(tool.Stats((level.Root() / "scenes/Level.json").string()), 0) << err.str();
-  EXPECT_THAT(out.str(), HasSubstr("objects: 7\n"));
+  EXPECT_THAT(out.str(), HasSubstr("objects: 13\n")) << "each of the three zombies is three objects";
   EXPECT_THAT(out.str(), HasSubstr("  Runer: 3\n"));
   EXPECT_EQ(log.text().find("has no voices"), std::string::npos) << log.text();
 }

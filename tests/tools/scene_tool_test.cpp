@@ -196,9 +196,13 @@ TEST(SceneToolValidate, TextStandingInForAFileIsCheckedLikeTheFile) {
 
 namespace {
 // A car template (an object with CarsStats) with these CarsStats fields and these children.
-std::string CarTemplate(const std::string& stats, const std::string& children) {
-  return R"({"object": {"name": "Car", "components": [{"type": "CarsStats", "fields": )" + stats + R"(}], "children": [)" +
-         children + "]}}";
+std::string CarTemplate(const std::string& stats, const std::string& children, const std::string& name = "Car") {
+  return R"({"object": {"name": ")" + name + R"(", "components": [{"type": "CarsStats", "fields": )" + stats +
+         R"(}], "children": [)" + children + "]}}";
+}
+// A car whose one armour plate is named `plate`.
+std::string CarWithPlate(const std::string& name, const std::string& plate) {
+  return CarTemplate(R"({"armorObj": [{"ref": 2}]})", R"({"id": 2, "name": ")" + plate + R"("})", name);
 }
 }  // namespace
 
@@ -246,8 +250,52 @@ TEST(SceneToolValidate, ACarsAttachmentsLieUnderTheCarWithFlyInFlagsOfTheirOwn) 
   }
 }
 
+// A fly-in flag is the car's name and the attachment's run together, so one car's flag can be
+// another car's flag or saved key; the folder is refused at the second car.
+TEST(SceneToolValidate, NoTwoCarsShareAFlyInFlagOrAKey) {
+  struct Case {
+    const char* label;
+    std::string first, second;  // templates/A.json and templates/B.json
+    const char* message;        // empty: the folder passes
+  };
+  const Case cases[] = {
+      {"two cars with plates of the same name", CarWithPlate("Car1", "Ram"), CarWithPlate("Car2", "Ram"), ""},
+      {"the same car in two files is one car", CarWithPlate("Car1", "Ram"), CarWithPlate("Car1", "Ram"), ""},
+      {"flags that run into each other", CarWithPlate("Car1", "1Ram"), CarWithPlate("Car11", "Ram"),
+       "templates/B.json: Car11: the attachment 'Car11/Ram' shares the fly-in flag 'Car11Ram' with the attachment 'Car1/1Ram' of "
+       "the car 'Car1'"},
+      {"a flag that is a later car's saved key", CarWithPlate("Car1", "0Engine"), CarWithPlate("Car10", "Ram"),
+       "templates/B.json: Car10: the car's saved key 'Car10Engine' is the fly-in flag of the attachment 'Car1/0Engine' of the car "
+       "'Car1'"},
+      {"a flag that is an earlier car's saved key", CarWithPlate("Car10", "Ram"), CarWithPlate("Car1", "0Turbo"),
+       "the attachment 'Car1/0Turbo' has the fly-in flag 'Car10Turbo', which is a saved key of the car 'Car10'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Folder folder;
+    folder.Write("templates/A.json", c.first);
+    folder.Write("templates/B.json", c.second);
+    const Result result = Validate(folder);
+    if (*c.message == '\0') {
+      EXPECT_EQ(result.code, 0) << result.err;
+    } else {
+      EXPECT_EQ(result.code, 1) << result.out;
+      EXPECT_THAT(result.err, HasSubstr(c.message));
+    }
+  }
+  // A text standing in for a file is checked on its own, meeting no car of an earlier text.
+  const Folder folder;
+  std::ostringstream out, err;
+  tools::SceneTool tool(folder.root(), out, err);
+  EXPECT_EQ(tool.ValidateText(folder.root(), "templates/A.json", CarWithPlate("Car1", "1Ram")), 0) << err.str();
+  EXPECT_EQ(tool.ValidateText(folder.root(), "templates/B.json", CarWithPlate("Car11", "Ram")), 0) << err.str();
+}
+
 TEST(SceneToolValidate, TheGamesOwnCarsPass) {
   std::ostringstream out, err;
   tools::SceneTool tool(engine::Content::DefaultRoot(), out, err);
-  EXPECT_EQ(tool.Validate({(engine::Content::DefaultRoot() / "templates" / "Car1.json").string()}), 0) << err.str();
+  std::vector<std::string> cars;
+  for (const char* car : {"Car1", "Car2", "Car3", "Car4", "Car5", "Car6"})
+    cars.push_back((engine::Content::DefaultRoot() / "templates" / (std::string(car) + ".json")).string());
+  EXPECT_EQ(tool.Validate(cars), 0) << err.str();
 }

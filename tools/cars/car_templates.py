@@ -5,9 +5,16 @@ that every car shares.
     python3 tools/cars/car_templates.py            # rewrites the files in place
     python3 tools/cars/car_templates.py --check    # exit 1 if a checked-in file differs
 
-Each car is a dictionary below: its look (body proportions, paints, wheel sets, armour plates,
-weapon mounts, turbo), its handling (wheel colliders) and its CarsStats tables, one entry per
-upgrade level. It writes content/templates/<Car>.json, content/meshes/cars/<car>_*.json,
+Each car is a dictionary below: its look (body proportions and the body-shape function of
+tools/cars/car_bodies.py that draws its shell and trim, paints, wheel sets, where its armour plates,
+weapon mounts and turbo sit), its handling (mass, centre of mass, wheel colliders, axles) and its
+CarsStats tables, one entry per upgrade level; everything else is built the same way for every
+car. The six: Car1 a hatchback with machine guns, Car2 a pickup with rocket pods, Car3 a muscle car
+with flame throwers, Car4 an off-road truck with saw-disk launchers, Car5 an ice-cream van with
+freezing sprays, Car6 an armoured rig on three axles with electro guns; each later car keeps its
+full health on more levels, has more health and lets less of a zombie's braking through.
+
+It writes content/templates/<Car>.json, content/meshes/cars/<car>_*.json,
 content/materials/cars/<car>_<paint>.json and content/cars/upgrades.json.
 
 Object layout of a car (names matter: the driving code finds the front wheels by "wheelF", and
@@ -20,7 +27,7 @@ each wheel's first child is its visual wheel):
       Ram, Skirts, Cage   the armour plates, in fitting order, each with CarAtachementAnim and
                           the pieces that fly in (and break off as debris)
       RoofGun, LeftGun,   the weapon mounts, in fitting order: instances of a weapon attachment
-      RightGun            (tools/weapons/weapon_templates.py)
+      RightGun            (tools/weapons/weapon_templates.py), named after the car's weapon
       TurboKit            the turbo: pipes whose first children carry the flame particles
 
 Every attachment is a direct child of the car: a weapon reads its car's name from its grandparent,
@@ -42,6 +49,8 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
 from content_writer import write_or_check, Ids, renderer  # noqa: E402
 
+import car_bodies  # noqa: E402
+
 
 # Upgrade steps, the same for every car: the garage's step bars have as many indicators, and
 # every table of a car holds one more entry than its upgrade has steps (level 0 is the bare car).
@@ -60,6 +69,7 @@ UPGRADE_STEPS = {
 CAR1 = {
     "name": "Car1",
     "prefix": "car1",
+    "shape": car_bodies.hatchback,
     "mass": 1050,
     "body": {"length": 4.1, "width": 1.82, "height": 1.42, "clearance": 0.2, "wheelRadius": 0.36,
              "wheelbase": 2.55, "track": 1.58, "hood": 0.3, "roof": 0.27, "trunk": 0.17, "cabin": 0.42,
@@ -98,6 +108,10 @@ CAR1 = {
         "carForLevel": 2,
     },
     "engine": {"pitch": 0.75, "addPitch": 0.85},
+    # Where the plates sit: the ram's height at the nose, the skirts' height, the cage's height over
+    # the roof with its two hoops along the car, and the roof plate's middle and length.
+    "armor": {"nose": 0.42, "skirt": 0.42, "roof": 1.5, "hoops": [0.45, -0.95], "roofPlate": [-0.25, 1.3]},
+    "turbo": {"x": 0.45, "y": 0.36, "back": 0.05},
     # Where the engine burns from half health: over the bonnet, just ahead of the windscreen.
     "engineFire": [0, 0.98, 1.25],
     # Machine guns: one on the roof, then one on each wing.
@@ -106,12 +120,229 @@ CAR1 = {
                                      ("RightGun", [b["width"] * 0.42, 0.95, b["length"] / 2 - 0.75])]},
 }
 
+def wheel_sets(mass, wheels, sets):
+    """A car's three wheel sets from their looks and grip: the springs hold the car's weight on
+    `wheels` wheels about a fifth of the way into their travel, damped a little under critical."""
+    load = mass * 9.81 / wheels
+    out = []
+    for look in sets:
+        ws = dict(look)
+        spring = round(load / 0.07 * ws.pop("stiffness", 1.0), -2)
+        ws["spring"] = spring
+        ws["damper"] = round(0.65 * 2 * math.sqrt(spring * load / 9.81), -1)
+        ws["mass"] = round(ws["radius"] * ws["width"] * 210)
+        ws.setdefault("tyre", [0.07, 0.07, 0.08])
+        out.append(ws)
+    return out
+
+
+# A pickup: tall cab, open bed, a rocket pod in the bed and one on the cab roof. Rear-driven, its
+# weight over the cab.
+CAR2 = {
+    "name": "Car2",
+    "prefix": "car2",
+    "shape": car_bodies.pickup,
+    "mass": 1450,
+    "body": {"length": 4.9, "width": 1.9, "height": 1.85, "clearance": 0.3, "wheelRadius": 0.4, "wheelbase": 3.0, "track": 1.64},
+    "paints": {"red": [0.72, 0.1, 0.08], "teal": [0.1, 0.5, 0.52], "sand": [0.82, 0.7, 0.48], "navy": [0.1, 0.16, 0.38],
+               "orange": [0.92, 0.45, 0.08], "silver": [0.7, 0.72, 0.75]},
+    "colliders": [{"size": [1.86, 0.82, 4.84], "center": [0, 0.72, 0]}, {"size": [1.7, 0.66, 1.4], "center": [0, 1.45, 0.1]}],
+    "wheel_sets": wheel_sets(1450, 4, [
+        {"name": "Steel", "radius": 0.4, "width": 0.28, "rim": [0.85, 0.85, 0.88], "spokes": 6, "travel": 0.36, "grip": 1.0},
+        {"name": "Mud", "radius": 0.44, "width": 0.34, "rim": [0.22, 0.22, 0.24], "tyre": [0.09, 0.08, 0.07], "spokes": 5, "travel": 0.42,
+         "grip": 1.15, "knobs": True, "stiffness": 0.9},
+        {"name": "Sport", "radius": 0.41, "width": 0.3, "rim": [0.15, 0.15, 0.16], "spokes": 10, "travel": 0.32, "grip": 1.25,
+         "stiffness": 1.15},
+    ]),
+    "stats": {
+        "price": 5000, "wheelSteringAngle": 30, "steringSpeed": 0.16, "turboSpeed": 9500, "wheelDriveF": 0.25, "wheelDriveR": 0.6,
+        "centerOfMass": [0, 0.42, 0.3],
+        "hPLevels": [1300, 1600, 1950, 2350],
+        "armorStrenght": [0.4, 0.54, 0.72, 0.92],
+        "fuelLevels": [66, 78, 90, 104, 120],
+        "turboTimeLevels": [2.5, 4, 5.5, 7, 8.5],
+        "wheelSpeedLevels": [380, 410, 440, 470, 500, 540],
+        "wheelTorqueLevels": [1500, 1700, 1900, 2100, 2300, 2600],
+        "wheelBreakTorqueLevels": [2200, 2600, 3000, 3400, 3900],
+        "carForLevel": 3,
+    },
+    "engine": {"pitch": 0.68, "addPitch": 0.8},
+    "armor": {"nose": 0.52, "noseZ": 0.04, "skirt": 0.5, "roof": 1.9, "hoops": [0.3, -0.45], "roofPlate": [-0.08, 0.7], "cageBase": 1.75},
+    "turbo": {"x": 0.5, "y": 0.34, "back": 0.06},
+    "engineFire": [0, 1.14, 1.6],
+    "weapons": {"template": "WeaponRocketLauncher",
+                "mounts": lambda b: [("LeftPod", [-0.42, 0.98, -1.5]), ("RightPod", [0.42, 0.98, -1.5]), ("RoofPod", [0, 1.83, -0.1])]},
+}
+
+# A muscle car: long bonnet, blower, fastback, flame throwers on the bonnet. Light at the front and
+# driven at the back, quick and loose.
+CAR3 = {
+    "name": "Car3",
+    "prefix": "car3",
+    "shape": car_bodies.muscle,
+    "mass": 1350,
+    "body": {"length": 4.75, "width": 1.96, "height": 1.38, "clearance": 0.16, "wheelRadius": 0.35, "wheelbase": 2.85, "track": 1.66},
+    "paints": {"orange": [0.95, 0.38, 0.05], "black": [0.07, 0.07, 0.08], "purple": [0.42, 0.12, 0.6], "lime": [0.55, 0.85, 0.1],
+               "blue": [0.08, 0.3, 0.85], "white": [0.92, 0.92, 0.9]},
+    "colliders": [{"size": [1.9, 0.74, 4.6], "center": [0, 0.56, 0]}, {"size": [1.5, 0.45, 1.9], "center": [0, 1.12, -0.6]}],
+    "wheel_sets": wheel_sets(1350, 4, [
+        {"name": "Mag", "radius": 0.35, "width": 0.3, "rim": [0.8, 0.82, 0.86], "spokes": 5, "travel": 0.26, "grip": 0.95},
+        {"name": "Drag", "radius": 0.36, "width": 0.36, "rim": [0.15, 0.15, 0.16], "spokes": 8, "travel": 0.26, "grip": 1.15},
+        {"name": "Wire", "radius": 0.35, "width": 0.28, "rim": [0.9, 0.75, 0.3], "spokes": 12, "travel": 0.24, "grip": 1.3,
+         "stiffness": 1.15},
+    ]),
+    "stats": {
+        "price": 9000, "wheelSteringAngle": 30, "steringSpeed": 0.2, "turboSpeed": 11000, "wheelDriveF": 0.15, "wheelDriveR": 0.75,
+        "centerOfMass": [0, 0.28, 0.05],
+        "hPLevels": [1550, 1900, 2300, 2750],
+        "armorStrenght": [0.36, 0.5, 0.66, 0.86],
+        "fuelLevels": [64, 75, 87, 100, 115],
+        "turboTimeLevels": [3, 4.5, 6, 7.5, 9],
+        "wheelSpeedLevels": [440, 470, 500, 540, 580, 630],
+        "wheelTorqueLevels": [1600, 1850, 2100, 2350, 2600, 2900],
+        "wheelBreakTorqueLevels": [2300, 2700, 3100, 3500, 4000],
+        "carForLevel": 4,
+    },
+    "engine": {"pitch": 0.6, "addPitch": 1.0},
+    "armor": {"nose": 0.38, "skirt": 0.34, "roof": 1.46, "hoops": [-0.2, -0.8], "roofPlate": [-0.5, 0.62], "cageBase": 1.6},
+    "turbo": {"x": 0.55, "y": 0.3, "back": 0.05},
+    "engineFire": [0, 0.95, 1.7],
+    "weapons": {"template": "WeaponFlameThrower",
+                "mounts": lambda b: [("HoodFlamer", [0, 0.84, 1.6]), ("LeftFlamer", [-0.68, 0.84, 1.3]), ("RightFlamer", [0.68, 0.84, 1.3])]},
+}
+
+# An off-road truck: high on big knobbly wheels, four-wheel drive, saw-disk launchers on the bonnet
+# (a disk leaves level, so from the rack it would sail over the zombies' heads).
+CAR4 = {
+    "name": "Car4",
+    "prefix": "car4",
+    "shape": car_bodies.offroad,
+    "mass": 1800,
+    "body": {"length": 4.4, "width": 2.0, "height": 2.1, "clearance": 0.5, "wheelRadius": 0.5, "wheelbase": 2.7, "track": 1.78},
+    "paints": {"olive": [0.35, 0.4, 0.2], "yellow": [0.95, 0.78, 0.1], "sky": [0.35, 0.65, 0.9], "red": [0.75, 0.12, 0.1],
+               "grey": [0.4, 0.42, 0.44], "white": [0.92, 0.92, 0.9]},
+    "colliders": [{"size": [1.96, 0.86, 4.36], "center": [0, 0.93, 0]}, {"size": [1.84, 0.62, 3.0], "center": [0, 1.67, -0.55]}],
+    "wheel_sets": wheel_sets(1800, 4, [
+        {"name": "Trail", "radius": 0.5, "width": 0.36, "rim": [0.3, 0.32, 0.34], "tyre": [0.09, 0.08, 0.07], "spokes": 6,
+         "travel": 0.48, "grip": 1.15, "knobs": True},
+        {"name": "Monster", "radius": 0.54, "width": 0.42, "rim": [0.85, 0.2, 0.1], "tyre": [0.08, 0.08, 0.08], "spokes": 5,
+         "travel": 0.54, "grip": 1.3, "knobs": True, "stiffness": 0.9},
+        {"name": "Desert", "radius": 0.5, "width": 0.38, "rim": [0.9, 0.85, 0.7], "spokes": 8, "travel": 0.44, "grip": 1.4,
+         "stiffness": 1.1},
+    ]),
+    "stats": {
+        "price": 14000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 13000, "wheelDriveF": 0.42, "wheelDriveR": 0.42,
+        "centerOfMass": [0, 0.5, 0.1],
+        "hPLevels": [1850, 2250, 2700, 3250],
+        "armorStrenght": [0.32, 0.45, 0.6, 0.78],
+        "fuelLevels": [72, 85, 98, 112, 128],
+        "turboTimeLevels": [3, 4.5, 6, 7.5, 9],
+        "wheelSpeedLevels": [330, 355, 380, 405, 430, 460],
+        "wheelTorqueLevels": [2500, 2800, 3100, 3400, 3700, 4100],
+        "wheelBreakTorqueLevels": [3000, 3500, 4000, 4500, 5100],
+        "carForLevel": 5,
+    },
+    "engine": {"pitch": 0.62, "addPitch": 0.75},
+    "armor": {"nose": 0.72, "noseZ": 0.26, "skirt": 0.66, "skirtLength": 1.35, "roof": 2.3, "hoops": [0.6, -1.3],
+              "roofPlate": [-0.35, 1.6], "cageBase": 1.84},
+    "turbo": {"x": 0.55, "y": 0.5, "back": 0.06},
+    "engineFire": [0, 1.4, 1.4],
+    "weapons": {"template": "WeaponSawLauncher",
+                "mounts": lambda b: [("LeftSaw", [-0.5, 1.34, 1.3]), ("RightSaw", [0.5, 1.34, 1.3])]},
+}
+
+# An ice-cream van: a tall box on a long wheelbase with a cone on the roof and freezing sprays at the
+# nose. Heavy and soft, it leans in the bends.
+CAR5 = {
+    "name": "Car5",
+    "prefix": "car5",
+    "shape": car_bodies.ice_cream_van,
+    "mass": 2100,
+    # Tall and top-heavy: it carries its weight low and turns over slowly, or a kicker with a pack
+    # of zombies on its landing throws it on its roof.
+    "angularDrag": 0.5,
+    "body": {"length": 5.1, "width": 2.0, "height": 2.35, "clearance": 0.26, "wheelRadius": 0.4, "wheelbase": 3.0, "track": 1.76},
+    "paints": {"pink": [0.95, 0.55, 0.68], "mint": [0.55, 0.88, 0.75], "lemon": [0.98, 0.9, 0.45], "blue": [0.3, 0.55, 0.9],
+               "white": [0.92, 0.92, 0.9], "lilac": [0.7, 0.6, 0.9]},
+    "colliders": [{"size": [1.96, 1.1, 5.0], "center": [0, 0.84, 0]}, {"size": [1.96, 0.9, 3.6], "center": [0, 1.75, -0.65]}],
+    "wheel_sets": wheel_sets(2100, 4, [
+        {"name": "Hubcap", "radius": 0.4, "width": 0.28, "rim": [0.92, 0.92, 0.94], "spokes": 4, "travel": 0.32, "grip": 1.1},
+        {"name": "Winter", "radius": 0.41, "width": 0.3, "rim": [0.2, 0.2, 0.22], "spokes": 6, "travel": 0.34, "grip": 1.2,
+         "knobs": True},
+        {"name": "Candy", "radius": 0.4, "width": 0.3, "rim": [1.0, 0.5, 0.7], "spokes": 8, "travel": 0.3, "grip": 1.3,
+         "stiffness": 1.15},
+    ]),
+    "stats": {
+        "price": 20000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 15000, "wheelDriveF": 0.3, "wheelDriveR": 0.55,
+        "centerOfMass": [0, 0.3, 0.25],
+        "hPLevels": [2250, 2750, 3300, 3900],
+        "armorStrenght": [0.28, 0.4, 0.54, 0.7],
+        "fuelLevels": [80, 94, 108, 124, 140],
+        "turboTimeLevels": [3, 4.5, 6, 7.5, 9],
+        "wheelSpeedLevels": [370, 395, 420, 445, 470, 500],
+        "wheelTorqueLevels": [2700, 3000, 3300, 3600, 3900, 4300],
+        "wheelBreakTorqueLevels": [3400, 3900, 4500, 5100, 5800],
+        "carForLevel": 6,
+    },
+    "engine": {"pitch": 0.72, "addPitch": 0.7},
+    "armor": {"nose": 0.48, "noseZ": 0.04, "skirt": 0.5, "skirtLength": 2.0, "roof": 2.42, "hoops": [1.0, -1.6],
+              "roofPlate": [0.45, 0.8]},
+    "turbo": {"x": 0.55, "y": 0.36, "back": 0.04},
+    "engineFire": [0, 1.24, 2.1],
+    "weapons": {"template": "WeaponFreezeSpray",
+                "mounts": lambda b: [("NoseSpray", [0, 1.14, 2.2]), ("LeftSpray", [-0.72, 0.58, 2.4]), ("RightSpray", [0.72, 0.58, 2.4])]},
+}
+
+# An armoured rig on three axles: the heaviest and slowest, the hardest to stop, with electro guns
+# on the corners of its ram bumper (a ball flies level, low enough there to meet a zombie).
+CAR6 = {
+    "name": "Car6",
+    "prefix": "car6",
+    "shape": car_bodies.armoured_rig,
+    "mass": 3000,
+    "body": {"length": 5.5, "width": 2.1, "height": 2.3, "clearance": 0.45, "wheelRadius": 0.52, "wheelbase": 3.6, "track": 2.04},
+    "axles": [1.75, -0.55, -1.85],
+    # Its weight steadies it in the air off a jump, nose and tail.
+    "angularDrag": 0.6,
+    "paints": {"khaki": [0.42, 0.45, 0.3], "sand": [0.76, 0.66, 0.45], "grey": [0.38, 0.4, 0.42], "black": [0.08, 0.08, 0.09],
+               "navy": [0.12, 0.18, 0.3], "rust": [0.55, 0.28, 0.15]},
+    "colliders": [{"size": [2.06, 1.1, 5.4], "center": [0, 1.05, 0]}, {"size": [1.76, 0.55, 2.4], "center": [0, 1.88, 0.5]}],
+    "wheel_sets": wheel_sets(3000, 6, [
+        {"name": "Combat", "radius": 0.52, "width": 0.4, "rim": [0.3, 0.33, 0.22], "tyre": [0.08, 0.08, 0.08], "spokes": 8,
+         "travel": 0.42, "grip": 1.2, "knobs": True},
+        {"name": "Runflat", "radius": 0.54, "width": 0.44, "rim": [0.15, 0.15, 0.16], "spokes": 6, "travel": 0.44, "grip": 1.3,
+         "knobs": True, "stiffness": 1.1},
+        {"name": "Convoy", "radius": 0.52, "width": 0.38, "rim": [0.5, 0.5, 0.48], "spokes": 10, "travel": 0.4, "grip": 1.4,
+         "stiffness": 1.2},
+    ]),
+    "stats": {
+        # Two front wheels and four behind share the torque: 2 x 0.2 + 4 x 0.4.
+        "price": 28000, "wheelSteringAngle": 30, "steringSpeed": 0.14, "turboSpeed": 22000, "wheelDriveF": 0.2, "wheelDriveR": 0.4,
+        "centerOfMass": [0, 0.35, 0.1],
+        "hPLevels": [2700, 3300, 3950, 4700],
+        "armorStrenght": [0.22, 0.32, 0.44, 0.58],
+        "fuelLevels": [90, 105, 120, 138, 156],
+        "turboTimeLevels": [3, 4.5, 6, 7.5, 9],
+        "wheelSpeedLevels": [290, 305, 320, 340, 360, 385],
+        "wheelTorqueLevels": [3600, 4000, 4400, 4800, 5200, 5800],
+        "wheelBreakTorqueLevels": [4000, 4600, 5200, 5900, 6700],
+        "carForLevel": 6,
+    },
+    "engine": {"pitch": 0.5, "addPitch": 0.65},
+    "armor": {"nose": 0.75, "noseZ": 0.06, "skirt": 1.0, "skirtLength": 4.4, "roof": 2.36, "hoops": [1.3, -0.45],
+              "roofPlate": [-1.6, 1.4], "roofPlateHeight": 1.95, "cageBase": 1.8},
+    "turbo": {"x": 0.7, "y": 0.7, "back": 0.08},
+    "engineFire": [0, 1.5, 2.1],
+    "weapons": {"template": "WeaponElectroGun",
+                "mounts": lambda b: [("LeftCoil", [-0.8, 0.88, b["length"] / 2 + 0.04]), ("RightCoil", [0.8, 0.88, b["length"] / 2 + 0.04])]},
+}
+
 # Zombies wake when the activation volume reaches them. At the car's top speed on a straight
 # (about 30 m/s) a 45 m radius wakes a zombie about a second and a half before the car is on it,
 # long enough for it to turn and lunge, while the crowd behind the car falls asleep again soon.
 ACTIVATION_RADIUS = 45.0
 
-CARS = [CAR1]
+CARS = [CAR1, CAR2, CAR3, CAR4, CAR5, CAR6]
 
 
 def r(v, n=4):
@@ -123,29 +354,6 @@ def vec(v):
 
 
 # ---- meshes ----
-
-def body_mesh(car):
-    params = dict(car["body"])
-    # The shell is white where it takes the paint: the paint material's colour gives it its hue.
-    params.update({"generator": "car_body", "paint": [1, 1, 1], "glass": [0.06, 0.07, 0.09]})
-    return params
-
-
-def trim_mesh(car):
-    """Bumpers, lights and a roof bar: the parts of the shell that keep their colour."""
-    b = car["body"]
-    half = b["length"] / 2
-    w = b["width"]
-    dark = [0.1, 0.1, 0.11]
-    return {"parts": [
-        {"generator": "rounded_box", "size": [w * 0.98, 0.22, 0.18], "radius": 0.06, "offset": [0, 0.42, half - 0.05], "color": dark},
-        {"generator": "rounded_box", "size": [w * 0.98, 0.22, 0.18], "radius": 0.06, "offset": [0, 0.44, -half + 0.05], "color": dark},
-        {"generator": "box", "size": [0.32, 0.1, 0.04], "offset": [-w * 0.33, 0.74, half - 0.06], "color": [1.0, 0.97, 0.85]},
-        {"generator": "box", "size": [0.32, 0.1, 0.04], "offset": [w * 0.33, 0.74, half - 0.06], "color": [1.0, 0.97, 0.85]},
-        {"generator": "box", "size": [0.3, 0.09, 0.04], "offset": [-w * 0.35, 0.78, -half + 0.04], "color": [0.85, 0.05, 0.05]},
-        {"generator": "box", "size": [0.3, 0.09, 0.04], "offset": [w * 0.35, 0.78, -half + 0.04], "color": [0.85, 0.05, 0.05]},
-    ]}
-
 
 def wheel_mesh(ws):
     """A tyre with a rim and spokes, its axle along X."""
@@ -174,38 +382,50 @@ ARMOR_METAL = [0.42, 0.44, 0.46]
 ARMOR_DARK = [0.22, 0.23, 0.24]
 
 
+def spread_at(x, k):
+    """x spread by k, a middle 0 kept as it is written."""
+    return r(x * k) if x else x
+
+
 def armor_meshes(car):
     """Three plates: a ram bar on the nose, side skirts, a roof cage. Each is made of pieces that
-    fly in one by one when the plate is fitted."""
+    fly in one by one when the plate is fitted, placed by the car's "armor" heights."""
     b = car["body"]
+    a = car["armor"]
     half, w = b["length"] / 2, b["width"]
+    nose_z = half + a.get("noseZ", 0)
+    nose, skirt, roof = a["nose"], a["skirt"], a["roof"]
+    skirt_length = a.get("skirtLength", b["wheelbase"] * 0.62)
+    # The cage spans the cabin; spikes, ribs and bolts spread with the car's width.
+    cw = a.get("cageBase", w)
+    spread = w / 1.82
+    hoop_front, hoop_rear = a["hoops"]
+    plate_z, plate_length = a["roofPlate"]
+    plate_y = a.get("roofPlateHeight", roof - 0.03)
+    hoop = {"parts": [{"generator": "cylinder", "radius": 0.035, "height": cw * 0.78, "segments": 8, "rotation": [0, 0, 90], "color": ARMOR_METAL},
+                      {"generator": "cylinder", "radius": 0.035, "height": 0.36, "segments": 8, "offset": [-cw * 0.39, -0.18, 0], "color": ARMOR_METAL},
+                      {"generator": "cylinder", "radius": 0.035, "height": 0.36, "segments": 8, "offset": [cw * 0.39, -0.18, 0], "color": ARMOR_METAL}]}
     plates = {
         "ram": [
-            ("bar", {"parts": [{"generator": "cylinder", "radius": 0.06, "height": w * 1.02, "segments": 10, "rotation": [0, 0, 90], "color": ARMOR_METAL}]}, [0, 0.42, half + 0.16]),
+            ("bar", {"parts": [{"generator": "cylinder", "radius": 0.06, "height": w * 1.02, "segments": 10, "rotation": [0, 0, 90], "color": ARMOR_METAL}]}, [0, nose, nose_z + 0.16]),
             ("plate", {"parts": [{"generator": "rounded_box", "size": [w * 0.8, 0.34, 0.06], "radius": 0.02, "color": ARMOR_DARK},
-                                 *[{"generator": "box", "size": [0.05, 0.3, 0.08], "offset": [r(x), 0, 0.02], "color": ARMOR_METAL}
-                                   for x in (-0.5, -0.25, 0, 0.25, 0.5)]]}, [0, 0.58, half + 0.1]),
+                                 *[{"generator": "box", "size": [0.05, 0.3, 0.08], "offset": [spread_at(x, spread), 0, 0.02], "color": ARMOR_METAL}
+                                   for x in (-0.5, -0.25, 0, 0.25, 0.5)]]}, [0, nose + 0.16, nose_z + 0.1]),
             ("spikes", {"parts": [{"generator": "cone", "radius": 0.05, "height": 0.22, "segments": 8, "rotation": [90, 0, 0],
-                                   "offset": [r(x), 0, 0.08], "color": ARMOR_METAL} for x in (-0.6, -0.2, 0.2, 0.6)]}, [0, 0.42, half + 0.2]),
+                                   "offset": [r(x * spread), 0, 0.08], "color": ARMOR_METAL} for x in (-0.6, -0.2, 0.2, 0.6)]}, [0, nose, nose_z + 0.2]),
         ],
         "skirts": [
-            ("left", {"parts": [{"generator": "rounded_box", "size": [0.06, 0.3, b["wheelbase"] * 0.62], "radius": 0.02, "color": ARMOR_DARK},
-                                *[{"generator": "box", "size": [0.08, 0.06, 0.06], "offset": [-0.02, 0.1, r(z)], "color": ARMOR_METAL} for z in (-0.5, 0, 0.5)]]},
-             [-w / 2 - 0.04, 0.42, 0.0]),
-            ("right", {"parts": [{"generator": "rounded_box", "size": [0.06, 0.3, b["wheelbase"] * 0.62], "radius": 0.02, "color": ARMOR_DARK},
-                                 *[{"generator": "box", "size": [0.08, 0.06, 0.06], "offset": [0.02, 0.1, r(z)], "color": ARMOR_METAL} for z in (-0.5, 0, 0.5)]]},
-             [w / 2 + 0.04, 0.42, 0.0]),
+            ("left", {"parts": [{"generator": "rounded_box", "size": [0.06, 0.3, skirt_length], "radius": 0.02, "color": ARMOR_DARK},
+                                *[{"generator": "box", "size": [0.08, 0.06, 0.06], "offset": [-0.02, 0.1, spread_at(z, skirt_length / 1.581)], "color": ARMOR_METAL} for z in (-0.5, 0, 0.5)]]},
+             [-w / 2 - 0.04, skirt, 0.0]),
+            ("right", {"parts": [{"generator": "rounded_box", "size": [0.06, 0.3, skirt_length], "radius": 0.02, "color": ARMOR_DARK},
+                                 *[{"generator": "box", "size": [0.08, 0.06, 0.06], "offset": [0.02, 0.1, spread_at(z, skirt_length / 1.581)], "color": ARMOR_METAL} for z in (-0.5, 0, 0.5)]]},
+             [w / 2 + 0.04, skirt, 0.0]),
         ],
         "cage": [
-            ("hoopFront", {"parts": [{"generator": "cylinder", "radius": 0.035, "height": w * 0.78, "segments": 8, "rotation": [0, 0, 90], "color": ARMOR_METAL},
-                                     {"generator": "cylinder", "radius": 0.035, "height": 0.36, "segments": 8, "offset": [-w * 0.39, -0.18, 0], "color": ARMOR_METAL},
-                                     {"generator": "cylinder", "radius": 0.035, "height": 0.36, "segments": 8, "offset": [w * 0.39, -0.18, 0], "color": ARMOR_METAL}]},
-             [0, 1.5, 0.45]),
-            ("hoopRear", {"parts": [{"generator": "cylinder", "radius": 0.035, "height": w * 0.78, "segments": 8, "rotation": [0, 0, 90], "color": ARMOR_METAL},
-                                    {"generator": "cylinder", "radius": 0.035, "height": 0.36, "segments": 8, "offset": [-w * 0.39, -0.18, 0], "color": ARMOR_METAL},
-                                    {"generator": "cylinder", "radius": 0.035, "height": 0.36, "segments": 8, "offset": [w * 0.39, -0.18, 0], "color": ARMOR_METAL}]},
-             [0, 1.5, -0.95]),
-            ("roofPlate", {"parts": [{"generator": "rounded_box", "size": [w * 0.7, 0.05, 1.3], "radius": 0.02, "color": ARMOR_DARK}]}, [0, 1.47, -0.25]),
+            ("hoopFront", hoop, [0, roof, hoop_front]),
+            ("hoopRear", hoop, [0, roof, hoop_rear]),
+            ("roofPlate", {"parts": [{"generator": "rounded_box", "size": [cw * 0.7, 0.05, plate_length], "radius": 0.02, "color": ARMOR_DARK}]}, [0, plate_y, plate_z]),
         ],
     }
     return plates
@@ -221,9 +441,21 @@ def exhaust_mesh():
 
 # ---- the template ----
 
+def wheel_places(car, side):
+    """(name, x, z, label) of each wheel: the first axle steers ("wheelF"), every other is driven
+    as a rear axle ("wheelR")."""
+    front = car["body"]["wheelbase"] / 2
+    axles = car.get("axles", [front, -front])
+    places = []
+    for k, z in enumerate(axles):
+        row = "F" if k == 0 else ("R" if k == len(axles) - 1 else f"M{k}")
+        name = "wheelF" if k == 0 else "wheelR"
+        places += [(name, -side, z, row + "L"), (name, side, z, row + "R")]
+    return places
+
+
 def wheel_set(car, index, ws, ids, prefix):
     body = car["body"]
-    front = body["wheelbase"] / 2
     side = body["track"] / 2
     # The mount sits so the hub rests mid-travel at the wheel's radius above the ground.
     mount_y = ws["radius"] + ws["travel"] * 0.5
@@ -231,8 +463,7 @@ def wheel_set(car, index, ws, ids, prefix):
         "extremumSlip": slip, "extremumValue": value, "asymptoteSlip": asym_slip, "asymptoteValue": asym_value,
         "stiffness": ws["grip"]}
     wheels = []
-    for name, x, z, label in (("wheelF", -side, front, "FL"), ("wheelF", side, front, "FR"),
-                              ("wheelR", -side, -front, "RL"), ("wheelR", side, -front, "RR")):
+    for name, x, z, label in wheel_places(car, side):
         ground = -mount_y + 0.02
         black, toxic = ids(), ids()
         wheels.append({"name": name, "layer": "PlayerCar", "transform": {"position": vec([x, mount_y, z])}, "components": [
@@ -352,9 +583,10 @@ def build_car(car):
                             "transform": {"position": vec(at)}})
 
     turbo_id = ids()
+    t = car["turbo"]
     pipes = []
     for side in (-1, 1):
-        pipes.append({"name": "PipeL" if side < 0 else "PipeR", "transform": {"position": vec([side * 0.45, 0.36, -half - 0.05])},
+        pipes.append({"name": "PipeL" if side < 0 else "PipeR", "transform": {"position": vec([side * t["x"], t["y"], -half - t["back"]])},
                       "children": [
                           {"name": "Flame", "transform": {"position": [0, 0, -0.24], "rotation": [0, 180, 0]},
                            "components": [{"type": "ParticleSystem", "fields": {"preset": "particles/turbo_flame", "playOnAwake": False}}]},
@@ -371,7 +603,7 @@ def build_car(car):
         "turboObj": {"ref": turbo_id},
     })
     components = [
-        {"type": "Rigidbody", "fields": {"mass": car["mass"], "drag": 0.02, "angularDrag": 0.25,
+        {"type": "Rigidbody", "fields": {"mass": car["mass"], "drag": 0.02, "angularDrag": car.get("angularDrag", 0.25),
                                          "automaticCenterOfMass": False, "centerOfMass": car["stats"]["centerOfMass"]}},
         *[{"type": "BoxCollider", "fields": c} for c in car["colliders"]],
         # The car's own trigger volume: what it drives into (toxic patches) reaches CarControll. It
@@ -422,8 +654,9 @@ def files():
         assert len(car["wheel_sets"]) == UPGRADE_STEPS["Wheels"] + 1, car["name"]
         assert len(car["stats"]["armorStrenght"]) >= 4
         out[f"templates/{car['name']}.json"] = build_car(car)
-        out[f"meshes/cars/{prefix}_body.json"] = body_mesh(car)
-        out[f"meshes/cars/{prefix}_trim.json"] = trim_mesh(car)
+        body, trim = car["shape"](car)
+        out[f"meshes/cars/{prefix}_body.json"] = body
+        out[f"meshes/cars/{prefix}_trim.json"] = trim
         for ws in car["wheel_sets"]:
             out[f"meshes/cars/{prefix}_wheel_{ws['name'].lower()}.json"] = wheel_mesh(ws)
         for plate, pieces in armor_meshes(car).items():

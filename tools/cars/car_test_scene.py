@@ -6,9 +6,15 @@ buttons, and the heads-up display's gauge faces and button icons that the levels
     python3 tools/cars/car_test_scene.py --check    # exit 1 if a checked-in file differs
 
 Zombies stand on the road ahead of the start, and the rig switches the car's weapon between the
-six kinds and its level (Q and Z, or the buttons at the top) and stands the zombies again (X). The track runs north from the start: bumps, a hill (slope up, plateau, slope down), a jump ramp and
-a toxic patch (layer 19), on a wide flat ground with room to turn. It writes
-content/scenes/CarTest.json, content/meshes/track/*.json and content/sprites/hud_*.json.
+six kinds and its level (Q and Z, or the buttons at the top), stands the zombies again (X) and
+strikes the car a blow (H), so its armour breaks off. The car is Car1 unless the program was asked
+for another (--car). The track runs north from the start: bumps, a hill (slope up, plateau, slope
+down), a jump ramp and a toxic patch (layer 19), on a wide flat ground with room to turn.
+
+It also writes CarLineup: every car parked side by side, each in another of its paints with all
+its armour, weapons and turbo fitted, struck a blow every so often so the plates break off in
+turn. It writes content/scenes/CarTest.json, content/scenes/CarLineup.json,
+content/meshes/track/*.json and content/sprites/hud_*.json.
 """
 import argparse
 import math
@@ -215,6 +221,7 @@ def weapon_panel(ids, needles):
             labelled_button("NextWeapon", [0, 1], [705, -205], [270, 90], "<Keyboard>/q", "Next weapon (Q)"),
             labelled_button("NextLevel", [0, 1], [705, -315], [270, 90], "<Keyboard>/z", "Weapon level (Z)"),
             labelled_button("ZombiesBack", [0, 1], [705, -425], [270, 90], "<Keyboard>/x", "Zombies back (X)"),
+            labelled_button("Blow", [0, 1], [705, -535], [270, 90], "<Keyboard>/h", "Blow (H)"),
             labelled_button("FireButton", [1, 0], [-150, 720], [200, 160], "<Keyboard>/e", "Fire (E)")]
 
 
@@ -316,6 +323,44 @@ def build():
     return {"objects": objects}
 
 
+# The cars of the lineup, left to right, each with the paint it wears there.
+LINEUP = [("Car1", "car1_red"), ("Car2", "car2_teal"), ("Car3", "car3_orange"), ("Car4", "car4_yellow"), ("Car5", "car5_mint"),
+          ("Car6", "car6_khaki")]
+LINEUP_SPACING = 3.9
+# The first blow comes after the fitted armour has been seen, then one a second and a half apart:
+# each takes a third of the car's health, so the plates go at 67 %, 34 % and 1 %.
+LINEUP_BLOW_EVERY = 2.5
+LINEUP_BLOW_SHARE = 0.33
+
+
+def lineup():
+    ids = Ids()
+    sky = [0.62, 0.74, 0.88, 1]
+    objects = [
+        {"name": "Environment", "components": [
+            {"type": "Environment", "fields": {"ambientColor": [0.45, 0.48, 0.56, 1], "fogColor": sky, "fogStart": 80, "fogEnd": 300}},
+            {"type": "PostProcessVolume", "fields": {"profile": 1}}]},
+        {"name": "Sun", "transform": {"rotation": [42, -35, 0]}, "components": [{"type": "Light", "fields": {"intensity": 1.2, "shadowStrength": 0.7}}]},
+        solid("Ground", "meshes/track/ground", "materials/grass", (0, -0.5, 110), (220, 1, 420)),
+        {"name": "Pad", "transform": {"position": [0, 0.005, 0]}, "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "meshes/track/road", "sharedMaterial": "materials/asphalt", "castShadows": False}}]},
+    ]
+    first = -(len(LINEUP) - 1) * LINEUP_SPACING / 2
+    for k, (car, paint) in enumerate(LINEUP):
+        ident = ids()
+        x = first + k * LINEUP_SPACING
+        # Turned a little towards the camera, so each shows its nose and a flank.
+        objects.append({"id": ident, "template": car, "transform": {"position": [r(x), 0.05, 0], "rotation": [0, 222, 0]}, "overrides": [
+            {"path": "Body", "components": [{"type": "MeshRenderer", "fields": {"sharedMaterial": f"materials/cars/{paint}"}}]}]})
+        objects.append({"name": f"Rig{car}", "components": [{"type": "CarTestRig", "fields": {
+            "car": {"ref": ident}, "drive": False, "refuel": False, "armorLevel": 3, "weaponsLevel": 3, "turboLevel": 1, "wheelsLevel": k % 3,
+            "blowShare": LINEUP_BLOW_SHARE, "blowEvery": LINEUP_BLOW_EVERY}}]})
+    objects.append({"name": "Listener", "components": [{"type": "AudioListener"}]})
+    objects.append({"name": "Main Camera", "transform": {"position": [0, 5.2, -15.5], "rotation": [16, 0, 0]},
+                    "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 400, "fieldOfView": 55}}]})
+    return {"objects": objects}
+
+
 def meshes():
     return {
         "track/ground": box_mesh((220, 1, 420), [1, 1, 1]),
@@ -329,7 +374,7 @@ def meshes():
 
 
 def files():
-    out = {"scenes/CarTest.json": build()}
+    out = {"scenes/CarTest.json": build(), "scenes/CarLineup.json": lineup()}
     for name, data in meshes().items():
         out[f"meshes/{name}.json"] = data
     for name, data in sprites().items():

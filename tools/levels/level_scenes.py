@@ -497,6 +497,12 @@ def rock_components():
 # The props the level's placement tool records and re-creates from templates as a run starts,
 # with what each is made of; the templates are written beside the level.
 RECORDED_PROPS = {"Rock": rock_components}
+
+
+def simplified(name):
+    """Whether a recorded prop is drawn with a simplified mesh (its mesh's name says so)."""
+    renderers = [c for c in RECORDED_PROPS[name]() if c["type"] == "MeshRenderer"]
+    return bool(renderers) and "Simplification" in renderers[0]["fields"].get("mesh", "")
 RECORDED_LISTS = ("sceneObjectsNameEach", "sceneObjectsLightmapIndex", "sceneObjectsLightmapScaleOffset", "sceneObjectsName",
                   "sceneObjectsPos", "sceneObjectsRotate", "sceneObjectsScale", "sceneObjectsMaterial")
 
@@ -1061,7 +1067,9 @@ class Builder:
         return {"name": "ZombieDotSpawner", "components": [{"type": "ZombieDotSpawner", "fields": dict(
             zombiePrefabs=[{"template": t} for t in self.ZOMBIE_KINDS.values()],
             zombieDotObject={"template": "ZombieDot"},
-            spawnedPrefabs=[{"template": name} for name in RECORDED_PROPS], **lists)}]}
+            spawnedPrefabs=[{"template": name} for name in RECORDED_PROPS],
+            # What the placement tool's select-non-simple picks: the props drawn with a detailed mesh.
+            nonSimpleObj=[{"template": name} for name in RECORDED_PROPS if not simplified(name)], **lists)}]}
 
     def route(self):
         points = []
@@ -1386,7 +1394,7 @@ def build(level):
         spawner,
         {"name": "ZombieDots", "children": b.spawn_points()},
         {"name": "Listener", "components": [{"type": "AudioListener"}]},
-        {"name": "Main Camera", "transform": {"position": vec(behind)},
+        {"name": "MainCamera", "transform": {"position": vec(behind)},
          "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},
         {"id": rig_id, "name": "CameraRig", "transform": {"position": vec(behind), "rotation": [12, r(yaw, 2), 0]},
          "components": [{"type": "VirtualCamera", "fields": {"followOffset": [0, 3.2, -7.5], "positionDamping": [0.25, 0.35, 0.2],

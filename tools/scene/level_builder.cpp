@@ -17,6 +17,7 @@
 #include "engine/reflect/template_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/zombies/zombie_dot_spawner.h"
+#include "game/zombies/zombie_spawn_dot.h"
 
 namespace tools {
 namespace {
@@ -40,6 +41,13 @@ std::string_view NameOf(Operation operation) {
 std::size_t CountObjects(const engine::Scene& scene) {
   std::size_t count = 0;
   for (engine::GameObject* root : scene.rootObjects()) root->Walk([&](engine::GameObject&) { return ++count, true; });
+  return count;
+}
+
+std::size_t CountSpawnPoints(const engine::Scene& scene) {
+  std::size_t count = 0;
+  for (engine::GameObject* root : scene.rootObjects())
+    root->Walk([&](engine::GameObject& go) { return count += go.GetComponent<game::ZombieSpawnDot>() != nullptr, true; });
   return count;
 }
 
@@ -136,8 +144,9 @@ bool LevelBuilder::Run(Operation operation, const std::string& name, std::ostrea
         break;
       case Operation::kSpawnZombieDots: {
         const std::size_t zombies = spawner->allZombiesInTheScene.size();
+        const std::size_t dotsBefore = CountSpawnPoints(scene);
         spawner->SpawnZombiesDots();
-        const std::size_t dots = CountObjects(scene) + zombies - before;
+        const std::size_t dots = CountSpawnPoints(scene) - dotsBefore;
         out << shown << ": " << zombies << " zombies removed, " << dots << " spawn points made\n";
         break;
       }

@@ -183,6 +183,8 @@ bool SceneTool::Open(const fs::path& root) {
   terms_.reset();
   termsError_.clear();
   termsReported_ = false;
+  carFlags_.clear();
+  carKeys_.clear();
   engine::LoadResult<std::unique_ptr<engine::Content>> opened = engine::Content::Open(root);
   if (!opened) {
     err_ << opened.error().what() << "\n";
@@ -194,6 +196,9 @@ bool SceneTool::Open(const fs::path& root) {
 }
 
 int SceneTool::Validate(const std::vector<std::string>& files) {
+  // The cars are compared among the files of this run only.
+  carFlags_.clear();
+  carKeys_.clear();
   if (files.empty()) return ValidateFolder(RootWithoutFiles());
   bool failed = false;
   for (const std::string& path : files) {
@@ -351,6 +356,9 @@ void SceneTool::Report(const std::string& relative, const std::string& message) 
 
 int SceneTool::ValidateText(const fs::path& root, const std::string& relative, const std::string& text) {
   if (!Open(root)) return 1;
+  // A text is checked on its own: its cars meet none of an earlier call's.
+  carFlags_.clear();
+  carKeys_.clear();
   std::string name;
   bool clean = true;
   switch (RoleOf(relative)) {
@@ -483,6 +491,7 @@ bool SceneTool::CheckCars(engine::GameObject& root, const std::string& file) {
     // Fly-in flag -> the attachment that has it. One object may be listed twice (armour that is
     // also a weapon mount) and keeps one flag; two objects of one name share it.
     std::map<std::string, const engine::GameObject*> flags;
+    std::map<std::string, std::string> flagPaths;
     for (const Listed& entry : listed) {
       const engine::Transform* parent = entry.attachment->transform().parent();
       const std::string path = PathOf(*entry.attachment);
@@ -502,9 +511,39 @@ bool SceneTool::CheckCars(engine::GameObject& root, const std::string& file) {
       if (!added && at->second != entry.attachment)
         report(entry.field, "two attachments named '" + path + "' share the fly-in flag '" + flag +
                                 "', so only the first to fly in ever does: rename one");
+      flagPaths.emplace(flag, path);
     }
+    if (!CheckAcrossCars(game::SaveKeys::CarName(car.name()), flagPaths, file, PathOf(car))) clean = false;
     return true;
   });
+  return clean;
+}
+
+// Keys carry no separator between the car's name and what follows, so two cars' names can run into
+// each other's attachments: whichever car comes second is reported. The same car met again (its
+// template and an instance in a scene) is one car.
+bool SceneTool::CheckAcrossCars(const std::string& car, const std::map<std::string, std::string>& flags, const std::string& file,
+                                const std::string& path) {
+  bool clean = true;
+  const auto report = [&](const std::string& message) {
+    err_ << engine::LoadError(file, path, "", message).what() << "\n";
+    clean = false;
+  };
+  const std::vector<std::string> keys = game::SaveKeys::CarKeys(car);
+  for (const std::string& key : keys)
+    if (const auto other = carFlags_.find(key); other != carFlags_.end() && other->second.car != car)
+      report("the car's saved key '" + key + "' is the fly-in flag of the attachment '" + other->second.what + "' of the car '" +
+             other->second.car + "': rename that attachment");
+  for (const auto& [flag, attachment] : flags) {
+    if (const auto other = carKeys_.find(flag); other != carKeys_.end() && other->second != car)
+      report("the attachment '" + attachment + "' has the fly-in flag '" + flag + "', which is a saved key of the car '" +
+             other->second + "': rename the attachment");
+    if (const auto other = carFlags_.find(flag); other != carFlags_.end() && other->second.car != car)
+      report("the attachment '" + attachment + "' shares the fly-in flag '" + flag + "' with the attachment '" + other->second.what +
+             "' of the car '" + other->second.car + "', so only the first to fly in ever does: rename one");
+  }
+  for (const std::string& key : keys) carKeys_.emplace(key, car);
+  for (const auto& [flag, attachment] : flags) carFlags_.emplace(flag, Holder{car, attachment});
   return clean;
 }
 

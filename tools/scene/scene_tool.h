@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,8 +75,13 @@ class SceneTool {
   /// Reports each text under `root` whose term lacks a translation; false if there was one.
   bool CheckTerms(engine::GameObject& root, const std::string& file);
   /// Reports each attachment of a car (an object with CarsStats) that is not a direct child of the
-  /// car, and each whose fly-in flag equals another saved key of the game; false if there was one.
+  /// car, each whose fly-in flag equals another saved key of the game, and each whose flag another
+  /// car checked before in this folder already has, as an attachment's flag or a saved key ("Car1"
+  /// with "1Ram" and "Car11" with "Ram" would share "Car11Ram"); false if there was one.
   bool CheckCars(engine::GameObject& root, const std::string& file);
+  /// The cross-car part of CheckCars for one car, its fly-in flags given; false after reporting.
+  bool CheckAcrossCars(const std::string& car, const std::map<std::string, std::string>& flags, const std::string& file,
+                       const std::string& path);
   /// The file's JSON as it is written back. Throws LoadError, or std::runtime_error from the writer.
   engine::Json Canonical(const Located& located, const std::string& before);
 
@@ -89,6 +95,14 @@ class SceneTool {
   std::optional<engine::Localization> terms_;
   std::string termsError_;
   bool termsReported_ = false;
+  // What the cars checked so far in the open folder hold: each fly-in flag and each saved key, with
+  // the car it belongs to and, for a flag, the attachment's path.
+  struct Holder {
+    std::string car;
+    std::string what;
+  };
+  std::map<std::string, Holder> carFlags_;
+  std::map<std::string, std::string> carKeys_;
 };
 
 }  // namespace tools

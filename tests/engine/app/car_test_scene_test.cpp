@@ -1,7 +1,8 @@
 // The CarTest track as a player meets it: the on-screen drive button sends the car up the road,
 // the speedometer needle leaves its rest, the weapon buttons refit the car's weapon mounts and the
-// fire button shoots at the zombies on the road (which a button stands again), and trying the car out writes nothing to the
-// player's saved progress.
+// fire button shoots at the zombies on the road (which a button stands again), another car chosen
+// takes the track's place and breaks its armour under blows, and trying the car out writes nothing
+// to the player's saved progress.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,8 +21,12 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/reflect/template_library.h"
+#include "engine/render/virtual_camera.h"
 #include "game/combat/rocket_launcher.h"
 #include "game/state/cars_stats.h"
+#include "game/state/static_script.h"
+#include "game/vehicle/car_controll.h"
 #include "game/zombies/zombie.h"
 
 namespace {
@@ -163,4 +168,46 @@ TEST(CarTestScene, TheWeaponButtonsRefitTheCarAndItShootsTheZombiesOnTheRoad) {
 
   EXPECT_EQ(store.entries().size(), 1u) << "the weapon levels are the rig's own";
   EXPECT_FALSE(store.HasKey("Car1Weapons"));
+}
+
+// Another car chosen to try (the program's --car): it stands in Car1's place with its own weapon
+// kind fitted and the track's gauges, the camera follows it, the drive button sends it up the
+// road, and two blows of the Blow button break its ram off.
+TEST(CarTestScene, AChosenCarTakesTheTracksPlaceWithItsOwnWeaponAndItsArmourBreaksOff) {
+  Track track("car-test-chosen");
+  engine::Runtime& runtime = track.runtime;
+  game::StaticScript::Reset();
+  const engine::LoadResult<engine::GameObject*> van = track.content->templates().Load("Car5");
+  ASSERT_TRUE(van) << van.error().what();
+  game::StaticScript::curCar = *van;
+  std::string error;
+  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("CarTest"), &error)) << error;
+  engine::Canvas::SetScreenSize({1920, 1080});
+  runtime.RunFrames(5, 0.02);
+
+  EXPECT_EQ(engine::GameObject::Find("Car1"), nullptr) << "the track's own car is gone";
+  engine::GameObject* car = engine::GameObject::Find("Car5(Clone)");
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(engine::GameObject::Find("WeaponName")->GetComponent<engine::Text>()->term, "Freeze spray");
+  EXPECT_EQ(engine::GameObject::Find("CameraRig")->GetComponent<engine::VirtualCamera>()->follow.get(), &car->transform());
+  EXPECT_NE(car->GetComponent<game::CarControll>()->fuelArrow.get(), nullptr) << "its gauges are the track's";
+
+  const auto press = [&](const char* button, int frames) {
+    const engine::UiRect rect = engine::GameObject::Find(button)->GetComponent<engine::RectTransform>()->WorldRect();
+    const glm::vec2 at{rect.center().x, 1080.0f - rect.center().y};
+    engine::EventSystem::Get()->PointerDown(1, at);
+    runtime.RunFrames(frames, 0.02);
+    engine::EventSystem::Get()->PointerUp(1, at);
+    runtime.RunFrames(2, 0.02);
+  };
+  const glm::vec3 start = car->transform().position();
+  press("Drive", 150);
+  EXPECT_GT(car->transform().position().z - start.z, 12.0f) << "it drives up the road";
+
+  const game::CarsStats& stats = *car->GetComponent<game::CarsStats>();
+  ASSERT_TRUE(stats.armorObj[0]->activeSelf()) << "the rig fits the ram";
+  for (int blow = 0; blow < 2; ++blow) press("Blow", 2);
+  EXPECT_FALSE(stats.armorObj[0]->activeSelf()) << "two blows of a fifth take it below 70 %";
+  EXPECT_FALSE(track.store.HasKey("Car5Armor"));
+  game::StaticScript::Reset();
 }

@@ -66,6 +66,11 @@ TEST_F(ShippingBuild, ListsOnlyItsOwnScenesAndHasNoDebugOverlay) {
   const ProgramRun overlay = RunProgram("--offscreen --seconds 1 --overlay", kShipped);
   EXPECT_EQ(overlay.exitCode, 2);
   EXPECT_NE(overlay.output.find("the debug overlay is not in this build"), std::string::npos) << overlay.output;
+
+  // Fitting upgrades writes the save: a developer's way to try a car, not one to ship.
+  const ProgramRun fitted = RunProgram("--headless --seconds 1 --upgrades 1", kShipped);
+  EXPECT_EQ(fitted.exitCode, 2);
+  EXPECT_NE(fitted.output.find("--upgrades is not in this build"), std::string::npos) << fitted.output;
 }
 
 // A misspelt marker would let a developer scene into the shipping game: the game does not start.

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/heightfield_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
 
 using engine::Collider;
@@ -72,6 +74,45 @@ TEST_F(PhysicsTest, RaysAndSphereCastsFindTheNearestWithFilters) {
   Steps(1);
   ASSERT_TRUE(world_.SphereCast({0, 0, 0}, 0.25f, {0, 0, -1}, hit, 100.0f, notTheCar));
   EXPECT_EQ(hit.collider, C(post));
+}
+
+// The wheels' casts onto terrain and road meshes are solved triangle by triangle: a sphere lands
+// where the ground is, on a slope it touches the slope below its side, and it finds the nearer of
+// the ground and a box on it.
+TEST_F(PhysicsTest, SphereCastsMeetTerrainAndMeshesWhereTheirSurfacesAre) {
+  GameObject* land = GameObject::Create("Land");
+  auto* terrain = land->AddComponent<engine::HeightfieldCollider>();
+  terrain->resolution = 3;
+  terrain->size = {20, 10, 20};
+  terrain->heights.assign(9, 0.2f);  // flat, 2 m up
+  // A ramp rising 1 in 2 along +x, from x = 30 to 40.
+  GameObject* rampObject = GameObject::Create("Ramp");
+  auto* ramp = rampObject->AddComponent<engine::MeshCollider>();
+  ramp->vertices = {{30, 0, 0}, {40, 5, 0}, {40, 5, 10}, {30, 0, 10}};
+  ramp->triangles = {0, 1, 2, 0, 2, 3};
+  GameObject* crate = Box("Crate", {15, 2.5f, 15}, {1, 1, 1});
+  Steps(1);
+  engine::RaycastHit hit;
+  const float r = 0.4f;
+
+  ASSERT_TRUE(world_.SphereCast({7, 10, 3}, r, {0, -1, 0}, hit, 20.0f));
+  EXPECT_EQ(hit.collider, terrain);
+  EXPECT_NEAR(hit.distance, 10.0f - 2.0f - r, 2e-3f);
+  EXPECT_NEAR(hit.point.y, 2.0f, 2e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+
+  // Over x = 35 the ramp stands 2.5 m high; its normal leans back by atan(1/2), and the sphere's
+  // lowest point it touches lies up the slope's fall, so the centre stops r / cos higher.
+  const glm::vec3 slopeNormal = glm::normalize(glm::vec3(-0.5f, 1.0f, 0.0f));
+  ASSERT_TRUE(world_.SphereCast({35, 10, 5}, r, {0, -1, 0}, hit, 20.0f));
+  EXPECT_EQ(hit.collider, ramp);
+  EXPECT_NEAR(hit.distance, 10.0f - 2.5f - r / slopeNormal.y, 2e-3f);
+  EXPECT_LT(glm::distance(hit.normal, slopeNormal), 1e-3f);
+
+  ASSERT_TRUE(world_.SphereCast({15, 10, 15}, r, {0, -1, 0}, hit, 20.0f));
+  EXPECT_EQ(hit.collider, crate->GetComponent<Collider>()) << "the box on the ground is nearer";
+  EXPECT_NEAR(hit.distance, 10.0f - 3.0f - r, 0.02f);
+  EXPECT_FALSE(world_.SphereCast({7, 10, 3}, r, {0, -1, 0}, hit, 7.0f)) << "short of the ground";
 }
 
 }  // namespace
