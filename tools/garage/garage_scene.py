@@ -227,7 +227,9 @@ class DisplayCar:
         root = self.root
         root["id"] = self.ids()
         root["active"] = shown
-        body = next(ch for ch in root["children"] if ch["name"] == "Body")
+        body = next((ch for ch in root.get("children", []) if ch["name"] == "Body"), None)
+        if body is None or not body.get("components"):
+            raise SystemExit(f"{self.name}: the template has no painted \"Body\" for the paint shop")
         body["id"] = self.ids()
         own = body["components"][0]["fields"]["sharedMaterial"]
         # CarsStats refers to objects the template dropped (the turbo's flames come from turboObj).
