@@ -42,7 +42,7 @@ def car_names():
 COLOR_PRICE = 300
 # Components a display car keeps; the rest (body, wheels' physics, sounds, effects, the weapons'
 # guns and the car's health) belong to a car that drives.
-KEPT = {"MeshRenderer", "CarsStats", "CarAtachementAnim"}
+KEPT = {"MeshRenderer", "CarsStats", "CarAtachementAnim", "CarColor"}
 
 GOLD = (1.0, 0.82, 0.3, 1)
 PALE = (0.8, 0.84, 0.92, 1)
@@ -230,14 +230,17 @@ class DisplayCar:
         body = next((ch for ch in root.get("children", []) if ch["name"] == "Body"), None)
         if body is None or not body.get("components"):
             raise SystemExit(f"{self.name}: the template has no painted \"Body\" for the paint shop")
-        body["id"] = self.ids()
+        body.setdefault("id", self.ids())
         own = body["components"][0]["fields"]["sharedMaterial"]
         # CarsStats refers to objects the template dropped (the turbo's flames come from turboObj).
         stats = next(c for c in root["components"] if c["type"] == "CarsStats")
         stats["fields"].pop("turboParticle", None)
-        root["components"].append({"type": "CarColor", "fields": {
-            "materials": paints(self.name, own),
-            "meshRenderers": [{"ref": body["id"], "component": "MeshRenderer"}]}})
+        # A template that carries its own paint shop (its paints in a level too) keeps it; for one
+        # that does not yet, the garage offers the car's paint materials on its body.
+        if not any(c["type"] == "CarColor" for c in root["components"]):
+            root["components"].append({"type": "CarColor", "fields": {
+                "materials": paints(self.name, own),
+                "meshRenderers": [{"ref": body["id"], "component": "MeshRenderer"}]}})
         self.check_refs(root)
         return root
 
