@@ -41,7 +41,7 @@ TEST(Autopilot, ACareerFromAnEmptySaveUpgradesTheCarWithWhatTheRunsPaid) {
   const std::filesystem::path data = mkdtemp(buffer.data());
   const std::filesystem::path report = data / "report.json";
   // No level asked for: the game starts where a player's does, in the garage.
-  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --seed 11 --seconds 190 --data-dir " +
+  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --seed 11 --seconds 120 --data-dir " +
                               data.string() + " --report " + report.string() + " --log-level warn > " +
                               (data / "log.txt").string() + " 2>&1";
   const int status = std::system(command.c_str());
