@@ -1,6 +1,7 @@
 // vornhaul: the game. Reads the command line, starts the outside services' local stand-ins with
-// the engine's application, readies the level and car to play (--level, --car; by default the
-// project's start level), and runs it, with the autopilot driving and a report written when asked.
+// the engine's application, and runs the game from its garage, or straight in a level when one is
+// asked for (--level, --car; the project's start level or car stands in for the one not given),
+// with the autopilot playing and a report written when asked.
 // Built without the developer tools (VORNHAUL_DEVELOPER_TOOLS=0) it is the game as shipped.
 #include <algorithm>
 #include <iostream>
@@ -47,9 +48,9 @@ void FitUpgrades(const std::string& car, int level) {
 int main(int argc, char** argv) {
   engine::AppOptions options;
   const std::vector<engine::ProgramOption> programOptions = {
-      {"level", "Level to play, e.g. Level-1 (an extra level ends in E); default: the project's start level", "NAME"},
+      {"level", "Level to play straight away, e.g. Level-1 (an extra level ends in E); default: the garage, or with --car the project's start level", "NAME"},
       {"car", "Car template to drive (default: the project's start car)", "NAME"},
-      {"autopilot", "A bot plays: drives the level, leaves the results, starts the next run", ""},
+      {"autopilot", "A bot plays: drives the level, leaves the results, upgrades the car in the garage, starts the next run", ""},
       {"report", "Write what was played to this JSON file at exit", "FILE", engine::CommandLine::CheckWritableFile},
       {"upgrades", "Fit the level's car with every upgrade at this level (each at most its top step) in the save before it starts",
        "LEVEL", CheckUpgradeLevel},
@@ -91,9 +92,11 @@ int main(int argc, char** argv) {
     const auto it = program.find(name);
     return it != program.end() ? it->second : std::string();
   };
-  // With no scene asked for, the game starts in a level (the garage comes later).
+  // With no scene and no level asked for, the game starts where the player does: in the garage,
+  // the project's first scene. A level, or a car or its upgrades without a scene, starts a run at
+  // once.
   std::string level = option("level");
-  const bool playLevel = !level.empty() || options.scene.empty();
+  const bool playLevel = !level.empty() || (options.scene.empty() && (!option("car").empty() || !option("upgrades").empty()));
 
   // Declared before the application, so they are still there when the application's ending takes
   // them down (while the world they post to stands).
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
     if (!reportFile.empty()) {
       report = std::make_unique<app::RunReport>();
       app.runtime().AddSubsystem(report.get());
+      if (autopilot) autopilot->SetReport(report.get());
     }
   });
   application->OnStopping([&](engine::Application& app) {

@@ -5,23 +5,29 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_scenes/garage_stand_in.h"
+#include "app/run/run_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/garage/garage.h"
 #include "game/combat/kill_count.h"
 #include "game/combat/weapon.h"
 #include "game/level/autopilot_route.h"
 #include "game/level/fire_sight.h"
 #include "game/level/game_manager.h"
+#include "game/state/save_keys.h"
 #include "game/state/static_script.h"
+#include "game/state/tutorial.h"
+#include "game/ui/animator_controller_for_ui.h"
 #include "game/vehicle/car_controll.h"
 #include "game/zombies/zombie.h"
 
@@ -35,6 +41,33 @@ constexpr int kKeys = 7;
 // search of every object each frame would cost a large level more than the rest of the bot.
 constexpr int kZombieSearchFrames = 30;
 constexpr int kAutopilotPointer = 77;  // a finger of its own, apart from the mouse and real touches
+// Between two taps in the garage, as a player reads what the last one showed; the panels' slides
+// take less than this.
+constexpr double kGarageTapGap = 0.4;
+
+engine::GameObject* ChildOf(engine::GameObject* parent, std::string_view path) {
+  engine::Transform* child = parent != nullptr ? parent->transform().Find(path) : nullptr;
+  return child != nullptr ? &child->gameObject() : nullptr;
+}
+
+bool Pressable(engine::GameObject* object) {
+  const auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+  return button != nullptr && button->interactable() && object->activeInHierarchy();
+}
+
+// A sliding panel on screen and at rest; one still moving is left alone until it stops.
+enum class PanelView { kAway, kMoving, kShown };
+PanelView ViewOf(engine::GameObject* panel) {
+  if (panel == nullptr || !panel->activeInHierarchy()) return PanelView::kAway;
+  const auto* slide = panel->GetComponentInParent<game::AnimatorControllerForUi>();
+  return slide != nullptr && slide->isSliding() ? PanelView::kMoving : PanelView::kShown;
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) return false;
+  value = std::stoi(text);
+  return true;
+}
 
 // The signed turn (radians, positive to the right) from the car's heading to a point, on the ground.
 float TurnTo(const engine::Transform& car, const glm::vec3& point) {
@@ -98,27 +131,19 @@ void Autopilot::FindScene() {
   if (++framesSinceSearch_ < 10) return;
   framesSinceSearch_ = 0;
   manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
-  garage_ = engine::GameObject::FindObjectOfType<GarageStandIn>();
+  garage_ = engine::GameObject::FindObjectOfType<game::Garage>();
   routeObject_ = engine::GameObject::FindObjectOfType<game::AutopilotRoute>();
 }
 
 void Autopilot::FrameStart() {
   const double now = engine::Time::time();
   FindScene();
-  // In the garage: start the next run once the screen has settled for a second.
-  if (GarageStandIn* garage = garage_.get()) {
-    Release();
-    if (seenGarageAt_ < 0.0) seenGarageAt_ = now;
-    if (now - seenGarageAt_ > 1.0 && pressedAt_ < seenGarageAt_) {
-      if (engine::RectTransform* launch = garage->launchButton.get()) {
-        Tap(*launch);
-        pressedAt_ = now;
-        ++runs_;
-      }
-    }
+  if (game::Garage* garage = garage_.get()) {
+    PlayGarage(*garage, now);
     return;
   }
   seenGarageAt_ = -1.0;
+  launched_ = false;
   game::GameManager* manager = manager_.get();
   if (manager != nullptr && manager->finish) {
     Release();
@@ -137,6 +162,8 @@ void Autopilot::FrameStart() {
   }
   pressedAt_ = -1.0;
   resultsAt_ = -1.0;
+  // A hint over the road is read and tapped away while the car goes on.
+  if (now - tappedAt_ > 1.0) NextHint(now);
   engine::GameObject* car = game::StaticScript::curCarForLevel.get();
   if (car == nullptr || manager == nullptr) {
     Release();
@@ -144,6 +171,112 @@ void Autopilot::FrameStart() {
   }
   Drive(*car);
   Aim(*car);
+}
+
+bool Autopilot::TapObject(engine::GameObject* object, double now) {
+  auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (rect == nullptr || !object->activeInHierarchy()) return false;
+  Tap(*rect);
+  tappedAt_ = now;
+  return true;
+}
+
+bool Autopilot::NextHint(double now) {
+  game::Tutorial* tutorial = game::StaticScript::tutorial.get();
+  if (tutorial == nullptr || !tutorial->showing()) return false;
+  return TapObject(ChildOf(tutorial->tutorialPanel.get(), "Card/Next"), now);
+}
+
+engine::GameObject* Autopilot::UpgradeToBuy(const game::Garage& garage) {
+  const int money = engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney);
+  for (const char* name : kUsefulness) {
+    engine::GameObject* button = ChildOf(garage.upgradeButtons.get(), name);
+    engine::GameObject* price = ChildOf(button, "Price");
+    const auto* text = price != nullptr ? price->GetComponent<engine::Text>() : nullptr;
+    int cost = 0;
+    // "Max" is no price: that upgrade is complete.
+    if (text != nullptr && ParseInt(text->text, cost) && cost <= money) return button;
+  }
+  return nullptr;
+}
+
+// Open a car whose parts are all collected, then drive the best open one: the later in the list,
+// the better the car. False when the car on show is the one to drive.
+bool Autopilot::ChooseCar(game::Garage& garage, double now) {
+  int shown = -1, wanted = -1, openable = -1;
+  for (std::size_t i = 0; i < garage.cars.size(); ++i) {
+    const engine::GameObject* car = garage.cars[i].get();
+    if (car == nullptr) continue;
+    if (car == garage.curCar.get()) shown = int(i);
+    const bool open = engine::PlayerPrefs::GetInt(game::SaveKeys::CarKey(car->name(), game::SaveKeys::kOpen)) == 1;
+    if (open) wanted = int(i);
+    else if (openable < 0 && engine::PlayerPrefs::GetInt(game::SaveKeys::CarKey(car->name(), game::SaveKeys::kParts)) >= game::Garage::kPartsToOpen)
+      openable = int(i);
+  }
+  if (openable >= 0) wanted = openable;
+  if (shown < 0 || wanted < 0) return false;
+  if (shown == wanted) {
+    if (openable != shown) return false;
+    return TapObject(ChildOf(garage.openCar.get(), "Open"), now);
+  }
+  engine::GameObject* canvas = &garage.upgradeButtons->transform().root().gameObject();
+  return TapObject(ChildOf(canvas, wanted > shown ? "NextCar" : "PreviousCar"), now);
+}
+
+void Autopilot::ChooseLevel(game::Garage& garage, double now) {
+  engine::GameObject* chosen = nullptr;
+  for (const engine::Ref<engine::GameObject>& level : garage.levels)
+    if (Pressable(level.get())) chosen = level.get();
+  if (runs_ % kExtraLevelEvery == kExtraLevelEvery - 1)
+    for (const engine::Ref<engine::GameObject>& extra : garage.extraLevels)
+      if (Pressable(extra.get())) chosen = extra.get();
+  if (chosen != nullptr && TapObject(chosen, now)) {
+    launched_ = true;
+    ++runs_;
+  }
+}
+
+// One tap at a time, each once the screen has settled: the hints first, then an open upgrade
+// panel (buy while it is the upgrade to buy, else close it), then the level list, then the car,
+// the upgrades and the way to the level list.
+void Autopilot::PlayGarage(game::Garage& garage, double now) {
+  Release();
+  if (seenGarageAt_ < 0.0) seenGarageAt_ = now;
+  if (launched_ || now - seenGarageAt_ < 1.0 || now - tappedAt_ < kGarageTapGap) return;
+  if (NextHint(now)) return;
+  engine::GameObject* canvas = garage.upgradeButtons ? &garage.upgradeButtons->transform().root().gameObject() : nullptr;
+  engine::GameObject* levelPanel = ChildOf(canvas, "LevelPanel");
+  engine::GameObject* upgradePanel = garage.upgradePanel.get();
+  const PanelView upgrade = ViewOf(upgradePanel), levels = ViewOf(levelPanel);
+  if (upgrade == PanelView::kMoving || levels == PanelView::kMoving) return;
+  if (upgrade == PanelView::kShown) {
+    engine::GameObject* open = garage.openUpgrade();
+    engine::GameObject* buy = ChildOf(upgradePanel, "By");
+    if (open != nullptr && open == UpgradeToBuy(garage) && Pressable(buy)) {
+      const std::string car = garage.curCar ? garage.curCar->name() : std::string();
+      const std::string key = game::SaveKeys::CarKey(car, open->name());
+      const int before = engine::PlayerPrefs::GetInt(key);
+      const int balance = engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney);
+      TapObject(buy, now);
+      // The purchase happens within the tap; what it cost is what left the balance.
+      const int level = engine::PlayerPrefs::GetInt(key);
+      if (level == before + 1 && report_ != nullptr)
+        report_->RecordPurchase(car, open->name(), level, balance - engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney));
+      return;
+    }
+    TapObject(ChildOf(upgradePanel, "Close"), now);
+    return;
+  }
+  if (levels == PanelView::kShown) {
+    ChooseLevel(garage, now);
+    return;
+  }
+  if (ChooseCar(garage, now)) return;
+  if (engine::GameObject* button = UpgradeToBuy(garage)) {
+    TapObject(button, now);
+    return;
+  }
+  TapObject(ChildOf(canvas, "Actions/Play"), now);
 }
 
 // Fire while a standing zombie is within the reach of a fitted weapon, as a player pressing the

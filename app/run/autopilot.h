@@ -2,8 +2,10 @@
 // control keys of the car on the input system's virtual keyboard (steer toward the road ahead,
 // throttle, brake before sharp bends, turbo on straights, back out when stuck), presses the
 // fire key while a zombie stands within reach of a fitted weapon, presses the results panel's
-// garage button once the panel is filled, and in the garage starts the next run,
-// so a long run of the program plays level after level.
+// garage button once the panel is filled, and in the garage taps the screen as a finger would:
+// through the hints, buying the upgrades it can afford in a fixed order of usefulness, opening a
+// car once it has its parts, switching to the best open car and launching the furthest level it
+// has reached (an extra level now and then). A long run of the program is a player's career.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -21,6 +23,7 @@ class RectTransform;
 
 namespace game {
 class AutopilotRoute;
+class Garage;
 class GameManager;
 class Weapon;
 class Zombie;
@@ -28,7 +31,7 @@ class Zombie;
 
 namespace app {
 
-class GarageStandIn;
+class RunReport;
 
 class Autopilot final : public engine::Subsystem {
  public:
@@ -36,6 +39,14 @@ class Autopilot final : public engine::Subsystem {
 
   /// Runs the bot has started from the garage.
   int runsStarted() const { return runs_; }
+  /// Where the bot's purchases are recorded; may be none.
+  void SetReport(RunReport* report) { report_ = report; }
+
+  /// The upgrades in the order the bot buys them: what carries a car further first.
+  static constexpr const char* kUsefulness[] = {"Fuel", "Engine", "Armor", "Transmission", "Weapons", "Turbo", "Wheels",
+                                                "wheelBreakTorqueLevel"};
+  /// Every this many runs the bot plays an extra level, when one is open.
+  static constexpr int kExtraLevelEvery = 4;
 
  private:
   void Drive(engine::GameObject& car);
@@ -44,6 +55,15 @@ class Autopilot final : public engine::Subsystem {
   void Release();
   /// Presses and lets go of an on-screen button, as a finger would.
   static bool Tap(engine::RectTransform& button);
+  /// Taps the object's button, if it has a rectangle; false when there is nothing to tap.
+  bool TapObject(engine::GameObject* object, double now);
+  /// Taps the hint panel's Next while a hint is on screen.
+  bool NextHint(double now);
+  void PlayGarage(game::Garage& garage, double now);
+  /// The first upgrade of kUsefulness the balance covers and that has steps left, or none.
+  static engine::GameObject* UpgradeToBuy(const game::Garage& garage);
+  bool ChooseCar(game::Garage& garage, double now);
+  void ChooseLevel(game::Garage& garage, double now);
 
   // Which of the car's keys the bot holds: w, s, a, d, space, shift, e.
   bool held_[7] = {};
@@ -60,7 +80,10 @@ class Autopilot final : public engine::Subsystem {
   void FindScene();
   engine::Ref<game::GameManager> manager_;
   engine::Ref<game::AutopilotRoute> routeObject_;
-  engine::Ref<GarageStandIn> garage_;
+  engine::Ref<game::Garage> garage_;
+  RunReport* report_ = nullptr;
+  double tappedAt_ = -1.0;
+  bool launched_ = false;
   int framesSinceSearch_ = 1000;
   // The standing zombies of the level, found again every so often.
   std::vector<engine::Ref<game::Zombie>> zombies_;

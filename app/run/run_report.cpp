@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/reflect/value_types.h"
 #include "game/level/game_manager.h"
 #include "game/level/player_spawner.h"
@@ -99,7 +100,9 @@ void RunReport::Look(const game::GameManager& manager) {
   current_.airTime = manager.airTime;
   current_.totalMoney = manager.totalMoney;
   current_.moneyCredited = manager.creditedMoney();
-  current_.combat = game::StaticScript::combatTally;
+  // The kills by cause stop where the results took the run's kills: a zombie that dies against
+  // the stopped car afterwards is in neither.
+  if (!manager.moneyReady()) current_.combat = game::StaticScript::combatTally;
   current_.resultsComplete = manager.resultsComplete();
   if (current_.recordsWritten != manager.recordsWritten()) current_.recordsWritten = manager.recordsWritten();
   current_.gameSecondsAtEnd = engine::Runtime::Get()->time().time;
@@ -202,12 +205,33 @@ engine::Json RunReport::ToJson(const Run& run) {
   return json;
 }
 
+void RunReport::RecordPurchase(const std::string& car, const std::string& upgrade, int level, int price) {
+  Purchase purchase;
+  purchase.car = NameIndex(car);
+  purchase.upgrade = NameIndex(upgrade);
+  purchase.level = level;
+  purchase.price = price;
+  purchase.balanceAfter = engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney);
+  purchase.afterRuns = std::uint32_t(runs_.size());
+  purchase.gameSeconds = engine::Runtime::Get()->time().time;
+  purchases_.push_back(purchase);
+}
+
 engine::Json RunReport::ToJson() const {
   engine::Json runs = engine::Json::array();
   for (const Closed& run : runs_) runs.push_back(ToJson(Open(run)));
   if (open_) runs.push_back(ToJson(current_));
+  engine::Json purchases = engine::Json::array();
+  std::int64_t spent = 0;
+  for (const Purchase& p : purchases_) {
+    purchases.push_back({{"car", names_[p.car]}, {"upgrade", names_[p.upgrade]}, {"level", p.level}, {"price", p.price},
+                         {"balanceAfter", p.balanceAfter}, {"afterRuns", p.afterRuns}, {"gameSeconds", p.gameSeconds}});
+    spent += p.price;
+  }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   return {{"runs", runs},
+          {"purchases", purchases},
+          {"spent", spent},
           {"gameSeconds", engine::Runtime::Get()->time().time},
           {"wallSeconds", wall},
           {"frames", frameMs_.count()},

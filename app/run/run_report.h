@@ -1,9 +1,10 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
 // per run (level, car, why it ended, the run's figures and money, its kills and the car's health
 // lost, what was credited, which saved keys the results wrote, the zombies its spawn points made
-// and the most awake at once) and, for the whole process, the game and wall-clock seconds and the
-// frame, physics step and game-code times (medians and maxima). A career of thousands of runs
-// keeps a few dozen bytes per run and histograms of the times, so its memory stays flat.
+// and the most awake at once), each upgrade step bought in the garage and, for the whole process,
+// the game and wall-clock seconds and the frame, physics step and game-code times (medians and
+// maxima). A career of thousands of runs keeps a few dozen bytes per run and per purchase (a car
+// has a bounded number of steps to buy) and histograms of the times, so its memory stays flat.
 #pragma once
 
 #include <chrono>
@@ -37,6 +38,9 @@ class RunReport final : public engine::Subsystem {
   engine::Json ToJson() const;
   /// False with `error` when the file cannot be written.
   bool Write(const std::filesystem::path& file, std::string& error) const;
+  /// A step of an upgrade bought in the garage: the car, the upgrade, the level it reached and
+  /// what it took from the balance.
+  void RecordPurchase(const std::string& car, const std::string& upgrade, int level, int price);
   /// Runs played so far, the one going on included.
   std::size_t runCount() const { return runs_.size() + (open_ ? 1 : 0); }
 
@@ -98,7 +102,19 @@ class RunReport final : public engine::Subsystem {
   Run Open(const Closed& run) const;
   static engine::Json ToJson(const Run& run);
 
+  /// One purchase in a few bytes: its names point into names_.
+  struct Purchase {
+    std::uint32_t car = 0;
+    std::uint32_t upgrade = 0;
+    int level = 0;
+    int price = 0;
+    int balanceAfter = 0;
+    std::uint32_t afterRuns = 0;
+    double gameSeconds = 0.0;
+  };
+
   std::vector<Closed> runs_;
+  std::vector<Purchase> purchases_;
   // The few distinct level, car and key names of a career, each kept once.
   std::vector<std::string> names_;
   std::vector<std::uint32_t> recordNames_;

@@ -24,6 +24,7 @@
 #include "game/level/run_results.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
+#include "game/state/tutorial.h"
 #include "game/ui/animator_controller_for_ui.h"
 #include "game/vehicle/car_controll.h"
 #include "sdk/analytics/analytics.h"
@@ -137,7 +138,9 @@ void GameManager::StartGame() {
   SetPanelButtons(false);
   timerRoutine_ = StartRoutine(TimerRoutine());
   ExtraLevelActivate();
-  // The level's tutorial hint ("Tutorial-4", then "Tutorial-7") comes with the tutorial.
+  // The first run teaches the controls; once that was shown, later runs carry the next hint.
+  if (Tutorial* tutorial = StaticScript::tutorial.get())
+    tutorial->SelectTutorial(engine::PlayerPrefs::HasKey(SaveKeys::kTutorial4) ? "Tutorial-7" : "Tutorial-4");
   if (engine::Slider* bar = distanceRealTime.get()) {
     if (engine::GameObject* car = Car()) bar->maxValue = DistanceToFinish(car->transform().position());
   }
@@ -148,6 +151,8 @@ void GameManager::ExtraLevelActivate() {
   // The part pickups and the countdown of an extra level come with the extra levels; here each
   // kind of level shows its own part of the display.
   const bool extra = StaticScript::extraLevel;
+  if (extra)
+    if (Tutorial* tutorial = StaticScript::tutorial.get()) tutorial->SelectTutorial("Tutorial-10");
   if (engine::GameObject* only = activeOnlyForExtraLevel.get()) only->SetActive(extra);
   if (engine::GameObject* normal = activeNonExtraLevel.get()) normal->SetActive(!extra);
   if (extra) timer = extraLevelTime;

@@ -95,10 +95,14 @@ bool LevelLauncher::Launch(const std::string& level, const std::string& car) {
       engine::Log::Error("cannot start '{}' with the car '{}': {}", level, car, plan.reason);
     return false;
   }
-  if (sdk::Analytics* analytics = sdk::Analytics::Get())
-    analytics->LogEvent(sdk::Analytics::kEventLevelStart, {{sdk::Analytics::kParameterLevelName, level}, {"CarName", car}});
-  engine::SceneManager::Get()->LoadSceneAsync(plan.scene);
+  Load(level, car);
   return true;
+}
+
+void LevelLauncher::Load(const std::string& level, const std::string& carName) {
+  if (sdk::Analytics* analytics = sdk::Analytics::Get())
+    analytics->LogEvent(sdk::Analytics::kEventLevelStart, {{sdk::Analytics::kParameterLevelName, level}, {"CarName", carName}});
+  if (engine::SceneManager* scenes = engine::SceneManager::Get()) scenes->LoadSceneAsync(SaveKeys::BaseLevelName(level));
 }
 
 }  // namespace game

@@ -39,6 +39,10 @@ class LevelLauncher {
   /// Prepare, the level-start event, and an asynchronous load of the level's scene. A car template
   /// that does not load is reported as the scene's broken content.
   static bool Launch(const std::string& level, const std::string& car);
+  /// The level-start event for `level` played with the car `carName`, and an asynchronous load of
+  /// the level's scene (an extra level's base scene). The shared state is the caller's: the
+  /// garage sets it from its own buttons and cars.
+  static void Load(const std::string& level, const std::string& carName);
 };
 
 }  // namespace game

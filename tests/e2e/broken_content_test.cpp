@@ -32,7 +32,8 @@ struct GameRun {
 };
 
 GameRun Play(const fs::path& content, const fs::path& data) {
-  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --seed 1 --seconds 2 --content-dir " +
+  // Straight into the level: the files under test are those its car needs as the run starts.
+  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --seed 1 --seconds 2 --level Level-1 --content-dir " +
                               content.string() + " --data-dir " + data.string() + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;

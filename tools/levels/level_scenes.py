@@ -30,6 +30,8 @@ sys.path.insert(0, str(HERE.parent / "cars"))
 import car_test_scene as hudkit  # noqa: E402
 import course as geo  # noqa: E402
 import png  # noqa: E402
+import scene_kit as kit  # noqa: E402
+from scene_kit import caption, fill, label, ui  # noqa: E402
 
 ROOT = HERE.parents[1] / "content"
 
@@ -1090,45 +1092,6 @@ GOLD = (1.0, 0.82, 0.3, 1)
 PALE = (0.8, 0.84, 0.92, 1)
 
 
-def label(value, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
-    """Words the run writes itself: its numbers, filled in as it goes."""
-    t = hudkit.text(value, size, color, alignment)
-    t["fields"]["raycastTarget"] = False
-    return t
-
-
-def caption(term, size, color=(1, 1, 1, 1), alignment="MiddleCenter"):
-    """Fixed words: a localisation term, shown in the player's language."""
-    t = hudkit.term_text(term, size, color, alignment)
-    t["fields"]["raycastTarget"] = False
-    return t
-
-
-def ui(name, anchor, position, size, *components, pivot=(0.5, 0.5), children=None, ident=None, active=True, rotation=None):
-    obj = {"name": name}
-    if ident is not None:
-        obj["id"] = ident
-    if not active:
-        obj["active"] = False
-    if rotation is not None:
-        obj["transform"] = {"rotation": [0, 0, rotation]}
-    obj["components"] = [rect(list(anchor), list(anchor), list(pivot), list(position), list(size))] + list(components)
-    if children:
-        obj["children"] = children
-    return obj
-
-
-def fill(name, *components, inset=(0, 0), children=None, ident=None):
-    """A child that covers its parent (less an inset), such as a bar's fill or a button's face."""
-    obj = {"name": name}
-    if ident is not None:
-        obj["id"] = ident
-    obj["components"] = [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-inset[0], -inset[1]])] + list(components)
-    if children:
-        obj["children"] = children
-    return obj
-
-
 def pad(name, anchor, position, size, path, sprite, rotation=None, extra=(), ident=None):
     """An on-screen control: a dark rounded plate and, over it, the picture that takes the touch.
     Released, the picture is drawn white; held, it takes the press colour, so the picture itself
@@ -1360,6 +1323,9 @@ def build(level):
     finish_id, finish_objects = b.finish(gm)
     needles, hud_obj = hud(ids)
     panel, results_obj = results(ids, gm)
+    # The run's hints (the controls on the first run, the weapons later) over the road.
+    tutorial_holder, tutorial_obj = kit.tutorial_panel(ids, blocking=False)
+    results_obj["children"].append(tutorial_obj)
 
     # In this order: the creek and the props share one generator and each takes its draws in turn.
     creek = b.creek(gm)
@@ -1404,6 +1370,8 @@ def build(level):
     spawner = b.spawner(recorded)
     sky = spec["sky"]
     objects = [
+        # Awake before the car spawner, which starts the run (and asks for its hint) as it wakes.
+        tutorial_holder,
         manager,
         {"name": "Environment", "components": [
             {"type": "Environment", "fields": {"ambientColor": [0.43, 0.47, 0.55, 1], "fogColor": sky,
@@ -1467,44 +1435,6 @@ def fmt(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
-def check_references(scene, meshes):
-    """Every asset a scene names exists, and every reference points at an id of the scene."""
-    problems = []
-    ids = set()
-    refs = []
-    assets = []
-    templates = []
-
-    def walk(node):
-        if isinstance(node, dict):
-            if "id" in node and isinstance(node["id"], int):
-                ids.add(node["id"])
-            if "ref" in node:
-                refs.append(node["ref"])
-            if isinstance(node.get("template"), str):
-                templates.append(node["template"])
-            for key, v in node.items():
-                if isinstance(v, str) and key in ("mesh", "sharedMaterial", "sprite", "preset"):
-                    assets.append(v)
-                walk(v)
-        elif isinstance(node, list):
-            for v in node:
-                walk(v)
-
-    walk(scene)
-    for ref in refs:
-        if ref not in ids:
-            problems.append(f"reference to id {ref}, which no object has")
-    for asset in sorted(set(assets)):
-        generated = asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes
-        if not generated and not (ROOT / (asset + ".json")).exists():
-            problems.append(f"no asset {asset}")
-    for template in sorted(set(templates)):
-        if template not in RECORDED_PROPS and not (ROOT / "templates" / (template + ".json")).exists():
-            problems.append(f"no template {template}")
-    return problems
-
-
 def check_course(level):
     """What makes a road drivable by the first car at 40 to 70 km/h and long enough to be a level."""
     c = level.course
@@ -1549,7 +1479,7 @@ def files():
     for spec in LEVELS:
         level = Level(spec)
         scene, meshes = build(level)
-        problems = check_course(level) + check_population(level) + check_references(scene, meshes)
+        problems = check_course(level) + check_population(level) + kit.check_references(scene, ROOT, lambda asset: asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes, RECORDED_PROPS)
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
         out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"

@@ -86,13 +86,13 @@ TEST(Application, TheGarageShowsTheBalanceWhenAskedAgain) {
   const std::filesystem::path dir = MakeTempDir();
   engine::Application app(GarageBriefly(dir));
   ASSERT_EQ(app.Run(), 0);
-  engine::Text* balance = engine::GameObject::Find("Balance")->GetComponent<engine::Text>();
+  engine::Text* balance = engine::GameObject::Find("Money")->GetComponent<engine::Text>();
   ASSERT_NE(balance, nullptr);
-  EXPECT_EQ(balance->text, "$0");
+  EXPECT_EQ(balance->text, "0");
   engine::PlayerPrefs::SetInt("Money", 120);
-  EXPECT_EQ(balance->text, "$0");
+  EXPECT_EQ(balance->text, "0");
   game::BalanceDisplay::RefreshInScene();
-  EXPECT_EQ(balance->text, "$120");
+  EXPECT_EQ(balance->text, "120");
   std::filesystem::remove_all(dir);
 }
 
@@ -195,7 +195,7 @@ TEST(Application, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
   const std::filesystem::path dir = MakeTempDir();
   const engine::AppOptions options = GarageBriefly(dir);
   auto title = [] {
-    engine::GameObject* object = engine::GameObject::Find("Title");
+    engine::GameObject* object = engine::GameObject::Find("PlayLabel");
     engine::Text* text = object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
     return text != nullptr ? text->text : std::string("<no title>");
   };
@@ -204,9 +204,9 @@ TEST(Application, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
     engine::Application app(options);
     ASSERT_EQ(app.Run(), 0);
     EXPECT_EQ(engine::Localization::Get()->currentLanguage().name(), "Russian");
-    EXPECT_EQ(title(), "Гараж");
+    EXPECT_EQ(title(), "Играть");
     ASSERT_TRUE(engine::Localization::Get()->SetCurrentLanguage("English"));
-    EXPECT_EQ(title(), "Garage") << "the shown text follows the change at once";
+    EXPECT_EQ(title(), "Play") << "the shown text follows the change at once";
     ASSERT_TRUE(engine::Localization::Get()->SetCurrentLanguage("Russian"));
   }
   EXPECT_NE(ReadFile(dir / "com.Tobrik.Vornhaul.v2.playerprefs.xml").find("<string name=\"Language\">Russian</string>"),
@@ -216,7 +216,7 @@ TEST(Application, TheFirstStartSpeaksTheSystemsLanguageAndKeepsIt) {
     engine::Application app(options);
     ASSERT_EQ(app.Run(), 0);
     EXPECT_EQ(engine::Localization::Get()->currentLanguage().name(), "Russian") << "the kept choice wins";
-    EXPECT_EQ(title(), "Гараж");
+    EXPECT_EQ(title(), "Играть");
   }
   std::filesystem::remove_all(dir);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -86,6 +87,8 @@ class RunBench {
     for (int i = 0; i < int(limit / kStep) && !manager_->resultsComplete(); ++i) Steps(1);
   }
 
+  /// Made in the level before everything else, as the level's hint panel is.
+  std::function<void()> addFirst;
   game::GameManager& manager() { return *manager_; }
   game::LevelRewards& rewards() { return *rewards_; }
   game::PlayerSpawner& spawner() { return *spawner_; }
@@ -122,6 +125,7 @@ class RunBench {
     return Ui(name, parent)->AddComponent<engine::Slider>();
   }
   void Build() {
+    if (addFirst) addFirst();
     engine::GameObject* ground = engine::GameObject::Create("Ground");
     ground->transform().SetPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {3000, 1, 3000};
