@@ -22,6 +22,7 @@
 #include "game/combat/weapon.h"
 #include "game/combat/weapon_starter.h"
 #include "game/state/cars_stats.h"
+#include "game/state/car_color.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 #include "game/vehicle/car_controll.h"
@@ -87,6 +88,8 @@ void CarTestRig::Awake() {
       if (const engine::GameObject* mount = entry.get())
         mounts_.push_back({mount->name(), mount->transform().localPosition(), mount->transform().localRotation()});
   }
+  // The track shows the car in its template's paint: its paint shop would save a paint choice.
+  if (auto* paint = target->GetComponent<game::CarColor>()) paint->SetEnabled(false);
   if (auto* control = target->GetComponent<game::CarControll>(); control != nullptr && drive) {
     control->driveEnabled = true;
     if (engine::AudioSource* sound = control->engineSound.get()) sound->SetEnabled(true);

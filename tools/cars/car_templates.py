@@ -595,6 +595,7 @@ def build_car(car):
 
     engine_id, screech_id = ids(), ids()
     health, health_objs = health_children(car, ids)
+    body_id = ids()
     stats = dict(car["stats"])
     stats.update({
         "armorObj": [{"ref": i} for i in armor_ids],
@@ -624,9 +625,14 @@ def build_car(car):
             "bloodDecal": {"template": "CarBloodDecal"},
             "explosionSound": {"ref": health["explosion_sound"], "component": "AudioSource"},
             "sparksParticle": {"template": "Sparks"}}},
+        # The paint shop's paints, its own first: the paint saved for the car is put on its body
+        # in the garage and in every level.
+        {"type": "CarColor", "fields": {
+            "materials": [paint] + [f"materials/cars/{prefix}_{name}" for name in car["paints"] if f"materials/cars/{prefix}_{name}" != paint],
+            "meshRenderers": [{"ref": body_id, "component": "MeshRenderer"}]}},
     ]
     children = [
-        {"name": "Body", "components": [renderer(f"meshes/cars/{prefix}_body", paint)], "children": [
+        {"id": body_id, "name": "Body", "components": [renderer(f"meshes/cars/{prefix}_body", paint)], "children": [
             {"name": "Trim", "components": [renderer(f"meshes/cars/{prefix}_trim", "materials/plain")]}]},
         *[obj for _, obj in sets],
         *armor_objs,

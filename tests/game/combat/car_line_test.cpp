@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/reflect/project_settings.h"
 #include "engine/reflect/template_library.h"
 #include "game/combat/car_weapons.h"
@@ -23,6 +25,7 @@
 #include "game/combat/rocket_launcher.h"
 #include "game/combat/weapon_starter.h"
 #include "game/combat/weapons_bench.h"
+#include "game/state/car_color.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 #include "game/state/upgrade_steps.h"
@@ -138,6 +141,29 @@ TEST_F(ShippedCars, TheirTablesRiseWithTheClassAndTheirWeaponsAndFlagsAreTheirOw
   EXPECT_EQ(kinds, (std::set<std::string>{"machine gun", "rocket", "saw disk", "flame", "freeze", "electro"}));
   for (std::string_view key : game::SaveKeys::kGlobalKeys) savedKeys.emplace(key);
   for (const auto& [flag, car] : flags) EXPECT_EQ(savedKeys.count(flag), 0u) << car << "'s flag " << flag << " is a saved key";
+}
+
+// A level's car wears the paint saved for it: each car carries its paint shop, its own paint
+// first and six in all, painting its body.
+TEST_F(ShippedCars, EachCarWearsItsSavedPaintInALevel) {
+  for (const char* name : kCars) {
+    SCOPED_TRACE(name);
+    const auto* shop = templates_[name]->GetComponent<game::CarColor>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->materials.size(), 6u);
+    const engine::Transform* body = templates_[name]->transform().Find("Body");
+    ASSERT_NE(body, nullptr);
+    const auto* own = body->gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(shop->materials.front()->name(), own->sharedMaterial->name()) << "its own paint comes first";
+    const std::string chosen = shop->materials[3]->name();
+    engine::PlayerPrefs::SetString(game::SaveKeys::CarKey(name, game::SaveKeys::kMaterial), chosen);
+    engine::GameObject* car = bench_->content().templates().Instantiate(name, glm::vec3(0, 50, 0), kLevel);
+    car->GetComponent<engine::Rigidbody>()->SetKinematic(true);
+    bench_->runtime().RunFrames(1, 1.0 / 60.0);
+    const auto* painted = car->transform().Find("Body")->gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(painted->sharedMaterial->name(), chosen);
+    engine::Object::DestroyImmediate(car);
+  }
 }
 
 TEST_F(ShippedCars, EachCarsWeaponKillsAZombieInItsReachAtWeaponLevelOne) {
