@@ -137,7 +137,16 @@ TEST_F(GarageTest, ALockedCarShowsItsPartsAndOpensAtThirty) {
     // A locked car is not remembered as the last one.
     EXPECT_EQ(store_.GetString("LastCar"), "Car1");
     analytics_.Clear();
-    garage_->OpenCar();
+    std::string logged;
+    {
+      engine::LogCapture log;
+      garage_->OpenCar();
+      logged = log.text();
+    }
+    // Too few parts: the press does nothing, not even a word in the log.
+    if (!c.opens) {
+      EXPECT_EQ(logged, "");
+    }
     EXPECT_EQ(store_.GetInt("Car2open"), c.opens ? 1 : 0);
     EXPECT_EQ(store_.HasKey("Car2open"), c.opens);
     EXPECT_EQ(garage_->showingOpenCar(), c.opens);
