@@ -4,9 +4,6 @@
 // Whatever happens, the balance is what the runs credited less what the garage took.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,15 +12,9 @@
 #include <string>
 
 #include "engine/reflect/json.h"
+#include "game_process.h"
 
 namespace {
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The int value of a saved key in the preference file, or -1.
 int SavedInt(const std::string& prefs, const std::string& key) {
@@ -35,20 +26,14 @@ int SavedInt(const std::string& prefs, const std::string& key) {
 }  // namespace
 
 TEST(Autopilot, ACareerFromAnEmptySaveUpgradesTheCarWithWhatTheRunsPaid) {
-  std::string dir = ::testing::TempDir() + "vornhaul-career-XXXXXX";
-  std::vector<char> buffer(dir.begin(), dir.end());
-  buffer.push_back('\0');
-  const std::filesystem::path data = mkdtemp(buffer.data());
+  const std::filesystem::path data = e2e::FreshDirectory("vornhaul-career");
   const std::filesystem::path report = data / "report.json";
   // No level asked for: the game starts where a player's does, in the garage.
-  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --seed 11 --seconds 120 --data-dir " +
-                              data.string() + " --report " + report.string() + " --log-level warn > " +
-                              (data / "log.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");
-  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(data / "log.txt");
+  const std::string arguments = "--headless --autopilot --seed 11 --seconds 120 --data-dir " + data.string() + " --report " +
+                                report.string() + " --log-level warn";
+  ASSERT_EQ(e2e::RunGame(arguments, data / "log.txt"), 0) << e2e::ReadFile(data / "log.txt");
 
-  const engine::Json json = engine::Json::parse(Read(report));
+  const engine::Json json = engine::Json::parse(e2e::ReadFile(report));
   const engine::Json& runs = json["runs"];
   ASSERT_GE(runs.size(), 2u) << "a run, the garage, and the next run: " << json.dump(2);
   EXPECT_EQ(runs[0]["level"], "Level-1");
@@ -74,7 +59,7 @@ TEST(Autopilot, ACareerFromAnEmptySaveUpgradesTheCarWithWhatTheRunsPaid) {
   // The most useful upgrade comes first.
   EXPECT_EQ(purchases[0]["upgrade"], "Fuel");
 
-  const std::string prefs = Read(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
+  const std::string prefs = e2e::ReadFile(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
   int credited = 0;
   for (const engine::Json& run : runs) credited += run["moneyCredited"].get<int>();
   EXPECT_EQ(SavedInt(prefs, "Money"), credited - spent) << prefs;

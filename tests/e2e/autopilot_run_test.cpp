@@ -5,42 +5,20 @@
 // the car in the garage and starts the next run.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/reflect/json.h"
-
-namespace {
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
+#include "game_process.h"
 
 TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
-  std::string dir = ::testing::TempDir() + "vornhaul-e2e-XXXXXX";
-  std::vector<char> buffer(dir.begin(), dir.end());
-  buffer.push_back('\0');
-  const std::filesystem::path data = mkdtemp(buffer.data());
+  const std::filesystem::path data = e2e::FreshDirectory("vornhaul-e2e");
   const std::filesystem::path report = data / "report.json";
-  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car1 --seed 7" +
-                              " --seconds 200 --data-dir " + data.string() + " --report " + report.string() +
-                              " --log-level warn > " + (data / "log.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");
-  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(data / "log.txt");
+  const std::string arguments = "--headless --autopilot --level Level-1 --car Car1 --seed 7 --seconds 200 --data-dir " +
+                                data.string() + " --report " + report.string() + " --log-level warn";
+  ASSERT_EQ(e2e::RunGame(arguments, data / "log.txt"), 0) << e2e::ReadFile(data / "log.txt");
 
-  const engine::Json json = engine::Json::parse(Read(report));
+  const engine::Json json = engine::Json::parse(e2e::ReadFile(report));
   ASSERT_GE(json["runs"].size(), 1u) << json.dump(2);
   const engine::Json& run = json["runs"][0];
   EXPECT_EQ(run["level"], "Level-1");
@@ -77,7 +55,7 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
     EXPECT_LT(json["runs"][1]["spawnedZombies"].get<int>(), run["spawnedZombies"].get<int>());
   }
   // The completion and the records are in the saved file.
-  const std::string prefs = Read(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
+  const std::string prefs = e2e::ReadFile(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
   EXPECT_NE(prefs.find("<int name=\"Level-1\" value=\"1\" />"), std::string::npos) << prefs;
   for (const char* key : {"TimeLevel-1", "DistanceLevel-1", "MaxRecordLevel-1"})
     EXPECT_NE(prefs.find(std::string("name=\"") + key + "\""), std::string::npos) << key;
@@ -96,19 +74,13 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
 // Another car fitted at a higher class's levels: it finishes Level-1 with its own weapon firing,
 // and the garage starts the next run with the same car, not the garage scene's first one.
 TEST(Autopilot, PlaysAFittedCarAndTheGarageStartsTheNextRunWithItsOwnCar) {
-  std::string dir = ::testing::TempDir() + "vornhaul-e2e-car-XXXXXX";
-  std::vector<char> buffer(dir.begin(), dir.end());
-  buffer.push_back('\0');
-  const std::filesystem::path data = mkdtemp(buffer.data());
+  const std::filesystem::path data = e2e::FreshDirectory("vornhaul-e2e-car");
   const std::filesystem::path report = data / "report.json";
-  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car4 --upgrades 2" +
-                              " --seed 1 --seconds 95 --data-dir " + data.string() + " --report " + report.string() +
-                              " --log-level warn > " + (data / "log.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << Read(data / "log.txt");
-  ASSERT_EQ(WEXITSTATUS(status), 0) << Read(data / "log.txt");
+  const std::string arguments = "--headless --autopilot --level Level-1 --car Car4 --upgrades 2 --seed 1 --seconds 95 --data-dir " +
+                                data.string() + " --report " + report.string() + " --log-level warn";
+  ASSERT_EQ(e2e::RunGame(arguments, data / "log.txt"), 0) << e2e::ReadFile(data / "log.txt");
 
-  const engine::Json json = engine::Json::parse(Read(report));
+  const engine::Json json = engine::Json::parse(e2e::ReadFile(report));
   ASSERT_GE(json["runs"].size(), 2u) << json.dump(2);
   const engine::Json& run = json["runs"][0];
   EXPECT_EQ(run["car"], "Car4");

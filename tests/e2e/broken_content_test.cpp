@@ -14,17 +14,11 @@
 #include <vector>
 
 #include "engine/reflect/content.h"
+#include "game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct GameRun {
   int exitCode;
@@ -46,10 +40,7 @@ GameRun Play(const fs::path& content, const fs::path& data) {
 class BrokenContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string dir = ::testing::TempDir() + "vornhaul-broken-XXXXXX";
-    std::vector<char> buffer(dir.begin(), dir.end());
-    buffer.push_back('\0');
-    root_ = mkdtemp(buffer.data());
+    root_ = e2e::FreshDirectory("vornhaul-broken");
     fs::copy(engine::Content::DefaultRoot(), root_ / "content", fs::copy_options::recursive);
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -66,7 +57,7 @@ TEST_F(BrokenContent, AFileTheCarNeedsStopsTheGameBeforeTheLevelRuns) {
   const GameRun intact = Play(content(), data());
   ASSERT_EQ(intact.exitCode, 0) << "the copy plays as the content does\n" << intact.output;
 
-  const std::string controls = Read(content() / "input/CarController.json");
+  const std::string controls = e2e::ReadFile(content() / "input/CarController.json");
   std::string renamed = controls;
   renamed.replace(renamed.find("\"name\": \"Drive\""), 15, "\"name\": \"Drives\"");
   struct Case {
@@ -83,7 +74,7 @@ TEST_F(BrokenContent, AFileTheCarNeedsStopsTheGameBeforeTheLevelRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const fs::path file = content() / c.file;
-    const std::string original = Read(file);
+    const std::string original = e2e::ReadFile(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
     const GameRun run = Play(content(), data());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << original;

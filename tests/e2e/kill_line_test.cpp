@@ -39,6 +39,7 @@
 #include "game/state/static_script.h"
 #include "game/zombies/zombie.h"
 #include "game/zombies/zombie_spawn_dot.h"
+#include "game_process.h"
 #include "sdk/services/local_services.h"
 
 namespace {
@@ -147,10 +148,7 @@ class KnownKills final : public engine::Subsystem {
 };
 
 TEST(KillLine, AFinishedRunShowsItsKillsAndIsPaidTheLevelsRateForThem) {
-  std::string dir = ::testing::TempDir() + "vornhaul-kills-XXXXXX";
-  std::vector<char> buffer(dir.begin(), dir.end());
-  buffer.push_back('\0');
-  const std::filesystem::path data = mkdtemp(buffer.data());
+  const std::filesystem::path data = e2e::FreshDirectory("vornhaul-kills");
 
   engine::AppOptions options;
   options.headless = true;

@@ -12,15 +12,9 @@
 #include <string>
 
 #include "engine/reflect/json.h"
+#include "game_process.h"
 
 namespace {
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Session {
   std::filesystem::path data;
@@ -31,18 +25,13 @@ struct Session {
 constexpr int kSeconds = 130;
 
 Session Play(int seed) {
-  std::string dir = ::testing::TempDir() + "vornhaul-seeded-XXXXXX";
-  std::vector<char> buffer(dir.begin(), dir.end());
-  buffer.push_back('\0');
-  Session session{mkdtemp(buffer.data()), {}};
+  Session session{e2e::FreshDirectory("vornhaul-seeded"), {}};
   const std::filesystem::path report = session.data / "report.json";
-  const std::string command = std::string(VORNHAUL_BINARY) + " --headless --autopilot --level Level-1 --car Car1" +
-                              " --seed " + std::to_string(seed) + " --seconds " + std::to_string(kSeconds) +
-                              " --data-dir " + session.data.string() + " --report " + report.string() +
-                              " --log-level warn > " + (session.data / "log.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(session.data / "log.txt");
-  session.report = engine::Json::parse(Read(report), nullptr, false);
+  const std::string arguments = "--headless --autopilot --level Level-1 --car Car1 --seed " + std::to_string(seed) +
+                                " --seconds " + std::to_string(kSeconds) + " --data-dir " + session.data.string() +
+                                " --report " + report.string() + " --log-level warn";
+  EXPECT_EQ(e2e::RunGame(arguments, session.data / "log.txt"), 0) << e2e::ReadFile(session.data / "log.txt");
+  session.report = engine::Json::parse(e2e::ReadFile(report), nullptr, false);
   return session;
 }
 
@@ -55,7 +44,7 @@ engine::Json GameSide(engine::Json report) {
 // The analytics events without the wall-clock stamp each line carries.
 std::vector<engine::Json> Events(const std::filesystem::path& file) {
   std::vector<engine::Json> events;
-  std::istringstream lines(Read(file));
+  std::istringstream lines(e2e::ReadFile(file));
   for (std::string line; std::getline(lines, line);) {
     engine::Json event = engine::Json::parse(line, nullptr, false);
     if (event.is_object()) event.erase("time");
@@ -76,9 +65,9 @@ TEST(SeededRun, TheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(GameSide(first.report).dump(2), GameSide(second.report).dump(2));
 
   const char* const kPrefs = "com.Tobrik.Vornhaul.v2.playerprefs.xml";
-  const std::string prefs = Read(first.data / kPrefs);
+  const std::string prefs = e2e::ReadFile(first.data / kPrefs);
   ASSERT_FALSE(prefs.empty());
-  EXPECT_EQ(prefs, Read(second.data / kPrefs)) << "the saved games differ";
+  EXPECT_EQ(prefs, e2e::ReadFile(second.data / kPrefs)) << "the saved games differ";
 
   const std::vector<engine::Json> events = Events(first.data / "analytics.jsonl");
   EXPECT_FALSE(events.empty());
