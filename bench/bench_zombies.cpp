@@ -362,6 +362,16 @@ class HordeLevel {
 // The whole frame as the game runs it, only the physics step and the crowd's update timed apart;
 // with `animated` false the horde's animators and skins are off, so the difference between the
 // two is what the horde's animation costs, free of the per-call timing below.
+// The timed frames of a horde that keeps chasing; the chase is put back between frames, untimed.
+void PlayFrames(benchmark::State& state, HordeLevel& level) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.KeepChasing();
+    state.ResumeTiming();
+    level.Frame();
+  }
+}
+
 void HordeFrame(benchmark::State& state, bool animated) {
   const int zombies = int(state.range(0));
   HordeLevel level(zombies);
@@ -371,12 +381,7 @@ void HordeFrame(benchmark::State& state, bool animated) {
   }
   if (!animated) level.StopAnimating();
   level.StartTiming(false);
-  for (auto _ : state) {
-    state.PauseTiming();
-    level.KeepChasing();
-    state.ResumeTiming();
-    level.Frame();
-  }
+  PlayFrames(state, level);
   const double frames = double(state.iterations());
   state.counters["physics_step_ms"] = level.physicsSteps() > 0 ? level.physicsMs() / double(level.physicsSteps()) : 0.0;
   state.counters["crowd_ms"] = level.crowdMs() / frames;
@@ -401,12 +406,7 @@ void BM_LevelOneHordeParts(benchmark::State& state) {
   }
   const double clockMs = ClockMs();
   level.StartTiming(true);
-  for (auto _ : state) {
-    state.PauseTiming();
-    level.KeepChasing();
-    state.ResumeTiming();
-    level.Frame();
-  }
+  PlayFrames(state, level);
   const double frames = double(state.iterations());
   state.counters["animation_ms"] = level.groupMs(kAnimation, clockMs) / frames;
   state.counters["game_code_ms"] = (level.groupMs(kZombies, clockMs) + level.groupMs(kOtherGame, clockMs)) / frames;

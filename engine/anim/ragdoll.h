@@ -46,7 +46,6 @@ class Ragdoll : public Behaviour {
   bool IsSleeping() const;
   /// How many ragdolls may move at once (0: any number), for every world of the process.
   static void SetAwakeLimit(int limit) { awakeLimit_ = limit; }
-  static int awakeLimit() { return awakeLimit_; }
 
  protected:
   void OnEnable() override;

@@ -566,19 +566,12 @@ PhysicsCensus PhysicsWorld::Census() const {
   PhysicsCensus census;
   const Impl& s = *impl_;
   for (const auto& b : s.bodies) {
-    if (!b->rigid || !b->inWorld) continue;
-    if (b->kinematic) {
-      ++census.kinematicBodies;
-      continue;
-    }
+    if (!b->rigid || !b->inWorld || b->kinematic) continue;
     ++census.dynamicBodies;
     if (b->rigid->isActive()) ++census.awakeBodies;
   }
-  census.objects = s.world.getNumCollisionObjects();
-  census.pairs = s.broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
   for (int i = 0; i < s.dispatcher.getNumManifolds(); ++i)
     if (s.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0) ++census.touchingManifolds;
-  census.constraints = s.world.getNumConstraints();
   return census;
 }
 

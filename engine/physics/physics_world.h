@@ -38,15 +38,11 @@ struct PhysicsQueryFilter {
   const Rigidbody* ignoreBody = nullptr;
 };
 
-/// What the world holds and how much of it is working, for benchmarks and the debug overlay.
+/// How much of the world is working, for the benchmarks that watch a horde's cost.
 struct PhysicsCensus {
   int dynamicBodies = 0;
-  int awakeBodies = 0;       // dynamic bodies Bullet simulates this step
-  int kinematicBodies = 0;
-  int objects = 0;           // every Bullet object: bodies, static colliders, triggers
-  int pairs = 0;             // broadphase pairs that passed the layer filter
-  int touchingManifolds = 0; // narrowphase pairs with at least one contact
-  int constraints = 0;
+  int awakeBodies = 0;        // dynamic bodies Bullet simulates this step
+  int touchingManifolds = 0;  // narrowphase pairs with at least one contact
 };
 
 class PhysicsWorld final : public Subsystem, public Service<PhysicsWorld> {
