@@ -15,6 +15,7 @@ It writes content/scenes/Level-N.json and content/meshes/levelN/*.json. The head
 reuses the gauge faces and buttons of tools/cars/car_test_scene.py.
 """
 import argparse
+import importlib
 import json
 import math
 import pathlib
@@ -57,102 +58,37 @@ NAV_MARGIN = 30.0
 # The steepest ground a stand's tree is planted on, in degrees.
 STAND_SLOPE = 8.0
 
-LEVEL1 = {
-    "name": "Level-1",
-    "mesh_dir": "level1",
-    "seed": 4101,
-    # Heading so that the road as a whole runs north: the terrain is a corridor, not a square.
-    "heading": -27.0,
-    # Bends of 90 m radius or more, and level: a car climbing flat out, or sliding on tyres that
-    # went through a toxic puddle, has little grip to spare.
-    "moves": [("straight", 60), ("arc", 110, 40), ("straight", 90), ("arc", 90, -70), ("arc", 95, 55), ("straight", 60),
-              ("arc", 120, 25), ("straight", 105), ("arc", 95, -45), ("straight", 70), ("arc", 140, 45), ("straight", 95),
-              ("arc", 130, -25), ("straight", 62)],
-    # (distance along the road, height in metres): the climbs on the straights, a crest just past
-    # each jump's lip so the landing runs downhill, a fast descent to the creek and level banks.
-    "elevation": [(0, 12), (60, 12), (136.8, 13), (180, 15.2), (222, 13.5), (336.8, 13.5), (428, 14), (480, 16.0),
-                  (492, 16.0), (540, 14.0), (600, 9), (650, 9), (720, 9.5), (760, 12.5), (900, 13.0), (933, 15.0),
-                  (980, 11.5), (1052, 11), (1114, 11)],
-    "road_width": 9.0,
-    "spawn": 6.0,
-    "finish": 1064.0,
-    # Kickers on the road: start, length, angle, width, lateral offset.
-    "jumps": [{"name": "Jump1", "s": 170.0, "length": 8.0, "angle": 12.0, "width": 6.0, "side": 0.0},
-              {"name": "Jump2", "s": 922.0, "length": 9.0, "angle": 15.0, "width": 6.0, "side": 0.0}],
-    # The creek: the road stops at one bank and starts again at the other; a kicker up to the
-    # near bank's edge carries a car going about 40 km/h or more across; slower, it drowns.
-    "river": {"s": 625.0, "half_gap": 3.5, "surface_drop": 1.5, "depth": 3.0, "wall": 3.0,
-              "ramp_length": 10.0, "ramp_angle": 12.0},
-    # Toxic puddles: distance, lateral offset, width, length. A wheel in one loses most of its grip
-    # for seconds (about 120 m at speed), so each covers one lane and leaves the middle clear: the
-    # ones in bends lie on the inside, for the driver who cuts the corner; none lies where a jump
-    # lands, since nobody chooses where they come down.
-    "toxic": [(380.0, 3.0, 2.8, 10.0), (470.0, -3.0, 2.8, 10.0), (740.0, -3.0, 2.8, 10.0), (1030.0, -3.0, 2.8, 9.0)],
-    # Warning signs this far before each jump and the creek.
-    "sign_lead": 45.0,
-    # Obstacles by distance along the road and lateral offset (the road's edge at 4.5). Explosive
-    # barrels stand a few metres before zombie groups, in the car's way to them, so the car that
-    # makes for the group sets one off among the zombies coming to meet it; gas tanks stand on the
-    # verge beside a group, for a car that leaves the road for them.
-    "barrels": [(100.0, 7.5), (282.0, -1.5), (394.0, 0.0), (508.0, 1.5), (698.0, -0.5), (836.0, -1.5), (1036.0, -1.0)],
-    "gas_tanks": [(258.0, 11.0), (786.0, -11.0)],
-    # Field fences that run out from the verge (side +1 right, -1 left), for a car that cuts across.
-    "fences": [(150.0, 1), (245.0, -1), (460.0, 1), (560.0, -1), (700.0, -1), (880.0, 1), (1000.0, -1)],
-    "crate_heaps": [(90.0, -7.0), (350.0, 7.0), (760.0, -7.5), (960.0, 7.0)],
-    # Guard rails along the outside of the bends this sharp, as far out as the shoulder's edge.
-    "rail_bend": 40.0,
-    "rail_side": 6.0,
-    "spark_rocks": [(70.0, 6.4), (300.0, -6.4), (660.0, 6.4), (820.0, 6.4)],
-    # Stands of trees the car can knock down (distance, side, lateral offset of the stand's near
-    # edge); the first stands on the outside of the first bend, where a car running wide meets it.
-    "tree_stands": [(95.0, -1, 8.0), (440.0, 1, 11.0), (700.0, 1, 11.0), (960.0, -1, 11.0)],
-    # The zombies standing in the level, in groups: distance along the road, lateral offset of
-    # the group's middle (the road's edge is at 4.5; beyond it the shoulders), the kinds in it
-    # (R runner, T toxic, B boss, S simple, J jumper). A group every 30 to 45 m meets a car at
-    # 15 to 30 m/s every second or two; none stands on a kicker's run-up or landing, or on the
-    # creek's banks, where a zombie in the way would throw the car off its line into the air.
-    "zombies": [(28, 2.0, "S"), (52, -6.0, "SS"), (78, 0.5, "SJ"), (104, 6.5, "SSS"), (128, -2.5, "RS"),
-                (232, 0.0, "SS"), (258, 7.0, "TS"), (286, -3.0, "SJS"), (314, 6.0, "B"), (340, 2.5, "SS"),
-                (368, -7.0, "RR"), (398, -1.0, "SST"), (426, 7.5, "JS"), (452, 1.5, "S"), (488, -6.5, "SSS"),
-                (514, 3.0, "RS"), (546, -2.0, "BS"), (572, 7.0, "TJ"), (676, 6.5, "SS"), (702, -1.5, "SR"),
-                (728, 6.0, "JSS"), (758, 1.0, "ST"), (786, -7.0, "SSJ"), (812, 2.5, "B"), (840, -3.0, "RS"),
-                (868, 7.0, "SS"), (986, -1.0, "SJ"), (1012, 6.5, "TS"), (1040, -2.5, "BSS")],
-    # The zombies placed to become spawn points, in packs: distance along the road of the pack's
-    # first row, lateral offset of its middle, the kinds across a row (as above), and how many
-    # rows stand one behind the other. A point draws once as the car's activation volume reaches
-    # it, 45 m ahead, and turns into its zombie about every other time, so a run meets about half
-    # of them. A crowd stands past the start, beyond the volume's first reach so the car gets
-    # going before it meets them; packs wait on the straights; a horde fills the last stretch
-    # before the finish. The keep-outs of the groups above hold for them too.
-    "spawn_packs": [
-        # the crowd past the start line
-        (58, 0.0, "SSJSSS", 3), (66, -7.0, "SSS", 3), (66, 7.5, "SRS", 3), (74, 0.5, "SSTSSRS", 3),
-        (84, -1.0, "SJSSSS", 3), (94, 0.0, "SSRSSJS", 3), (104, -6.5, "SSSS", 3), (104, 7.0, "SSS", 3),
-        (114, 1.0, "SSBSS", 3), (124, -1.5, "SJSRS", 2),
-        # packs on the straights and through the bends between the first jump and the creek
-        (232, 0.5, "SSJSS", 2), (262, 7.0, "SSSR", 3), (292, -2.0, "SSTSS", 2), (322, 6.5, "SSS", 3),
-        (352, -0.5, "SRSSJ", 2), (382, -7.5, "SSS", 3), (412, 1.0, "SSSBS", 2), (442, -6.5, "STS", 3),
-        (472, 6.0, "SSJS", 3), (502, -1.0, "SSRSS", 2), (532, 7.0, "SSS", 3), (560, -2.0, "SJSS", 2),
-        # between the creek and the second jump
-        (664, 1.0, "SSJSS", 2), (692, -7.0, "SSS", 3), (720, 6.5, "SRSS", 2), (748, -1.5, "SSTSS", 2),
-        (776, 7.0, "SSS", 3), (804, -0.5, "SSJSR", 2), (832, -7.0, "SSSS", 3), (860, 1.5, "SSBSS", 2),
-        (884, -1.0, "SJSS", 2),
-        # the horde before the finish: thick, yet thin enough down the middle that the first car
-        # on its first run ploughs through before its fuel runs out
-        (980, 0.0, "SSJSSRSS", 2), (990, -9.5, "SSSS", 3), (990, 9.5, "SSSS", 3), (994, 0.5, "SSTSSJ", 2),
-        (1005, -0.5, "SRSBSS", 2), (1014, -9.0, "SSJS", 3), (1014, 9.0, "STSS", 3), (1018, 0.0, "SSJSSR", 2),
-        (1029, 0.5, "SJSSTS", 2), (1038, -9.5, "SSSS", 3), (1038, 9.5, "SRSS", 3), (1042, -0.5, "SSBSJS", 2),
-        (1051, 0.0, "SSRSJS", 2)],
-    # Money: per zombie, per metre, per second of the run, per second in the air. A clean run of
-    # the first car (1.06 km in about 72 s, 1.5 s in the air) earns about 320 before the doubling,
-    # two or three upgrade steps of that car; the zombies, once placed, add to it.
-    "rewards": {"zombie": 5, "distance": 0.2, "time": 1.0, "airTime": 25},
-    "extra_level_time": 60,
-    "sky": [0.63, 0.73, 0.84, 1],
-    "fog": (90.0, 380.0),
+# The levels, one module each beside this file (level_1.py, level_2.py, ...): a dictionary
+# LEVEL of the keys Level-1 shows. Optional keys with their Level-1 values are in LOOK below.
+# What sets one level's place apart from another's, with Level-1's values: a level's "look"
+# dictionary overrides any of them.
+LOOK = {
+    # The terrain's colours: by slope first, then by height (0..1 of HEIGHT_RANGE).
+    "splat": [{"color": [0.47, 0.45, 0.41, 1], "slope": [34, 90]},
+              {"color": [0.42, 0.38, 0.3, 1], "height": [0.0, 0.17]},
+              {"color": [0.4, 0.5, 0.26, 1], "height": [0.17, 0.21]},
+              {"color": [0.37, 0.53, 0.24, 1], "height": [0.21, 0.42]},
+              {"color": [0.45, 0.52, 0.28, 1], "height": [0.42, 0.6]},
+              {"color": [0.55, 0.55, 0.45, 1], "height": [0.6, 1.0]}],
+    # The walls under the far tiles' edges, seen only through slits: the ground's main colour.
+    "skirt_color": [0.36, 0.5, 0.24],
+    "terrain_material": "materials/terrain",
+    "shoulder_material": "materials/dirt",
+    "road_material": "materials/asphalt",
+    "ambient": [0.43, 0.47, 0.55, 1],
+    "sun_rotation": [46, -38, 0],
+    "sun_intensity": 1.15,
+    "sun_color": None,          # None: the light's own warm white
+    "shadow_strength": 0.75,
+    "far_clip": 450,
 }
 
-LEVELS = [LEVEL1]
+
+def look(spec, key):
+    return spec.get("look", {}).get(key, LOOK[key])
+
+
+LEVELS = [importlib.import_module(p.stem).LEVEL for p in sorted(HERE.glob("level_[0-9]*.py"), key=lambda p: int(p.stem[6:]))]
 
 
 def r(v, n=3):
@@ -357,23 +293,17 @@ def draw_map(level, path, scale=2.0):
 
 # ---- meshes only the level uses ----
 
-def terrain_mesh(heights, resolution, lod_step):
-    splat = [{"color": [0.47, 0.45, 0.41, 1], "slope": [34, 90]},
-             {"color": [0.42, 0.38, 0.3, 1], "height": [0.0, 0.17]},
-             {"color": [0.4, 0.5, 0.26, 1], "height": [0.17, 0.21]},
-             {"color": [0.37, 0.53, 0.24, 1], "height": [0.21, 0.42]},
-             {"color": [0.45, 0.52, 0.28, 1], "height": [0.42, 0.6]},
-             {"color": [0.55, 0.55, 0.45, 1], "height": [0.6, 1.0]}]
+def terrain_mesh(heights, resolution, lod_step, splat, skirt_color):
     side = TILE_CELLS * CELL
     size = [side, HEIGHT_RANGE, side]
     coarse = (resolution - 1) // lod_step + 1
     lod_heights = [heights[j * resolution + i] for j in range(0, resolution, lod_step) for i in range(0, resolution, lod_step)]
     lod = {"distance": TERRAIN_LOD_DISTANCE, "generator": "terrain", "resolution": coarse, "size": size,
-           "heights": lod_heights, "splat": splat, "parts": skirts(lod_heights, coarse, side)}
+           "heights": lod_heights, "splat": splat, "parts": skirts(lod_heights, coarse, side, skirt_color)}
     return {"generator": "terrain", "resolution": resolution, "size": size, "heights": heights, "splat": splat, "lod": lod}
 
 
-def skirts(heights, resolution, side):
+def skirts(heights, resolution, side, color):
     """Walls hanging under the far version's edges: where a near tile's finer edge dips below the
     far tile's straighter one, the view would otherwise see through the slit between them."""
     cell = side / (resolution - 1)
@@ -387,7 +317,7 @@ def skirts(heights, resolution, side):
         bottom = min(metres) - 1.5
         outline = [[r(k * cell), r(h)] for k, h in enumerate(metres)] + [[r(side), r(bottom)], [0, r(bottom)]]
         parts.append({"generator": "extrusion", "outline": outline, "depth": 0.05, "offset": offset, "rotation": rotation,
-                      "color": [0.36, 0.5, 0.24]})
+                      "color": color})
     return parts
 
 
@@ -573,9 +503,10 @@ class Builder:
     def terrain(self):
         tiles = []
         for ti, tj, origin, heights in self.level.tiles():
-            mesh = self.mesh(f"terrain_{ti}_{tj}", terrain_mesh(heights, TILE_CELLS + 1, 4))
+            mesh = self.mesh(f"terrain_{ti}_{tj}", terrain_mesh(heights, TILE_CELLS + 1, 4, look(self.spec, "splat"),
+                                                                         look(self.spec, "skirt_color")))
             tiles.append({"name": f"Tile_{ti}_{tj}", "transform": {"position": vec(origin)}, "components": [
-                renderer(mesh, "materials/terrain", shadows=False),
+                renderer(mesh, look(self.spec, "terrain_material"), shadows=False),
                 {"type": "HeightfieldCollider", "fields": {"resolution": TILE_CELLS + 1,
                                                            "size": [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL],
                                                            "heights": heights}}]})
@@ -596,9 +527,9 @@ class Builder:
             shoulder = self.mesh(f"shoulder_{label}", ribbon(centre, self.level.width + 3.5, uv=8.0))
             asphalt = self.mesh(f"road_{label}", ribbon(centre, self.level.width))
             children.append({"name": f"Shoulder_{label.upper()}", "transform": {"position": [0, SHOULDER_LIFT, 0]},
-                             "components": [renderer(shoulder, "materials/dirt", shadows=False)]})
+                             "components": [renderer(shoulder, look(self.spec, "shoulder_material"), shadows=False)]})
             children.append({"name": f"Road_{label.upper()}", "transform": {"position": [0, ROAD_LIFT, 0]},
-                             "components": [renderer(asphalt, "materials/asphalt", shadows=False)]})
+                             "components": [renderer(asphalt, look(self.spec, "road_material"), shadows=False)]})
             for side_name, side in (("L", -(half - 0.35)), ("R", half - 0.35)):
                 line = self.mesh(f"line_{label}_{side_name.lower()}", ribbon(self.stretch_points(s0, s1, side), 0.18, uv=20.0))
                 children.append({"name": f"EdgeLine_{label.upper()}{side_name}", "transform": {"position": [0, LINE_LIFT, 0]},
@@ -1071,6 +1002,28 @@ class Builder:
             # What the placement tool's select-non-simple picks: the props drawn with a detailed mesh.
             nonSimpleObj=[{"template": name} for name in RECORDED_PROPS if not simplified(name)], **lists)}]}
 
+    PART_LIFT = 1.0  # a pickup floats this high over the road, at the height of the car's body
+
+    def part_positions(self, ident):
+        """Where an extra level's pickups may stand (its run draws the pickups among these): on the
+        road every `every` metres from `from`, lateral offsets taken in turn from `sides`, none on a
+        kicker or in the air over the creek, none past the finish."""
+        extra = self.spec.get("extra")
+        children = []
+        if extra:
+            blocked = [(j["s"] - 4.0, j["s"] + j["length"] + 2.0) for j in self.spec["jumps"]]
+            blocked.append((self.level.gap[0] - self.spec["river"]["ramp_length"] - 4.0, self.level.gap[1] + 4.0))
+            s, k = extra["from"], 0
+            while s < self.spec["finish"] - 10.0:
+                if not any(a < s < b for a, b in blocked):
+                    x, y, z = self.course.offset(s, extra["sides"][k % len(extra["sides"])])
+                    children.append(place(f"PartPos_{k}", (x, y + self.PART_LIFT, z)))
+                    k += 1
+                s += extra["every"]
+            if not 0 <= extra["count"] <= len(children):
+                raise SystemExit(f"{self.spec['name']}: {extra['count']} pickups for {len(children)} places")
+        return {"id": ident, "name": "PartPositions", "children": children}
+
     def route(self):
         points = []
         s = self.spec["spawn"]
@@ -1338,9 +1291,13 @@ def build(level):
     a = math.radians(yaw)
     behind = (sx - math.sin(a) * 7.5, sy + 3.2, sz - math.cos(a) * 7.5)
 
+    parts_id = ids()
+    part_positions = b.part_positions(parts_id)
+    extra = spec.get("extra")
     manager = {"id": gm, "name": "GameManager", "components": [
         {"type": "GameManager", "fields": {
-            "extraLevelPartsCountForCatch": 0,
+            "extraLevelPartsCountForCatch": extra["count"] if extra else 0,
+            **({"extraLevelPartsPos": {"ref": parts_id}, "extraLevelPartObj": {"template": "PartCatcher"}} if extra else {}),
             "activeOnlyForExtraLevel": {"ref": needles["extra_group"]},
             "activeNonExtraLevel": {"ref": needles["progress_group"]},
             "ADSButtonX2": {"ref": panel["x2"]},
@@ -1369,16 +1326,18 @@ def build(level):
                                                                   {"name": "Signs", "children": signs}] + nature})
     spawner = b.spawner(recorded)
     sky = spec["sky"]
+    sun = {"intensity": look(spec, "sun_intensity"), "shadowStrength": look(spec, "shadow_strength")}
+    if look(spec, "sun_color") is not None:
+        sun = {"color": look(spec, "sun_color"), **sun}
     objects = [
         # Awake before the car spawner, which starts the run (and asks for its hint) as it wakes.
         tutorial_holder,
         manager,
         {"name": "Environment", "components": [
-            {"type": "Environment", "fields": {"ambientColor": [0.43, 0.47, 0.55, 1], "fogColor": sky,
+            {"type": "Environment", "fields": {"ambientColor": look(spec, "ambient"), "fogColor": sky,
                                                "fogStart": spec["fog"][0], "fogEnd": spec["fog"][1]}},
             {"type": "PostProcessVolume", "fields": {"profile": 1}}]},
-        {"name": "Sun", "transform": {"rotation": [46, -38, 0]}, "components": [
-            {"type": "Light", "fields": {"intensity": 1.15, "shadowStrength": 0.75}}]},
+        {"name": "Sun", "transform": {"rotation": look(spec, "sun_rotation")}, "components": [{"type": "Light", "fields": sun}]},
         b.terrain(),
         b.road(),
         jumps,
@@ -1389,13 +1348,14 @@ def build(level):
         {"name": "Obstacles", "children": obstacles},
         place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
         b.route(),
+        *([part_positions] if extra else []),
         b.navigation(),
         {"name": "Zombies", "children": b.zombies()},
         spawner,
         {"name": "ZombieDots", "children": b.spawn_points()},
         {"name": "Listener", "components": [{"type": "AudioListener"}]},
         {"name": "MainCamera", "transform": {"position": vec(behind)},
-         "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": 450}}]},
+         "components": [{"type": "Camera", "fields": {"backgroundColor": sky, "farClipPlane": look(spec, "far_clip")}}]},
         {"id": rig_id, "name": "CameraRig", "transform": {"position": vec(behind), "rotation": [12, r(yaw, 2), 0]},
          "components": [{"type": "VirtualCamera", "fields": {"followOffset": [0, 3.2, -7.5], "positionDamping": [0.25, 0.35, 0.2],
                                                              "rotationDamping": 0.12, "fieldOfView": 58}},
@@ -1439,9 +1399,9 @@ def check_course(level):
     """What makes a road drivable by the first car at 40 to 70 km/h and long enough to be a level."""
     c = level.course
     problems = []
-    if not 1000.0 <= c.length <= 1500.0:
-        problems.append(f"the road is {c.length:.0f} m long, not 1000 to 1500")
-    if c.min_radius() < 60.0:
+    if not 1000.0 <= c.length <= 2600.0:
+        problems.append(f"the road is {c.length:.0f} m long, not 1000 to 2600")
+    if c.min_radius() < level.spec.get("min_radius", 60.0):
         problems.append(f"a bend of {c.min_radius():.0f} m radius is too tight")
     if c.max_grade() > 0.13:
         problems.append(f"a grade of {c.max_grade() * 100:.0f} % is too steep")
