@@ -226,7 +226,8 @@ def spread(values: list[float], digits: int = 0) -> str:
         return f"{value:.{digits}f}"
 
     median = statistics.median(values)
-    if min(values) == max(values):
+    # A range that rounds to one number is that number.
+    if number(min(values)) == number(max(values)):
         return number(median)
     return f"{number(median)} ({number(min(values))}–{number(max(values))})"
 

@@ -101,7 +101,7 @@ class Tables(unittest.TestCase):
 
 class Formatting(unittest.TestCase):
     def test_spread(self):
-        cases = [([], 0, "—"), ([4], 0, "4"), ([3, 3], 0, "3"), ([2, 9, 4], 0, "4 (2–9)"), ([1.25, 2.5], 1, "1.9 (1.2–2.5)")]
+        cases = [([], 0, "—"), ([4], 0, "4"), ([3, 3], 0, "3"), ([2, 9, 4], 0, "4 (2–9)"), ([1.25, 2.5], 1, "1.9 (1.2–2.5)"), ([1.71, 1.74], 1, "1.7")]
         for values, digits, text in cases:
             with self.subTest(values=values):
                 self.assertEqual(balance.spread(values, digits), text)
