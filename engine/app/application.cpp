@@ -56,7 +56,7 @@ void AppendFile(const std::filesystem::path& file, std::string& out) {
 std::string SceneSources(const ContentDirectory& content, const std::string& scene) {
   std::string bytes;
   AppendFile(content.root() / "scenes" / (scene + ".json"), bytes);
-  for (const char* folder : {"templates", "meshes"}) {
+  for (const char* folder : {"templates", "meshes", "terrain"}) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(content.root() / folder, ec);

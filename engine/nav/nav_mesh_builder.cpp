@@ -54,13 +54,14 @@ void AddBox(const BoxCollider& box, NavGeometry& out) {
 }
 
 void AddHeightfield(const HeightfieldCollider& terrain, NavGeometry& out) {
-  const int n = terrain.resolution;
-  if (n < 2 || terrain.heights.size() != std::size_t(n) * std::size_t(n)) return;
+  const int n = terrain.sampleResolution();
+  const std::vector<float>& heights = terrain.samples();
+  if (n < 2 || heights.size() != std::size_t(n) * std::size_t(n)) return;
   const glm::mat4& m = terrain.transform().localToWorldMatrix();
   const float cellX = terrain.size.x / float(n - 1);
   const float cellZ = terrain.size.z / float(n - 1);
   auto at = [&](int i, int j) {
-    const float h = std::clamp(terrain.heights[std::size_t(j) * std::size_t(n) + std::size_t(i)], 0.0f, 1.0f);
+    const float h = std::clamp(heights[std::size_t(j) * std::size_t(n) + std::size_t(i)], 0.0f, 1.0f);
     return Apply(m, terrain.center + glm::vec3(float(i) * cellX, h * terrain.size.y, float(j) * cellZ));
   };
   for (int j = 0; j + 1 < n; ++j) {

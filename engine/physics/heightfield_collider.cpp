@@ -27,9 +27,12 @@ VORNHAUL_COMPONENT(HeightfieldCollider, Collider) {
   VORNHAUL_FIELD_IN(resolution, 2, 4097);
   VORNHAUL_FIELD(size);
   VORNHAUL_FIELD(heights);
+  VORNHAUL_FIELD(heightGrid);
 }
 
 float HeightfieldCollider::SampleHeight(float x, float z) const {
+  const std::vector<float>& heights = samples();
+  const int resolution = sampleResolution();
   if (resolution < 2 || heights.size() < std::size_t(resolution) * std::size_t(resolution)) return 0.0f;
   const float cellX = size.x / float(resolution - 1);
   const float cellZ = size.z / float(resolution - 1);
@@ -47,6 +50,8 @@ float HeightfieldCollider::SampleHeight(float x, float z) const {
 }
 
 std::unique_ptr<btCollisionShape> HeightfieldCollider::CreateShape(const glm::vec3& scale) const {
+  const std::vector<float>& heights = samples();
+  const int resolution = sampleResolution();
   const std::size_t count = std::size_t(std::max(resolution, 0)) * std::size_t(std::max(resolution, 0));
   if (resolution < 2 || heights.size() != count) {
     Log::Error("'{}': a terrain of resolution {} needs {} heights, it has {}", name(), resolution, count, heights.size());

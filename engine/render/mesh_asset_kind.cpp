@@ -6,8 +6,8 @@ namespace engine {
 
 [[maybe_unused]] const bool kMeshKind = [] {
   AssetRegistry::RegisterKind({"meshes", ".json", std::type_index(typeid(Mesh)), "Mesh",
-                               [](const std::filesystem::path& file, const std::string& shown, AssetRegistry&) {
-                                 return std::static_pointer_cast<void>(MeshFile::Load(file, shown));
+                               [](const std::filesystem::path& file, const std::string& shown, AssetRegistry& registry) {
+                                 return std::static_pointer_cast<void>(MeshFile::Load(file, shown, &registry));
                                }});
   return true;
 }();

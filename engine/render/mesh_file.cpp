@@ -83,9 +83,10 @@ MeshData MeshFile::ReadShape(const Json& shape, ReadContext& context) {
   return mesh;
 }
 
-std::shared_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, const std::string& shownName) {
+std::shared_ptr<Mesh> MeshFile::Load(const std::filesystem::path& file, const std::string& shownName, AssetRegistry* assets) {
   Json document = Unwrap(JsonFile::Read(file, shownName));
   ReadContext context(shownName);
+  context.assets = assets;
   // "lod": {"distance": metres, ...a shape}: the simpler mesh drawn from that distance on.
   Json lod;
   if (document.is_object() && document.contains("lod")) {

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class AssetRegistry;
 class ReadContext;
 
 class MeshFile {
@@ -23,7 +24,9 @@ class MeshFile {
   static MeshData ReadShape(const Json& shape, ReadContext& context);
   /// A whole file; `shownName` ("meshes/barrel.json") names it in errors and, without the
   /// extension, names the mesh.
-  static std::shared_ptr<Mesh> Load(const std::filesystem::path& file, const std::string& shownName);
+  /// `assets` gives the assets a shape names (a terrain's height grid); without it, naming one fails.
+  static std::shared_ptr<Mesh> Load(const std::filesystem::path& file, const std::string& shownName,
+                                    AssetRegistry* assets = nullptr);
 };
 
 }  // namespace engine

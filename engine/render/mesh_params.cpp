@@ -88,6 +88,14 @@ std::string MeshParams::Choice(const char* name, const std::string& fallback, st
   context_.Fail("expects one of " + known + ", got " + json->dump());
 }
 
+std::string MeshParams::String(const char* name, const std::string& fallback) {
+  const Json* json = Find(name);
+  if (json == nullptr) return fallback;
+  ReadContext::FieldScope scope(context_, name);
+  if (!json->is_string()) context_.Fail("expects a text, got " + json->dump());
+  return json->get<std::string>();
+}
+
 glm::vec3 MeshParams::Vec3(const char* name, const glm::vec3& fallback, float min) {
   const Json* json = Find(name);
   if (json == nullptr) return fallback;

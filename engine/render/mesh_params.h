@@ -33,6 +33,7 @@ class MeshParams {
   bool Bool(const char* name, bool fallback);
   /// One of `choices`, by name.
   std::string Choice(const char* name, const std::string& fallback, std::initializer_list<const char*> choices);
+  std::string String(const char* name, const std::string& fallback = {});
   /// Every component at least `min`.
   glm::vec3 Vec3(const char* name, const glm::vec3& fallback, float min = -kNoLimit);
   /// [r, g, b], [r, g, b, a] or "#RRGGBB".

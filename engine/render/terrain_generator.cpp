@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/reflect/asset_registry.h"
+#include "engine/reflect/height_grid.h"
 #include "engine/reflect/read_context.h"
 #include "engine/render/mesh_params.h"
 
@@ -27,14 +29,38 @@ glm::vec2 Range(MeshParams& p, const char* name, glm::vec2 fallback, float min, 
 void TerrainGenerator::Generate(const Json& params, MeshData& out, ReadContext& context) {
   MeshParams p("the 'terrain' generator", params, context);
   // 1025 x 1025 vertices is eight times finer than any terrain patch, and within a mesh's budget.
-  const int resolution = p.Int("resolution", 2, 2, 1025);
+  constexpr int kMaxResolution = 1025;
   const glm::vec3 size = p.Vec3("size", glm::vec3(100.0f, 10.0f, 100.0f), 1e-4f);
-  const std::vector<float> heights = p.FloatList("heights", 0.0f, 1.0f);
-  const std::size_t count = std::size_t(resolution) * std::size_t(resolution);
-  if (heights.size() != count) {
-    ReadContext::FieldScope scope(context, "heights");
-    context.Fail("a terrain of resolution " + std::to_string(resolution) + " needs " + std::to_string(count) +
-                 " heights, it has " + std::to_string(heights.size()));
+  int resolution = 0;
+  std::vector<float> heights;
+  if (p.Has("heightGrid")) {
+    // A level's ground: the heights its collider reads too, every `step`-th sample for a far version.
+    const std::string path = p.String("heightGrid");
+    const int step = p.Int("step", 1, 1, 64);
+    std::shared_ptr<const HeightGrid> grid;
+    {
+      ReadContext::FieldScope scope(context, "heightGrid");
+      if (context.assets == nullptr) context.Fail("names a height grid where no assets can be loaded");
+      grid = context.assets->Get<HeightGrid>(path, &context);
+      if ((grid->resolution - 1) % step != 0)
+        context.Fail("a step of " + std::to_string(step) + " does not divide the grid's " +
+                     std::to_string(grid->resolution - 1) + " cells");
+      resolution = (grid->resolution - 1) / step + 1;
+      if (resolution > kMaxResolution)
+        context.Fail("gives " + std::to_string(resolution) + " vertices a side, more than " + std::to_string(kMaxResolution));
+    }
+    heights.reserve(std::size_t(resolution) * std::size_t(resolution));
+    for (int j = 0; j < grid->resolution; j += step)
+      for (int i = 0; i < grid->resolution; i += step) heights.push_back(grid->heights[std::size_t(j) * std::size_t(grid->resolution) + std::size_t(i)]);
+  } else {
+    resolution = p.Int("resolution", 2, 2, kMaxResolution);
+    heights = p.FloatList("heights", 0.0f, 1.0f);
+    const std::size_t count = std::size_t(resolution) * std::size_t(resolution);
+    if (heights.size() != count) {
+      ReadContext::FieldScope scope(context, "heights");
+      context.Fail("a terrain of resolution " + std::to_string(resolution) + " needs " + std::to_string(count) +
+                   " heights, it has " + std::to_string(heights.size()));
+    }
   }
   std::vector<Band> bands;
   if (const Json* list = p.ObjectList("splat")) {

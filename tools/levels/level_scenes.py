@@ -20,6 +20,7 @@ import json
 import math
 import pathlib
 import random
+import struct
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -293,14 +294,20 @@ def draw_map(level, path, scale=2.0):
 
 # ---- meshes only the level uses ----
 
-def terrain_mesh(heights, resolution, lod_step, splat, skirt_color):
+def height_grid(heights, resolution):
+    """A height-grid asset's bytes (engine/reflect/height_grid.h): the tile's heights once, for its
+    collider and its mesh, in the floats the decimal text used to be read into."""
+    return b"VHGRID01" + struct.pack("<I", resolution) + struct.pack(f"<{len(heights)}f", *heights)
+
+
+def terrain_mesh(grid, heights, resolution, lod_step, splat, skirt_color):
     side = TILE_CELLS * CELL
     size = [side, HEIGHT_RANGE, side]
     coarse = (resolution - 1) // lod_step + 1
     lod_heights = [heights[j * resolution + i] for j in range(0, resolution, lod_step) for i in range(0, resolution, lod_step)]
-    lod = {"distance": TERRAIN_LOD_DISTANCE, "generator": "terrain", "resolution": coarse, "size": size,
-           "heights": lod_heights, "splat": splat, "parts": skirts(lod_heights, coarse, side, skirt_color)}
-    return {"generator": "terrain", "resolution": resolution, "size": size, "heights": heights, "splat": splat, "lod": lod}
+    lod = {"distance": TERRAIN_LOD_DISTANCE, "generator": "terrain", "heightGrid": grid, "step": lod_step, "size": size,
+           "splat": splat, "parts": skirts(lod_heights, coarse, side, skirt_color)}
+    return {"generator": "terrain", "heightGrid": grid, "size": size, "splat": splat, "lod": lod}
 
 
 def skirts(heights, resolution, side, color):
@@ -491,6 +498,7 @@ class Builder:
         self.ids = hudkit.Ids()
         self.dir = self.spec["mesh_dir"]
         self.meshes = {}
+        self.grids = {}   # height-grid asset path: its bytes
         # Where props must not stand: kickers, puddles, the gate (centre x, z, radius).
         self.keep_clear = []
 
@@ -503,13 +511,14 @@ class Builder:
     def terrain(self):
         tiles = []
         for ti, tj, origin, heights in self.level.tiles():
-            mesh = self.mesh(f"terrain_{ti}_{tj}", terrain_mesh(heights, TILE_CELLS + 1, 4, look(self.spec, "splat"),
+            grid = f"terrain/{self.dir}/tile_{ti}_{tj}"
+            self.grids[grid] = height_grid(heights, TILE_CELLS + 1)
+            mesh = self.mesh(f"terrain_{ti}_{tj}", terrain_mesh(grid, heights, TILE_CELLS + 1, 4, look(self.spec, "splat"),
                                                                          look(self.spec, "skirt_color")))
             tiles.append({"name": f"Tile_{ti}_{tj}", "transform": {"position": vec(origin)}, "components": [
                 renderer(mesh, look(self.spec, "terrain_material"), shadows=False),
-                {"type": "HeightfieldCollider", "fields": {"resolution": TILE_CELLS + 1,
-                                                           "size": [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL],
-                                                           "heights": heights}}]})
+                {"type": "HeightfieldCollider", "fields": {"size": [TILE_CELLS * CELL, HEIGHT_RANGE, TILE_CELLS * CELL],
+                                                           "heightGrid": grid}}]})
         return {"name": "Terrain", "children": tiles}
 
     def stretch_points(self, s0, s1, side=0.0):
@@ -1364,7 +1373,7 @@ def build(level):
         results_obj,
     ]
     scene = {"objects": objects}
-    return scene, b.meshes
+    return scene, b.meshes, b.grids
 
 
 # ---- files ----
@@ -1438,7 +1447,7 @@ def files():
     out = {}
     for spec in LEVELS:
         level = Level(spec)
-        scene, meshes = build(level)
+        scene, meshes, grids = build(level)
         problems = check_course(level) + check_population(level) + kit.check_references(scene, ROOT, lambda asset: asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes, RECORDED_PROPS)
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
@@ -1448,7 +1457,14 @@ def files():
         for name, data in meshes.items():
             compact = name.startswith("terrain_")
             out[f"meshes/{spec['mesh_dir']}/{name}.json"] = (json.dumps(data) if compact else fmt(data)) + "\n"
+        for path, data in grids.items():
+            out[f"{path}.heights"] = data
     return out
+
+
+def read(path, like):
+    """A checked-in file as bytes or text, as its new version is."""
+    return path.read_bytes() if isinstance(like, bytes) else path.read_text()
 
 
 def main():
@@ -1459,13 +1475,14 @@ def main():
     if args.map:
         draw_map(Level(LEVELS[0]), args.map)
     written = files()
-    stale = [rel for rel, text in written.items() if not (ROOT / rel).exists() or (ROOT / rel).read_text() != text]
+    stale = [rel for rel, data in written.items() if not (ROOT / rel).exists() or read(ROOT / rel, data) != data]
     # Meshes a level no longer makes would linger and be loaded by nobody.
     leftovers = []
     for spec in LEVELS:
-        folder = ROOT / "meshes" / spec["mesh_dir"]
-        if folder.exists():
-            leftovers += [p for p in folder.glob("*.json") if f"meshes/{spec['mesh_dir']}/{p.name}" not in written]
+        for kind, pattern in (("meshes", "*.json"), ("terrain", "*.heights")):
+            folder = ROOT / kind / spec["mesh_dir"]
+            if folder.exists():
+                leftovers += [p for p in folder.glob(pattern) if f"{kind}/{spec['mesh_dir']}/{p.name}" not in written]
     if args.check:
         for rel in stale:
             print(f"differs: content/{rel}")
@@ -1475,7 +1492,10 @@ def main():
     for rel in stale:
         path = ROOT / rel
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(written[rel])
+        if isinstance(written[rel], bytes):
+            path.write_bytes(written[rel])
+        else:
+            path.write_text(written[rel])
         print(f"wrote content/{rel}")
     for p in leftovers:
         p.unlink()
