@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_registry.h"
+#include "game/combat/combat_layers.h"
 #include "game/level/game_manager.h"
 
 namespace game {
@@ -13,13 +14,9 @@ VORNHAUL_COMPONENT(FinishPos, engine::Behaviour) {
   VORNHAUL_FIELD(temp);
 }
 
-namespace {
-constexpr int kPlayerCarLayer = 9;
-}
-
 void FinishPos::OnTriggerEnter(engine::Collider& other) {
   // Every collider of the car enters; the first one counts.
-  if (temp || other.gameObject().layer() != kPlayerCarLayer) return;
+  if (temp || other.gameObject().layer() != CombatLayers::kCar) return;
   temp = true;
   if (GameManager* manager = gameManager.get()) manager->Finish(endState);
 }

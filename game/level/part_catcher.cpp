@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/reflect/type_registry.h"
+#include "game/combat/combat_layers.h"
 #include "game/level/game_manager.h"
 
 namespace game {
@@ -19,7 +20,6 @@ VORNHAUL_COMPONENT(PartCatcher, engine::Behaviour) {
 }
 
 namespace {
-constexpr int kPlayerCarLayer = 9;
 // A turn every four seconds: enough to catch the eye down the road, slow enough to read the part.
 constexpr float kSpinDegreesPerSecond = 90.0f;
 }  // namespace
@@ -41,7 +41,7 @@ void PartCatcher::Update() {
 }
 
 void PartCatcher::OnTriggerEnter(engine::Collider& other) {
-  if (collected_ || other.gameObject().layer() != kPlayerCarLayer) return;
+  if (collected_ || other.gameObject().layer() != CombatLayers::kCar) return;
   collected_ = true;
   if (engine::AudioSource* sound = audio.get()) sound->Play();
   // Several colliders of the car enter together; the first one collects the part.
