@@ -45,6 +45,7 @@ struct ColliderEntry {
   bool trigger = false;
   bool dirty = false;
   bool queued = false;       // on the world's list of colliders to rebuild
+  bool dead = false;         // unregistered; freed once the step's lists no longer hold it
   std::size_t index = 0;     // in the world's list of colliders
   std::uint64_t poseVersion = ~0ull;
 };

@@ -85,6 +85,8 @@ struct PhysicsWorld::Impl {
   std::vector<Transform*> moved;
   std::unordered_map<const Transform*, std::vector<ColliderEntry*>> byTransform;
   std::vector<ColliderEntry*> movedEntries;
+  // Colliders gone since the last step, kept until the step's lists above have let go of them.
+  std::vector<std::unique_ptr<ColliderEntry>> departed;
   std::uint64_t nextOrder = 0;
   int nextBodyId = 0;
 
@@ -129,7 +131,7 @@ struct PhysicsWorld::Impl {
               [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
     for (ColliderEntry* c : dirtyColliders) {
       c->queued = false;
-      if (c->dirty) RebuildCollider(*c);
+      if (c->dirty && !c->dead) RebuildCollider(*c);
     }
     dirtyColliders.clear();
   }
@@ -166,6 +168,7 @@ struct PhysicsWorld::Impl {
 
   void Rehost() {
     for (ColliderEntry* c : rehost) {
+      if (c->dead) continue;
       BodyEntry* host = HostOf(*c->collider);
       if (host != c->body) {
         if (c->body != nullptr) {
@@ -638,8 +641,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
   }
   impl_->bySerial.erase(entry->serial);
   collider.entry_ = nullptr;
-  std::erase(impl_->rehost, entry);
-  if (entry->queued) std::erase(impl_->dirtyColliders, entry);
+  // It may still wait in the step's lists (a scene freed before its first step has all of its
+  // colliders there): it stays, marked, until the step has passed them, rather than being searched
+  // out of them once per collider.
+  entry->dead = true;
   const Transform* t = &collider.transform();
   if (const auto on = impl_->byTransform.find(t); on != impl_->byTransform.end()) {
     std::erase(on->second, entry);
@@ -653,6 +658,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     std::swap(all[index], all.back());
     all[index]->index = index;
   }
+  impl_->departed.push_back(std::move(all.back()));
   all.pop_back();
 }
 
@@ -760,6 +766,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   for (auto& b : s.bodies)
     if (b->dirty) s.RebuildBody(*b);
   s.RebuildDirtyColliders();
+  s.departed.clear();
   for (auto& j : s.joints)
     if (j->dirty || !j->constraint) s.RebuildJoint(*j);
   // 2. Transforms in, then wheels and forces.
