@@ -52,7 +52,7 @@ LEVEL = {
     "tree_stands": [(570.0, 1, 7.0), (1270.0, -1, 7.0), (1780.0, 1, 7.0)],
     # Groups every 20 m; packs every 24 m; the horde the thickest of the game, yet thinner down the
     # middle, so a car that keeps to the centre line ploughs through.
-    "zombies": groups(FREE, 20, [0.0, -4.5, 2.5, 5.0, -2.5, 4.0, -5.0],
+    "zombies": groups(FREE, 40, [0.0, -4.5, 2.5, 5.0, -2.5, 4.0, -5.0],
                       ["SSS", "RST", "SJS", "TSS", "BS", "SRSR", "SSJ", "RRS", "BSJ", "JJS"]),
     "spawn_packs": (
         packs([(58, 140)], 8, [0.0, -5.0, 5.0], ["SSJSSS", "SRSSR", "SSTSRS", "SJSRSS"], 3)

@@ -512,12 +512,12 @@ def lamp_glow_mesh():
 
 def lamp_halo_mesh():
     """The haze lit round a lamp's head, seen from afar before its light on the road is."""
-    return {"parts": [{"generator": "sphere", "radius": 0.9, "rings": 6, "segments": 10, "color": [1, 1, 1]}]}
+    return {"parts": [{"generator": "sphere", "radius": 0.55, "rings": 6, "segments": 10, "color": [1, 1, 1]}]}
 
 
 def light_pool_mesh():
     """The light a street lamp throws on the road: rings that fade outwards, one over the other."""
-    return {"parts": [{"generator": "cylinder", "radius": radius, "height": 0.01, "segments": 24, "offset": [0, r(k * 0.004), 0],
+    return {"parts": [{"generator": "cylinder", "radius": radius, "height": 0.01, "segments": 32, "offset": [0, r(k * 0.004), 0],
                        "color": [1, 1, 1]} for k, radius in enumerate((4.6, 3.4, 2.2))]}
 
 
