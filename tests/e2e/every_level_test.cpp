@@ -29,6 +29,9 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"Level-1", "Car1", 0, 120, 0},
+    {"Level-4", "Car3", 3, 160, 75},
+    {"Level-5", "Car4", 3, 160, 80},
+    {"Level-6", "Car5", 3, 200, 90},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " with " << c.car; }

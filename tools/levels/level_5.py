@@ -53,6 +53,9 @@ LEVEL = {
         # the horde at the top of the pass
         + packs([HORDE], 8, [0.0, -6.0, 6.0], ["SSJSSRSS", "SSSSR", "SRSSJ", "SSBSTSR", "SJSSB", "STSSR"], 3)),
     "rewards": {"zombie": 9, "distance": 0.4, "time": 1.0, "airTime": 45},
+    # The extra level: pickups drawn among places on the road, and a countdown that ends it well
+    # before a car reaches the finish.
+    "extra": {"count": 14, "from": 60.0, "every": 50.0, "sides": [0.0, 2.0, -2.0]},
     "extra_level_time": 80,
     "sky": [0.74, 0.8, 0.88, 1],
     "fog": (60.0, 300.0),
@@ -73,5 +76,5 @@ LEVEL = {
         "far_clip": 380,
     },
     # Snowed-in pines and nothing else that grows, a few rocks and scrub between them.
-    "woods": {"count": 1300, "pine": "snow_pine", "pines": 0.9},
+    "woods": {"count": 1000, "pine": "snow_pine", "pines": 0.9},
 }
