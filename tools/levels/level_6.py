@@ -3,7 +3,7 @@ sky, explosive barrels and gas tanks everywhere, five kickers, a canal of toxic 
 and the largest horde of the game before the gates at the finish."""
 from placing import groups, packs
 
-FREE = [(40, 165), (260, 425), (520, 910), (1000, 1145), (1240, 1415), (1510, 1665), (1760, 1950)]
+FREE = [(40, 165), (260, 425), (520, 880), (1000, 1145), (1240, 1415), (1510, 1665), (1760, 1950)]
 HORDE = (1950, 2092)
 
 LEVEL = {
@@ -22,15 +22,15 @@ LEVEL = {
     "road_width": 8.5,
     "spawn": 6.0,
     "finish": 2100.0,
-    "jumps": [{"name": "Jump1", "s": 200.0, "length": 9.0, "angle": 15.0, "width": 6.0, "side": 0.0},
-              {"name": "Jump2", "s": 460.0, "length": 9.0, "angle": 16.0, "width": 6.0, "side": 0.0},
-              {"name": "Jump3", "s": 1180.0, "length": 10.0, "angle": 16.0, "width": 6.0, "side": 0.0},
-              {"name": "Jump4", "s": 1450.0, "length": 10.0, "angle": 16.0, "width": 6.0, "side": 0.0},
-              {"name": "Jump5", "s": 1700.0, "length": 10.0, "angle": 16.0, "width": 6.0, "side": 0.0}],
+    "jumps": [{"name": "Jump1", "s": 200.0, "length": 9.0, "angle": 15.0, "width": 7.5, "side": 0.0},
+              {"name": "Jump2", "s": 460.0, "length": 9.0, "angle": 16.0, "width": 7.5, "side": 0.0},
+              {"name": "Jump3", "s": 1180.0, "length": 10.0, "angle": 16.0, "width": 7.5, "side": 0.0},
+              {"name": "Jump4", "s": 1450.0, "length": 10.0, "angle": 16.0, "width": 7.5, "side": 0.0},
+              {"name": "Jump5", "s": 1700.0, "length": 10.0, "angle": 16.0, "width": 7.5, "side": 0.0}],
     # The toxic canal: the widest gap of the game, over green sludge.
-    "river": {"s": 960.0, "half_gap": 5.0, "surface_drop": 2.5, "depth": 3.0, "wall": 6.0,
+    "river": {"s": 960.0, "half_gap": 4.8, "surface_drop": 2.5, "depth": 3.0, "wall": 6.0,
               "ramp_length": 11.0, "ramp_angle": 15.0},
-    "toxic": [(120.0, 2.5, 2.8, 10.0), (350.0, -2.5, 2.8, 10.0), (620.0, 2.5, 2.8, 11.0), (860.0, -2.5, 2.8, 10.0),
+    "toxic": [(120.0, 2.5, 2.8, 10.0), (350.0, -2.5, 2.8, 10.0), (620.0, 2.5, 2.8, 11.0), (720.0, -2.5, 2.8, 10.0),
               (1080.0, 2.5, 2.8, 10.0), (1330.0, -2.5, 2.8, 10.0), (1580.0, 2.5, 2.8, 10.0), (1850.0, -2.5, 2.8, 10.0)],
     "sign_lead": 50.0,
     # Explosive barrels on the lanes a car makes for the zombies along, and more of them on the verges.
