@@ -92,9 +92,9 @@ def look(spec, key):
 # leave Level-1 as it is: the water the creek holds (a canal's, a frozen lake's, a works' sludge).
 LOOK.update({"water_material": "materials/water"})
 # What they may build beside the road, each an optional key a level without it does without (see
-# the Builder's method of the same name): "blocks" (rows of houses, warehouses or tanks),
-# "street_lamps", "pipe_runs" and "pipe_bridges", "ice" (patches laid out as "toxic" is), and
-# "woods" (how many trees, the share of pines, which pine).
+# the Builder's blocks, street_lamps, pipes, ice and woods): "blocks" (rows of houses, warehouses
+# or tanks), "street_lamps", "pipe_runs" and "pipe_bridges", "ice" (patches laid out as "toxic"
+# is), and "woods" (how many trees, the share of pines, which pine).
 
 
 LEVELS = [importlib.import_module(p.stem).LEVEL for p in sorted(HERE.glob("level_[0-9]*.py"), key=lambda p: int(p.stem[6:]))]
