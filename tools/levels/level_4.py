@@ -49,9 +49,9 @@ LEVEL = {
     "spawn_packs": (
         # the crowd in the first street
         packs([(58, 130)], 10, [0.0, -4.5, 4.5], ["SSJSS", "SRS", "SSTS", "SJSRS"], 3)
-        + packs(FREE[1:], 30, [0.5, -4.5, 4.5, -1.0], ["SSJSS", "SSRS", "STSS", "SJSR", "SSBS"], 2)
+        + packs(FREE[1:], 25, [0.5, -4.5, 4.5, -1.0], ["SSJSS", "SSRS", "STSS", "SJSR", "SSBS"], 2)
         # the horde on the market street: thick at the sides, thinner down the middle
-        + packs([HORDE], 9, [0.0, -4.5, 4.5], ["SSJSSRS", "SSSS", "SRSS", "SSBSTS", "SJSS", "STSS"], 3)),
+        + packs([HORDE], 6, [0.0, -4.5, 4.5], ["SSJSSRS", "SSSS", "SRSS", "SSBSTS", "SJSS", "STSS"], 3)),
     "rewards": {"zombie": 7, "distance": 0.3, "time": 1.0, "airTime": 35},
     # The extra level: pickups drawn among places on the road, and a countdown that ends it well
     # before a car reaches the finish.

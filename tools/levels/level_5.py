@@ -51,7 +51,7 @@ LEVEL = {
         packs([(58, 132)], 9, [0.0, -6.0, 6.5], ["SSJSSS", "SRSS", "SSTSRS", "SJSRSS"], 3)
         + packs(FREE[1:], 28, [0.5, -6.5, 6.0, -1.0], ["SSJSS", "SSRSR", "STSSJ", "SJSRS", "SSBSS"], 2)
         # the horde at the top of the pass
-        + packs([HORDE], 8, [0.0, -6.0, 6.0], ["SSJSSRSS", "SSSSR", "SRSSJ", "SSBSTSR", "SJSSB", "STSSR"], 3)),
+        + packs([HORDE], 6.5, [0.0, -6.0, 6.0], ["SSJSSRSS", "SSSSR", "SRSSJ", "SSBSTSR", "SJSSB", "STSSR"], 3)),
     "rewards": {"zombie": 9, "distance": 0.4, "time": 1.0, "airTime": 45},
     # The extra level: pickups drawn among places on the road, and a countdown that ends it well
     # before a car reaches the finish.
