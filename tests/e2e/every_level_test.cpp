@@ -29,6 +29,9 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"Level-1", "Car1", 0, 120, 0},
+    {"Level-4", "Car3", 3, 160, 75},
+    {"Level-5", "Car4", 3, 160, 80},
+    {"Level-6", "Car5", 3, 200, 90},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " with " << c.car; }
@@ -87,10 +90,12 @@ TEST_P(EveryLevel, TheAutopilotFinishesItAndItsCrowdChasesOnItsMesh) {
   EXPECT_GT(first["spawnedZombies"].get<int>(), 50) << "its spawn points stood zombies up";
   EXPECT_GT(first["killZombies"].get<int>(), 20);
   EXPECT_NE(run.prefs.find(std::string("<int name=\"") + c.level + "\" value=\"1\" />"), std::string::npos) << run.prefs;
-  // The navigation mesh was baked and cached for the next load.
+  // The navigation mesh was baked and cached for the next load. In the time left after the results
+  // the autopilot goes on to the level the finish opened and caches that one's too.
   std::size_t cached = 0;
   for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(run.data / "navcache")) ++cached;
-  EXPECT_EQ(cached, 1u);
+  EXPECT_GE(cached, 1u);
+  EXPECT_LE(cached, 2u);
   std::filesystem::remove_all(run.data);
 }
 

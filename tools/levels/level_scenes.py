@@ -89,6 +89,15 @@ def look(spec, key):
     return spec.get("look", {}).get(key, LOOK[key])
 
 
+# What the later levels' places change beyond the ground and the light, with the values that
+# leave Level-1 as it is: the water the creek holds (a canal's, a frozen lake's, a works' sludge).
+LOOK.update({"water_material": "materials/water"})
+# What they may build beside the road, each an optional key a level without it does without (see
+# the Builder's blocks, street_lamps, pipes, ice and woods): "blocks" (rows of houses, warehouses
+# or tanks), "street_lamps", "pipe_runs" and "pipe_bridges", "ice" (patches laid out as "toxic"
+# is), and "woods" (how many trees, the share of pines, which pine).
+
+
 LEVELS = [importlib.import_module(p.stem).LEVEL for p in sorted(HERE.glob("level_[0-9]*.py"), key=lambda p: int(p.stem[6:]))]
 
 
@@ -418,6 +427,111 @@ def reed_mesh():
     return {"parts": parts}
 
 
+def snow_pine_mesh():
+    """A conifer under snow: a dark trunk, three tiers of needles each capped white."""
+    parts = [{"generator": "cylinder", "radius": 0.18, "height": 1.6, "segments": 6, "offset": [0, 0.8, 0], "color": [0.33, 0.25, 0.18]}]
+    for k, (radius, height, y) in enumerate(((1.7, 2.4, 1.2), (1.3, 2.1, 2.5), (0.9, 1.8, 3.7))):
+        parts.append({"generator": "cone", "radius": radius, "height": height, "segments": 8, "offset": [0, y, 0],
+                      "color": [0.12, 0.26, 0.2]})
+        parts.append({"generator": "cone", "radius": r(radius * 0.7), "height": r(height * 0.45), "segments": 8,
+                      "offset": [0, r(y + height * 0.58), 0], "color": [0.9, 0.93, 0.97]})
+    return {"parts": parts, "lod": {"distance": 60, "parts": [
+        {"generator": "cylinder", "radius": 0.18, "height": 1.6, "segments": 4, "offset": [0, 0.8, 0], "color": [0.33, 0.25, 0.18]},
+        {"generator": "cone", "radius": 1.7, "height": 4.6, "segments": 5, "offset": [0, 1.2, 0], "color": [0.5, 0.58, 0.6]}]}}
+
+
+# The pines a level's woods may stand instead of meshes/tree.
+PINES = {"snow_pine": snow_pine_mesh}
+
+
+def house_mesh(wall, roof):
+    """A town house or block as a unit box (the scene scales it to its size): walls, a darker
+    plinth, a flat roof that overhangs a little."""
+    return {"parts": [{"generator": "box", "size": [1, 1, 1], "offset": [0, 0.5, 0], "color": wall},
+                      {"generator": "box", "size": [1.01, 0.05, 1.01], "offset": [0, 0.025, 0], "color": [r(c * 0.6) for c in wall]},
+                      {"generator": "box", "size": [1.04, 0.035, 1.04], "offset": [0, 1.0, 0], "color": roof}]}
+
+
+def windows_mesh(seed, rows=3, columns=6):
+    """The lit windows of a unit house, on its two long sides; a seeded few stay dark."""
+    rng = random.Random(seed)
+    parts = []
+    for side in (-1, 1):
+        for row in range(rows):
+            for k in range(columns):
+                if rng.random() < 0.45:
+                    continue
+                z = -0.5 + (k + 0.5) / columns
+                y = 0.18 + (row + 0.5) * 0.78 / rows
+                parts.append({"generator": "box", "size": [0.02, r(0.4 / rows), r(0.45 / columns)],
+                              "offset": [r(side * 0.5), r(y), r(z)], "color": [1, 1, 1]})
+    return {"parts": parts}
+
+
+def warehouse_mesh(wall, roof):
+    """A shed of the works as a unit box: ribbed walls, a ridge roof, a dark loading door on each
+    long side."""
+    parts = [{"generator": "box", "size": [1, 1, 1], "offset": [0, 0.5, 0], "color": wall},
+             {"generator": "extrusion", "outline": [[-0.52, 1.0], [0.52, 1.0], [0, 1.28]], "depth": 1.04, "color": roof}]
+    for k in range(9):
+        z = -0.45 + k * 0.1125
+        parts.append({"generator": "box", "size": [1.02, 0.98, 0.012], "offset": [0, 0.49, r(z)], "color": [r(c * 0.8) for c in wall]})
+    for side in (-1, 1):
+        parts.append({"generator": "box", "size": [0.02, 0.55, 0.22], "offset": [r(side * 0.505), 0.275, 0.1], "color": [0.12, 0.11, 0.1]})
+    return {"parts": parts}
+
+
+def storage_tank_mesh(color):
+    """A tank of the works as a unit cylinder with a domed top, a ladder and a rust band."""
+    return {"parts": [{"generator": "cylinder", "radius": 0.5, "height": 1.0, "segments": 18, "offset": [0, 0.5, 0], "color": color},
+                      {"generator": "cone", "radius": 0.51, "height": 0.12, "segments": 18, "offset": [0, 1.0, 0], "color": color},
+                      {"generator": "cylinder", "radius": 0.505, "height": 0.06, "segments": 18, "offset": [0, 0.35, 0],
+                       "color": [0.5, 0.25, 0.12]},
+                      {"generator": "box", "size": [0.06, 1.0, 0.02], "offset": [0, 0.5, 0.51], "color": [0.25, 0.25, 0.27]}]}
+
+
+def pipe_run_mesh(length):
+    """Two pipes side by side on trestles, `length` metres along z, for the verge of the works."""
+    parts = []
+    for x, y, radius, color in ((-0.35, 1.1, 0.28, [0.55, 0.32, 0.16]), (0.35, 1.2, 0.2, [0.62, 0.63, 0.6])):
+        parts.append({"generator": "cylinder", "radius": radius, "height": length, "segments": 10, "offset": [x, y, 0],
+                      "rotation": [90, 0, 0], "color": color})
+    for z in (-length / 2 + 1.0, length / 2 - 1.0):
+        parts.append({"generator": "box", "size": [1.3, 0.12, 0.2], "offset": [0, 0.86, r(z)], "color": [0.3, 0.3, 0.32]})
+        for x in (-0.6, 0.6):
+            parts.append({"generator": "box", "size": [0.12, 0.9, 0.12], "offset": [x, 0.45, r(z)], "color": [0.3, 0.3, 0.32]})
+    return {"parts": parts}
+
+
+def pipe_bridge_mesh(span):
+    """Pipes carried over the road on two towers `span` metres apart."""
+    parts = []
+    for x in (-span / 2, span / 2):
+        parts.append({"generator": "box", "size": [0.7, 7.4, 0.7], "offset": [r(x), 3.7, 0], "color": [0.4, 0.38, 0.34]})
+    for z, y, radius, color in ((-0.45, 6.7, 0.35, [0.58, 0.3, 0.14]), (0.4, 6.8, 0.25, [0.65, 0.65, 0.6]),
+                                (0.0, 7.3, 0.18, [0.75, 0.62, 0.15])):
+        parts.append({"generator": "cylinder", "radius": radius, "height": r(span + 1.0), "segments": 10, "offset": [0, y, z],
+                      "rotation": [0, 0, 90], "color": color})
+    parts.append({"generator": "box", "size": [r(span), 0.15, 1.4], "offset": [0, 6.3, 0], "color": [0.3, 0.3, 0.32]})
+    return {"parts": parts}
+
+
+def lamp_glow_mesh():
+    """What shines of a street lamp at night: its head's glass."""
+    return {"parts": [{"generator": "box", "size": [0.26, 0.03, 0.47], "color": [1, 1, 1]}]}
+
+
+def lamp_halo_mesh():
+    """The haze lit round a lamp's head, seen from afar before its light on the road is."""
+    return {"parts": [{"generator": "sphere", "radius": 0.55, "rings": 6, "segments": 10, "color": [1, 1, 1]}]}
+
+
+def light_pool_mesh():
+    """The light a street lamp throws on the road: rings that fade outwards, one over the other."""
+    return {"parts": [{"generator": "cylinder", "radius": radius, "height": 0.01, "segments": 32, "offset": [0, r(k * 0.004), 0],
+                       "color": [1, 1, 1]} for k, radius in enumerate((4.6, 3.4, 2.2))]}
+
+
 # ---- scene pieces ----
 
 def renderer(mesh, material="materials/plain", shadows=True):
@@ -587,7 +701,7 @@ class Builder:
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(span), r(top - bottom), r(2 * river["half_gap"] + 1.0)]}},
             {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Drowned"}}])
         surface = place("Water", (cx, level.water, cz), level.river_yaw, layer="Water",
-                        components=[renderer(water, "materials/water", shadows=False)])
+                        components=[renderer(water, look(self.spec, "water_material"), shadows=False)])
         # Reeds and stones along both banks, away from where the road meets the water.
         reeds = self.mesh("reeds", reed_mesh())
         decor = []
@@ -730,7 +844,8 @@ class Builder:
         depth = (g.nz - 1) * CELL
         attempts = 0
         broadleaf = self.mesh("broadleaf", broadleaf_mesh())
-        while len(trees) < 1500 and attempts < 60000:
+        pine = self.woods("pine", "meshes/tree")
+        while len(trees) < self.woods("count", 1500) and attempts < 60000:
             attempts += 1
             x = g.origin[0] + self.rng.uniform(6, width - 6)
             z = g.origin[1] + self.rng.uniform(6, depth - 6)
@@ -747,9 +862,9 @@ class Builder:
             y = level.ground(x, z)
             pick = self.rng.random()
             s = self.rng.uniform(0.8, 1.5)
-            if pick < 0.66:
+            if pick < self.woods("pines", 0.66):
                 trees.append(place("Pine", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s, layer="StaticProp", components=[
-                    renderer("meshes/tree"),
+                    renderer(pine),
                     {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 5.0, "center": [0, 2.5, 0]}}]))
             elif pick < 0.86:
                 trees.append(place("Broadleaf", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s * 0.9, layer="StaticProp",
@@ -763,6 +878,14 @@ class Builder:
                 bushes.append(place("Bush", (x, y - 0.15, z), self.rng.uniform(0, 360), scale=s * 0.9,
                                     components=[renderer(bush)]))
         return [{"name": "Trees", "children": trees}, {"name": "Rocks", "children": rocks}, {"name": "Bushes", "children": bushes}]
+
+    def woods(self, key, default):
+        """A level's own woods (its "woods" dictionary): how many trees, the share of pines among
+        them and which pine; a pine named there is one of PINES, made into the level's mesh."""
+        value = self.spec.get("woods", {}).get(key, default)
+        if key == "pine" and value != default:
+            return self.mesh(value, PINES[value]())
+        return value
 
     # -- obstacles --
 
@@ -901,6 +1024,160 @@ class Builder:
             if k % 2 == 0:
                 objects.append(self.crate((x, self.level.ground(x, z) + 1.05, z), 0.95))
         return finish_id, objects
+
+    # -- what the later levels build beside the road: towns, works, mountains --
+
+    def ice(self):
+        """Ice on the road: a patch takes the tyres' grip as a toxic puddle does (the same layer's
+        trigger), drawn as ice and without the puddle's fumes or leaking drums."""
+        if not self.spec.get("ice"):
+            return None
+        patch = self.mesh("ice_patch", {"generator": "cylinder", "radius": 0.5, "height": 0.02, "segments": 20, "color": [1, 1, 1]})
+        out = []
+        for s, side, width, length in self.spec["ice"]:
+            _, yaw, pitch = self.course.at(s)
+            x, y, z = self.course.offset(s, side)
+            self.keep_clear.append((x, z, length / 2 + 2))
+            out.append(place("IcePatch", (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width), 1.2, r(length)], "center": [0, 0.5, 0]}}],
+                children=[place("Ice", (0, 0, 0), scale=(width, 1, length),
+                                components=[renderer(patch, "materials/ice_patch", shadows=False)])]))
+        return {"name": "IcePatches", "children": out}
+
+    def footprint_clear(self, x, z, yaw, across, along, margin):
+        """Whether a box standing at (x, z), turned by yaw, keeps `margin` metres off the road
+        everywhere (the inside of a bend comes closest), off the creek and inside the map."""
+        a = math.radians(yaw)
+        for u, v in ((0, 0), (-1, -1), (-1, 1), (1, -1), (1, 1), (-1, 0), (1, 0), (0, -1), (0, 1)):
+            px = x + math.cos(a) * u * across / 2 + math.sin(a) * v * along / 2
+            pz = z - math.sin(a) * u * across / 2 + math.cos(a) * v * along / 2
+            if self.level.road_distance(px, pz) < self.level.width / 2 + margin or not self.inside(px, pz, 8):
+                return False
+            if abs(self.level.river_q(px, pz)) < self.spec["river"]["half_gap"] + 6:
+                return False
+        return True
+
+    def footing(self, x, z, yaw, across, along):
+        """The lowest and highest ground under a box's corners: it is sunk to the lowest."""
+        a = math.radians(yaw)
+        heights = [self.level.ground(x + math.cos(a) * u * across / 2 + math.sin(a) * v * along / 2,
+                                     z - math.sin(a) * u * across / 2 + math.cos(a) * v * along / 2)
+                   for u in (-1, 0, 1) for v in (-1, 0, 1)]
+        return min(heights), max(heights)
+
+    BLOCK_KINDS = {"house": house_mesh, "warehouse": warehouse_mesh, "tank": storage_tank_mesh}
+
+    def blocks(self, rng):
+        """Rows of buildings along stretches of the road, each a scaled unit mesh with a box
+        collider the car stops at and the navigation mesh walks round; a town's houses show lit
+        windows. They keep clear of the road (the inside of a bend too), the creek and each other."""
+        out = []
+        taken = []
+        for row in self.spec.get("blocks", []):
+            kind = row["kind"]
+            palette = row["colors"]
+            meshes = []
+            for k, color in enumerate(palette):
+                data = storage_tank_mesh(color) if kind == "tank" else self.BLOCK_KINDS[kind](color, row.get("roof", [0.2, 0.2, 0.22]))
+                meshes.append(self.mesh(f"{kind}_{k}", data))
+            windows = [self.mesh(f"windows_{k}", windows_mesh(self.spec["seed"] + k)) for k in range(3)] if row.get("windows") else []
+            for side in row.get("sides", (-1, 1)):
+                s = row["from"] + rng.uniform(0, 6)
+                while s < row["to"]:
+                    frontage = rng.uniform(*row["frontage"])
+                    depth = rng.uniform(*row["depth"])
+                    height = rng.uniform(*row["height"])
+                    if kind == "tank":
+                        depth = frontage
+                    centre = s + frontage / 2
+                    lateral = side * (self.level.width / 2 + row["setback"] + depth / 2)
+                    x, _, z = self.course.offset(centre, lateral)
+                    yaw = self.course.at(centre)[1]
+                    radius = 0.5 * max(frontage, depth)
+                    # Yards where the fences and the stands of trees run out from the verge.
+                    yards = [(f, 3.0) for f, f_side in self.spec["fences"] if f_side == side]
+                    yards += [(t, 8.0) for t, t_side, _ in self.spec["tree_stands"] if t_side == side]
+                    apart = not any(abs(centre - f) < frontage / 2 + room for f, room in yards) and all(math.hypot(x - tx, z - tz) > 0.75 * (radius + tr) for tx, tz, tr in taken)
+                    if apart and self.footprint_clear(x, z, yaw, depth, frontage, row["setback"] - 1.0):
+                        low, high = self.footing(x, z, yaw, depth, frontage)
+                        size = (depth, height + high - low + 0.6, frontage)
+                        pick = rng.randrange(len(meshes))
+                        children = []
+                        if windows:
+                            children.append(place("Windows", (0, 0, 0), components=[
+                                renderer(windows[rng.randrange(len(windows))], "materials/window_glow", shadows=False)]))
+                        out.append(place(kind.capitalize(), (x, low - 0.6, z), yaw, scale=size, components=[
+                            renderer(meshes[pick], row.get("material", "materials/plain")),
+                            {"type": "BoxCollider", "fields": {"size": [1, 1, 1], "center": [0, 0.5, 0]}}], children=children))
+                        taken.append((x, z, radius))
+                        self.keep_clear.append((x, z, radius + 1.0))
+                    s += frontage + rng.uniform(*row["gap"])
+        return out
+
+    def street_lamps(self):
+        """Lamps along the road that light it at night, on alternate sides: a head that glows, a
+        halo round it and a pool of light on the road under it, since the sun is the only light
+        the renderer casts. Fixed to the ground, unlike the stands at the start and the finish."""
+        lamps = self.spec.get("street_lamps")
+        if not lamps:
+            return []
+        glow = self.mesh("lamp_glow", lamp_glow_mesh())
+        halo = self.mesh("lamp_halo", lamp_halo_mesh())
+        pool = self.mesh("light_pool", light_pool_mesh())
+        lateral = self.level.width / 2 + 1.6
+        gap = self.level.gap
+        out = []
+        s, side = lamps["from"], 1
+        while s < lamps["to"]:
+            if not gap[0] - 14 < s < gap[1] + 6:
+                (x, _, z), centre = self.beside(s, side * lateral)
+                self.keep_clear.append((x, z, 1.0))
+                out.append(place("StreetLamp", (x, self.level.ground(x, z), z), facing((x, 0, z), centre), components=[
+                    renderer("meshes/lamp_post"), {"type": "BoxCollider", "fields": {"size": [0.3, 6.0, 0.3], "center": [0, 3.0, 0]}}],
+                    children=[place("Glow", (0, 5.765, 1.2), components=[renderer(glow, "materials/lamp_glow", shadows=False)]),
+                              place("Halo", (0, 5.6, 1.2), components=[renderer(halo, "materials/lamp_halo", shadows=False)])]))
+                _, yaw, pitch = self.course.at(s)
+                px, py, pz = self.course.offset(s, side * (self.level.width / 2 - 1.2))
+                out.append(place("LightPool", (px, py + TOXIC_LIFT - 0.01, pz), yaw, pitch,
+                                 components=[renderer(pool, "materials/light_pool", shadows=False)]))
+            s += lamps["every"]
+            side = -side
+        return out
+
+    def pipes(self):
+        """The works' pipes: runs on trestles along the verge (distance from, to, lateral offset)
+        and bridges of pipes over the road (distance)."""
+        out = []
+        runs = self.spec.get("pipe_runs", [])
+        if runs:
+            segment = 10.0
+            run = self.mesh("pipe_run", pipe_run_mesh(segment))
+            for s0, s1, lateral in runs:
+                s = s0 + segment / 2
+                while s < s1:
+                    x, _, z = self.course.offset(s, lateral)
+                    if abs(self.level.river_q(x, z)) > self.spec["river"]["half_gap"] + 8 and self.clear_of_features(x, z, 2):
+                        yaw = self.course.at(s)[1]
+                        out.append(place("PipeRun", (x, self.level.ground(x, z) - 0.1, z), yaw, components=[
+                            renderer(run), {"type": "BoxCollider", "fields": {"size": [1.5, 1.6, segment], "center": [0, 0.8, 0]}}]))
+                        self.keep_clear.append((x, z, segment / 2))
+                    s += segment + 0.5
+        bridges = self.spec.get("pipe_bridges", [])
+        if bridges:
+            span = self.level.width + 5.0
+            bridge = self.mesh("pipe_bridge", pipe_bridge_mesh(span))
+            for s in bridges:
+                (x, y, z), yaw, _ = self.course.at(s)
+                towers = [{"type": "BoxCollider", "fields": {"size": [0.7, 7.4, 0.7], "center": [r(k * span / 2), 3.7, 0]}} for k in (-1, 1)]
+                out.append(place("PipeBridge", (x, y - 0.3, z), yaw, components=[renderer(bridge)] + towers))
+        return out
+
+    def town(self):
+        """The buildings, street lamps and pipes of a level that has them; their own generator
+        keeps the level's other draws where they were. None for a level of open country."""
+        rng = random.Random(self.spec["seed"] + 3)
+        children = self.blocks(rng) + self.street_lamps() + self.pipes()
+        return {"name": "Town", "children": children} if children else None
 
     def nav_bounds(self):
         """The corners (x, z) of the ground the navigation mesh is baked over."""
@@ -1282,6 +1559,7 @@ def build(level):
     # Kickers, puddles and the gate first: the props keep clear of them.
     jumps = b.jumps()
     toxic = b.toxic()
+    ice = b.ice()
     finish_id, finish_objects = b.finish(gm)
     needles, hud_obj = hud(ids)
     panel, results_obj = results(ids, gm)
@@ -1290,6 +1568,8 @@ def build(level):
     results_obj["children"].append(tutorial_obj)
 
     # In this order: the creek and the props share one generator and each takes its draws in turn.
+    # The buildings first of all, since the props keep clear of them.
+    town = b.town()
     creek = b.creek(gm)
     roadside, lamps, signs, nature = {"name": "Roadside", "children": b.roadside()}, b.lamps(), b.signs(), b.nature()
     obstacles = b.obstacles([roadside] + nature)
@@ -1352,7 +1632,9 @@ def build(level):
         jumps,
         creek,
         toxic,
+        *([ice] if ice else []),
         {"name": "FinishLine", "children": finish_objects},
+        *([town] if town else []),
         props,
         {"name": "Obstacles", "children": obstacles},
         place("SpawnPos", (sx, sy + 0.5, sz), yaw, ident=spawn_id),
