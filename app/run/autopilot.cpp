@@ -229,9 +229,19 @@ void Autopilot::ChooseLevel(game::Garage& garage, double now) {
   engine::GameObject* chosen = nullptr;
   for (const engine::Ref<engine::GameObject>& level : garage.levels)
     if (Pressable(level.get())) chosen = level.get();
-  if (runs_ % kExtraLevelEvery == kExtraLevelEvery - 1)
-    for (const engine::Ref<engine::GameObject>& extra : garage.extraLevels)
-      if (Pressable(extra.get())) chosen = extra.get();
+  // Now and then an extra level, for the first car still locked that one gives parts of, as a
+  // player saving up for the next car in line would.
+  if (runs_ % kExtraLevelEvery == kExtraLevelEvery - 1) {
+    for (const engine::Ref<engine::GameObject>& extra : garage.extraLevels) {
+      if (!Pressable(extra.get())) continue;
+      const engine::GameObject* label = ChildOf(extra.get(), "Text");
+      const auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
+      const std::string car = text != nullptr ? text->text : std::string();
+      if (engine::PlayerPrefs::GetInt(game::SaveKeys::CarKey(car, game::SaveKeys::kOpen)) == 1) continue;
+      chosen = extra.get();
+      break;
+    }
+  }
   if (chosen != nullptr && TapObject(chosen, now)) {
     launched_ = true;
     ++runs_;

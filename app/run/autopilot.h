@@ -47,7 +47,7 @@ class Autopilot final : public engine::Subsystem {
   /// The upgrades in the order the bot buys them: what carries a car further first.
   static constexpr const char* kUsefulness[] = {"Fuel", "Engine", "Armor", "Transmission", "Weapons", "Turbo", "Wheels",
                                                 "wheelBreakTorqueLevel"};
-  /// Every this many runs the bot plays an extra level, when one is open.
+  /// Every this many runs the bot plays an extra level, when one is open for a car still locked.
   static constexpr int kExtraLevelEvery = 4;
   /// How far down the road the bot looks for a part pickup to steer to, in metres.
   static constexpr float kPickupReach = 35.0f;
