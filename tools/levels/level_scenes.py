@@ -1549,6 +1549,48 @@ def results(ids, gm):
     return n, canvas
 
 
+RUN_TEMPLATES = ("LevelRun", "LevelHints")
+
+
+def run_templates():
+    """The run's controller and its interface, one for every level: LevelRun, the object carrying
+    GameManager, PlayerSpawner and LevelRewards with the heads-up display and the results panel
+    under it (a level sets the controller's finish, start, camera, rewards and extra level in its
+    instance); and LevelHints, the hint panel over the road with its Tutorial, which a level places
+    before LevelRun so that it is awake when the car spawner starts the run and asks for a hint."""
+    ids = hudkit.Ids()
+    gm = ids()
+    needles, hud_obj = hud(ids)
+    panel, results_obj = results(ids, gm)
+    run = {"id": gm, "name": "GameManager", "components": [
+        {"type": "GameManager", "fields": {
+            "activeOnlyForExtraLevel": {"ref": needles["extra_group"]},
+            "activeNonExtraLevel": {"ref": needles["progress_group"]},
+            "ADSButtonX2": {"ref": panel["x2"]},
+            "finishPanel": {"ref": panel["panel"]},
+            "endGameText": {"ref": needles["end_text"], "component": "Text"},
+            "extraLevelTimer": {"ref": needles["timer"], "component": "Text"},
+            "extraLevelPartsCount": {"ref": needles["parts"], "component": "Text"},
+            "distanceRealTime": {"ref": needles["progress"], "component": "Slider"}}},
+        {"type": "PlayerSpawner", "fields": {
+            "speedometrArrow": {"ref": needles["speed"], "component": "RectTransform"},
+            "turboTimerArrow": {"ref": needles["turbo"], "component": "RectTransform"},
+            "fuelArrow": {"ref": needles["fuel"], "component": "RectTransform"},
+            "fireButton": {"ref": needles["fire"]},
+            "turboButton": {"ref": needles["turbo_button"]},
+            "ammoElement": {"ref": needles["ammo"]},
+            "hpBar": {"ref": needles["health"], "component": "HpBar"},
+            "ammoCount": {"ref": needles["ammo_count"], "component": "Text"}}},
+        {"type": "LevelRewards"}],
+        "children": [hud_obj, results_obj]}
+    holder, tutorial_obj = kit.tutorial_panel(hudkit.Ids(), blocking=False)
+    # Over the results panel too: the run's last hint may still be up as it slides in.
+    hints = dict(holder, children=[{"name": "HintCanvas", "components": [
+        {"type": "Canvas", "fields": {"sortingOrder": 30, "matchWidthOrHeight": 1.0}}, {"type": "RectTransform"}],
+        "children": [tutorial_obj]}])
+    return {"LevelRun": run, "LevelHints": hints}
+
+
 # ---- the scene ----
 
 def build(level):
@@ -1561,11 +1603,6 @@ def build(level):
     toxic = b.toxic()
     ice = b.ice()
     finish_id, finish_objects = b.finish(gm)
-    needles, hud_obj = hud(ids)
-    panel, results_obj = results(ids, gm)
-    # The run's hints (the controls on the first run, the weapons later) over the road.
-    tutorial_holder, tutorial_obj = kit.tutorial_panel(ids, blocking=False)
-    results_obj["children"].append(tutorial_obj)
 
     # In this order: the creek and the props share one generator and each takes its draws in turn.
     # The buildings first of all, since the props keep clear of them.
@@ -1583,32 +1620,16 @@ def build(level):
     parts_id = ids()
     part_positions = b.part_positions(parts_id)
     extra = spec.get("extra")
-    manager = {"id": gm, "name": "GameManager", "components": [
+    # The run's controller with its interface, the one every level shares, set to this level's
+    # finish, start, camera, rewards and extra level.
+    manager = {"id": gm, "template": "LevelRun", "name": "GameManager", "overrides": [{"components": [
         {"type": "GameManager", "fields": {
-            "extraLevelPartsCountForCatch": extra["count"] if extra else 0,
-            **({"extraLevelPartsPos": {"ref": parts_id}, "extraLevelPartObj": {"template": "PartCatcher"}} if extra else {}),
-            "activeOnlyForExtraLevel": {"ref": needles["extra_group"]},
-            "activeNonExtraLevel": {"ref": needles["progress_group"]},
-            "ADSButtonX2": {"ref": panel["x2"]},
-            "finishPanel": {"ref": panel["panel"]},
+            **({"extraLevelPartsCountForCatch": extra["count"], "extraLevelPartsPos": {"ref": parts_id},
+                "extraLevelPartObj": {"template": "PartCatcher"}} if extra else {}),
             "finishPos": {"ref": finish_id},
-            "endGameText": {"ref": needles["end_text"], "component": "Text"},
-            "extraLevelTimer": {"ref": needles["timer"], "component": "Text"},
-            "extraLevelPartsCount": {"ref": needles["parts"], "component": "Text"},
-            "distanceRealTime": {"ref": needles["progress"], "component": "Slider"},
             "extraLevelTime": spec["extra_level_time"]}},
-        {"type": "PlayerSpawner", "fields": {
-            "camera": {"ref": rig_id, "component": "VirtualCamera"},
-            "spawnPos": {"ref": spawn_id},
-            "speedometrArrow": {"ref": needles["speed"], "component": "RectTransform"},
-            "turboTimerArrow": {"ref": needles["turbo"], "component": "RectTransform"},
-            "fuelArrow": {"ref": needles["fuel"], "component": "RectTransform"},
-            "fireButton": {"ref": needles["fire"]},
-            "turboButton": {"ref": needles["turbo_button"]},
-            "ammoElement": {"ref": needles["ammo"]},
-            "hpBar": {"ref": needles["health"], "component": "HpBar"},
-            "ammoCount": {"ref": needles["ammo_count"], "component": "Text"}}},
-        {"type": "LevelRewards", "fields": dict(spec["rewards"])}]}
+        {"type": "PlayerSpawner", "fields": {"camera": {"ref": rig_id, "component": "VirtualCamera"}, "spawnPos": {"ref": spawn_id}}},
+        {"type": "LevelRewards", "fields": dict(spec["rewards"])}]}]}
 
     props, recorded = b.record_props({"name": "Props", "children": [roadside,
                                                                   {"name": "Lamps", "children": lamps},
@@ -1620,7 +1641,7 @@ def build(level):
         sun = {"color": look(spec, "sun_color"), **sun}
     objects = [
         # Awake before the car spawner, which starts the run (and asks for its hint) as it wakes.
-        tutorial_holder,
+        {"template": "LevelHints", "name": "Tutorial"},
         manager,
         {"name": "Environment", "components": [
             {"type": "Environment", "fields": {"ambientColor": look(spec, "ambient"), "fogColor": sky,
@@ -1651,8 +1672,6 @@ def build(level):
          "components": [{"type": "VirtualCamera", "fields": {"followOffset": [0, 3.2, -7.5], "positionDamping": [0.25, 0.35, 0.2],
                                                              "rotationDamping": 0.12, "fieldOfView": 58}},
                         {"type": "CameraShake"}]},
-        hud_obj,
-        results_obj,
     ]
     scene = {"objects": objects}
     return scene, b.meshes, b.grids
@@ -1730,12 +1749,14 @@ def files():
     for spec in LEVELS:
         level = Level(spec)
         scene, meshes, grids = build(level)
-        problems = check_course(level) + check_population(level) + kit.check_references(scene, ROOT, lambda asset: asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes, RECORDED_PROPS)
+        problems = check_course(level) + check_population(level) + kit.check_references(scene, ROOT, lambda asset: asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes, [*RECORDED_PROPS, *RUN_TEMPLATES])
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
         out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"
         for name, components in RECORDED_PROPS.items():
             out[f"templates/{name}.json"] = fmt({"object": {"name": name, "components": components()}}) + "\n"
+        for name, root in run_templates().items():
+            out[f"templates/{name}.json"] = fmt({"object": root}) + "\n"
         for name, data in meshes.items():
             compact = name.startswith("terrain_")
             out[f"meshes/{spec['mesh_dir']}/{name}.json"] = (json.dumps(data) if compact else fmt(data)) + "\n"
