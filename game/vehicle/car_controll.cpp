@@ -39,6 +39,9 @@ VORNHAUL_COMPONENT(CarControll, engine::Behaviour) {
 
 namespace {
 constexpr int kToxicLayer = 19;
+// A patch of the toxic layer tagged so is ice: it takes the grip alike, and the tyres leave the
+// dark marks of a slide rather than the poison's green.
+constexpr const char* kIceTag = "Ice";
 // Per physics step, whatever the step's length: the car's tables are tuned to these.
 constexpr float kFuelPerStep = 0.01f;
 constexpr float kAirTimePerStep = 0.01f;
@@ -296,8 +299,8 @@ void CarControll::ActivateWheelsToxicLine(bool active) {
     engine::WheelCollider& wheel = *allWheelControllers[i];
     if (WheelTrails* trails = trails_[i]) {
       const bool onGround = wheel.isGrounded();
-      trails->SetToxic(active && onGround);
-      trails->SetBlack(!active && onGround);
+      trails->SetToxic(active && onGround && !onIce_);
+      trails->SetBlack((!active || onIce_) && onGround);
     }
     wheel.forwardFriction.forceCoefficient = grip;
     wheel.forwardFriction.slipCoefficient = grip;
@@ -317,7 +320,9 @@ engine::Routine CarControll::ToxicPeriod() {
 }
 
 void CarControll::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject().layer() == kToxicLayer) ActivateWheelsToxicLine(true);
+  if (other.gameObject().layer() != kToxicLayer) return;
+  onIce_ = other.gameObject().CompareTag(kIceTag);
+  ActivateWheelsToxicLine(true);
 }
 
 float CarControll::GetSpeed() const {

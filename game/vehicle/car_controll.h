@@ -85,6 +85,7 @@ class CarControll : public engine::Behaviour {
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
+  bool onIce_ = false;  // the slippery spell came from ice, not poison
   engine::Routine TurboRoutine();
   engine::Routine ToxicPeriod();
   /// Tells the level's run controller (none in the garage) that the tank ran dry.

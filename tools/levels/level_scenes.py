@@ -1038,10 +1038,13 @@ class Builder:
             _, yaw, pitch = self.course.at(s)
             x, y, z = self.course.offset(s, side)
             self.keep_clear.append((x, z, length / 2 + 2))
-            out.append(place("IcePatch", (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
+            ice = place("IcePatch", (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width), 1.2, r(length)], "center": [0, 0.5, 0]}}],
                 children=[place("Ice", (0, 0, 0), scale=(width, 1, length),
-                                components=[renderer(patch, "materials/ice_patch", shadows=False)])]))
+                                components=[renderer(patch, "materials/ice_patch", shadows=False)])])
+            # The tag tells the car it slides on ice, not on poison (its tyres mark the road dark).
+            out.append({**{k: ice[k] for k in ("name", "layer")}, "tag": "Ice",
+                        **{k: v for k, v in ice.items() if k not in ("name", "layer")}})
         return {"name": "IcePatches", "children": out}
 
     def footprint_clear(self, x, z, yaw, across, along, margin):

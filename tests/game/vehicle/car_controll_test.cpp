@@ -285,43 +285,50 @@ TEST(CarDrive, ATurboWhoseStatsAreGoneEndsWithoutTouchingThem) {
   EXPECT_EQ(force->relativeForce, glm::vec3(0.0f));
 }
 
+// A toxic puddle and a patch of ice (a toxic-layer patch tagged "Ice") take the grip alike; the
+// poison leaves green marks, the ice the dark marks of a slide.
 TEST(CarDrive, AToxicPatchMakesTheWheelsSlipperyForEightSecondsFromTheLastEntry) {
-  DriveBench bench;
-  bench.Seconds(0.5);
-  game::CarControll& car = bench.control();
-  // A patch on the road ahead: the car's trigger volume meets it.
-  engine::GameObject* patch = engine::GameObject::Create("ToxicPatch");
-  patch->SetLayer(19);
-  patch->transform().SetPosition({0, 0.3f, 14});
-  auto* area = patch->AddComponent<engine::BoxCollider>();
-  area->isTrigger = true;
-  area->size = {10, 0.6f, 6};
-  bench.Key("w", true);
-  int steps = 0;
-  while (!car.toxicPeriod() && steps < 300) {
-    bench.Steps(1);
-    ++steps;
-  }
-  ASSERT_TRUE(car.toxicPeriod()) << "never reached the patch";
-  for (engine::WheelCollider* w : car.allWheelControllers) {
-    EXPECT_FLOAT_EQ(w->forwardFriction.forceCoefficient, 0.2f);
-    EXPECT_FLOAT_EQ(w->sidewaysFriction.slipCoefficient, 0.2f);
-    auto* trails = w->GetComponent<game::WheelTrails>();
-    EXPECT_TRUE(trails->lineToxic->emitting);
-    EXPECT_FALSE(trails->lineBlack->emitting);
-  }
-  bench.Key("w", false);
-  // 5 s in, a second patch: the spell lasts 8 s from there.
-  bench.Seconds(5.0);
-  car.ActivateWheelsToxicLine(true);
-  bench.Seconds(7.5);
-  EXPECT_TRUE(car.toxicPeriod()) << "12.5 s after the first entry, 7.5 s after the second";
-  bench.Seconds(1.0);
-  EXPECT_FALSE(car.toxicPeriod());
-  for (engine::WheelCollider* w : car.allWheelControllers) {
-    EXPECT_FLOAT_EQ(w->forwardFriction.forceCoefficient, 1.0f);
-    EXPECT_FLOAT_EQ(w->sidewaysFriction.slipCoefficient, 1.0f);
-    EXPECT_FALSE(w->GetComponent<game::WheelTrails>()->lineToxic->emitting);
+  for (const bool ice : {false, true}) {
+    SCOPED_TRACE(ice ? "ice" : "poison");
+    DriveBench bench;
+    bench.Seconds(0.5);
+    game::CarControll& car = bench.control();
+    // A patch on the road ahead: the car's trigger volume meets it.
+    engine::GameObject* patch = engine::GameObject::Create("ToxicPatch");
+    patch->SetLayer(19);
+    if (ice) patch->SetTag("Ice");
+    patch->transform().SetPosition({0, 0.3f, 14});
+    auto* area = patch->AddComponent<engine::BoxCollider>();
+    area->isTrigger = true;
+    area->size = {10, 0.6f, 6};
+    bench.Key("w", true);
+    int steps = 0;
+    while (!car.toxicPeriod() && steps < 300) {
+      bench.Steps(1);
+      ++steps;
+    }
+    ASSERT_TRUE(car.toxicPeriod()) << "never reached the patch";
+    for (engine::WheelCollider* w : car.allWheelControllers) {
+      EXPECT_FLOAT_EQ(w->forwardFriction.forceCoefficient, 0.2f);
+      EXPECT_FLOAT_EQ(w->sidewaysFriction.slipCoefficient, 0.2f);
+      auto* trails = w->GetComponent<game::WheelTrails>();
+      EXPECT_EQ(trails->lineToxic->emitting, !ice);
+      EXPECT_EQ(trails->lineBlack->emitting, ice);
+    }
+    if (ice) continue;
+    bench.Key("w", false);
+    // 5 s in, a second patch: the spell lasts 8 s from there.
+    bench.Seconds(5.0);
+    car.ActivateWheelsToxicLine(true);
+    bench.Seconds(7.5);
+    EXPECT_TRUE(car.toxicPeriod()) << "12.5 s after the first entry, 7.5 s after the second";
+    bench.Seconds(1.0);
+    EXPECT_FALSE(car.toxicPeriod());
+    for (engine::WheelCollider* w : car.allWheelControllers) {
+      EXPECT_FLOAT_EQ(w->forwardFriction.forceCoefficient, 1.0f);
+      EXPECT_FLOAT_EQ(w->sidewaysFriction.slipCoefficient, 1.0f);
+      EXPECT_FALSE(w->GetComponent<game::WheelTrails>()->lineToxic->emitting);
+    }
   }
 }
 
