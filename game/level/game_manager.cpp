@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/locale/localization.h"
@@ -20,8 +21,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/level/level_rewards.h"
+#include "game/level/part_catcher.h"
 #include "game/level/player_spawner.h"
 #include "game/level/run_results.h"
+#include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 #include "game/state/tutorial.h"
@@ -148,19 +151,57 @@ void GameManager::StartGame() {
 }
 
 void GameManager::ExtraLevelActivate() {
-  // The part pickups and the countdown of an extra level come with the extra levels; here each
-  // kind of level shows its own part of the display.
   const bool extra = StaticScript::extraLevel;
-  if (extra)
+  if (engine::Slider* bar = distanceRealTime.get()) bar->gameObject().SetActive(!extra);
+  if (extra) {
     if (Tutorial* tutorial = StaticScript::tutorial.get()) tutorial->SelectTutorial("Tutorial-10");
+    timer = extraLevelTime;
+    // An extra level is about the parts, not the fuel gauge: the tank never runs dry in time.
+    if (engine::GameObject* car = Car())
+      if (auto* stats = car->GetComponent<CarsStats>()) stats->fuel = kExtraLevelFuel;
+    PlacePickups();
+    // The countdown's first tick is a second away; until then it reads the time the run has.
+    if (engine::Text* text = extraLevelTimer.get()) {
+      text->text = std::to_string(timer);
+      text->gameObject().SetActive(true);
+    }
+    if (engine::Text* text = extraLevelPartsCount.get()) {
+      text->text = std::to_string(totalParts);
+      text->gameObject().SetActive(true);
+    }
+  }
   if (engine::GameObject* only = activeOnlyForExtraLevel.get()) only->SetActive(extra);
   if (engine::GameObject* normal = activeNonExtraLevel.get()) normal->SetActive(!extra);
-  if (extra) timer = extraLevelTime;
+}
+
+void GameManager::PlacePickups() {
+  tempPartsPosList.clear();
+  if (engine::GameObject* places = extraLevelPartsPos.get())
+    for (engine::Transform* child : places->transform().children()) tempPartsPosList.emplace_back(&child->gameObject());
+  const engine::GameObject* pickup = extraLevelPartObj.get();
+  if (pickup == nullptr || extraLevelPartsCountForCatch <= 0) return;
+  // More pickups than places would draw from an empty list: the level gets one per place, and
+  // the level's maker hears of it (the scene tool refuses such a level too).
+  const int count = std::min<int>(extraLevelPartsCountForCatch, int(tempPartsPosList.size()));
+  if (count < extraLevelPartsCountForCatch)
+    engine::Log::Warn("GameManager: {} part pickups asked for and {} places to put them; placing {}",
+                      extraLevelPartsCountForCatch, tempPartsPosList.size(), count);
+  for (int n = 0; n < count; ++n) {
+    const int index = engine::Random::Get()->Range(0, int(tempPartsPosList.size()));
+    const engine::GameObject* place = tempPartsPosList[std::size_t(index)].get();
+    const glm::vec3 at = place != nullptr ? place->transform().position() : glm::vec3(0.0f);
+    engine::GameObject* copy = Instantiate(*pickup, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (auto* catcher = copy->GetComponent<PartCatcher>()) catcher->SetCarForCatch(StaticScript::extraLevelCarName, this);
+    tempPartsPosList.erase(tempPartsPosList.begin() + index);
+  }
 }
 
 void GameManager::AddParts() {
   ++totalParts;
   if (engine::Text* text = extraLevelPartsCount.get()) text->text = std::to_string(totalParts);
+  // Saved at once, not with the run's end: a run that ends in the river keeps what it picked up.
+  const std::string key = SaveKeys::CarKey(StaticScript::extraLevelCarName, SaveKeys::kParts);
+  engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key, 0) + 1);
 }
 
 void GameManager::Update() {

@@ -64,6 +64,7 @@ class GameManager : public RunEndSink {
   void Finish(GameEndState gameEndState) override;
   /// Shows what belongs to a normal or to an extra level.
   void ExtraLevelActivate();
+  /// One part picked up: counted for the run and added to the car's saved parts at once.
   void AddParts();
   /// Credits the run's money (doubled, as every gain) and goes back to the garage.
   void Garage();
@@ -84,6 +85,9 @@ class GameManager : public RunEndSink {
   const std::vector<std::string>& recordsWritten() const { return recordsWritten_; }
 
   /// Headline terms, by reason: "finish" for Finish, else the in-level message.
+  /// What an extra level fills the tank with, whatever the car's fuel upgrade.
+  static constexpr float kExtraLevelFuel = 10000.0f;
+
   static const char* HeadlineTerm(GameEndState state);
   /// The upper-cased translation of a term (the term itself without a language package).
   static std::string Headline(GameEndState state);
@@ -92,6 +96,8 @@ class GameManager : public RunEndSink {
   void Update() override;
 
  private:
+  /// The extra level's pickups, each at a place of its own drawn from the candidates.
+  void PlacePickups();
   engine::Routine TimerRoutine();
   engine::Routine FrameRateRoutine();
   engine::Routine EndGame(GameEndState gameEndState);

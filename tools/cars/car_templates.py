@@ -648,9 +648,54 @@ def build_car(car):
     return {"object": {"id": root_id, "name": car["name"], "layer": "PlayerCar", "components": components, "children": children}}
 
 
+# The extra levels' part pickup: the piece of the car being collected (its first wheel and a
+# panel in its first paint) turning above a glowing ring, under a pale beam that shows it from
+# down the road, with a sparkle about it and a burst left behind when the car takes it.
+PART_BEAM = {"color": [1.0, 0.86, 0.35, 0.22], "emission": [0.6, 0.5, 0.2, 1], "transparent": True, "lit": False}
+PART_BURST = {"looping": False, "duration": 0.6, "rateOverTime": 0, "bursts": [{"time": 0, "count": 36}],
+              "startSpeed": {"min": 2.5, "max": 5.5}, "startSize": {"min": 0.15, "max": 0.3}, "gravityModifier": 0.4}
+
+
+def part_catcher():
+    ids = Ids()
+    root_id, cars_id, burst_id = ids(), ids(), ids()
+    models = []
+    for car in CARS:
+        ws = car["wheel_sets"][0]
+        paint = next(iter(car["paints"]))
+        models.append({"name": car["name"], "active": False, "children": [
+            {"name": "Wheel", "transform": {"position": [0.0, 0.0, -0.18], "scale": [1.5, 1.5, 1.5]},
+             "components": [renderer(f"meshes/cars/{car['prefix']}_wheel_{ws['name'].lower()}", "materials/plain")]},
+            {"name": "Panel", "transform": {"position": [0.0, 0.05, 0.3], "rotation": [0, 90, 8]},
+             "components": [renderer("meshes/cars/part_panel", f"materials/cars/{car['prefix']}_{paint}")]}]})
+    return {"object": {"id": root_id, "name": "PartCatcher", "layer": "IgnoredByProjectiles", "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [2.8, 2.6, 2.8], "center": [0, 0.2, 0]}},
+        {"type": "PartCatcher", "fields": {"cars": {"ref": cars_id}, "particleExp": {"ref": burst_id},
+                                           "audio": {"ref": root_id, "component": "AudioSource"}}},
+        {"type": "AudioSource", "fields": {"clip": "sounds/pickup", "playOnAwake": False, "loop": False, "volume": 1.0,
+                                                           "spatialBlend": 0.5, "minDistance": 6.0, "maxDistance": 80.0}}],
+        "children": [
+            {"name": "Cars", "id": cars_id, "children": models},
+            {"name": "Ring", "transform": {"position": [0, -0.95, 0]},
+             "components": [renderer("meshes/cars/part_ring", "materials/lamp_glow", shadows=False)]},
+            {"name": "Beam", "transform": {"position": [0, 2.0, 0]},
+             "components": [renderer("meshes/cars/part_beam", "materials/part_beam", shadows=False)]},
+            {"name": "Sparkle", "components": [{"type": "ParticleSystem", "fields": {"preset": "particles/pickup"}}]},
+            {"name": "Burst", "id": burst_id, "active": False,
+             "components": [{"type": "ParticleSystem", "fields": {"preset": "particles/pickup", "playOnAwake": True,
+                                                                  "settings": PART_BURST}}]}]}}
+
+
+def part_meshes():
+    return {"meshes/cars/part_panel.json": {"generator": "rounded_box", "size": [1.1, 0.7, 0.08], "radius": 0.03, "color": [1, 1, 1]},
+            "meshes/cars/part_ring.json": {"generator": "cylinder", "radius": 1.1, "height": 0.05, "segments": 28, "color": [1, 1, 1]},
+            "meshes/cars/part_beam.json": {"generator": "cylinder", "radius": 0.55, "height": 6.0, "segments": 16, "color": [1, 1, 1]}}
+
+
 def files():
     out = {"cars/upgrades.json": {"steps": UPGRADE_STEPS, "cars": [car["name"] for car in CARS]},
-           "templates/CarBloodDecal.json": blood_decal(), "templates/Sparks.json": sparks()}
+           "templates/CarBloodDecal.json": blood_decal(), "templates/Sparks.json": sparks(),
+           "templates/PartCatcher.json": part_catcher(), "materials/part_beam.json": PART_BEAM, **part_meshes()}
     for car in CARS:
         prefix = car["prefix"]
         for upgrade, table in (("Armor", "hPLevels"), ("Fuel", "fuelLevels"), ("Turbo", "turboTimeLevels"),
