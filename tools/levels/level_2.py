@@ -5,12 +5,13 @@ it after a few runs' upgrades."""
 import population
 
 SPAWN, FINISH = 6.0, 1640.0
-JUMPS = [{"name": "Jump1", "s": 180.0, "length": 9.0, "angle": 13.0, "width": 6.0, "side": 0.0},
-         {"name": "Jump2", "s": 560.0, "length": 9.5, "angle": 15.0, "width": 6.0, "side": 0.0},
-         {"name": "Jump3", "s": 1140.0, "length": 10.0, "angle": 16.0, "width": 6.5, "side": 0.0}]
+# Each kicker early on its straight, so a car thrown far still lands before the next bend.
+JUMPS = [{"name": "Jump1", "s": 150.0, "length": 9.0, "angle": 13.0, "width": 6.0, "side": 0.0},
+         {"name": "Jump2", "s": 520.0, "length": 9.5, "angle": 15.0, "width": 6.0, "side": 0.0},
+         {"name": "Jump3", "s": 1110.0, "length": 10.0, "angle": 16.0, "width": 6.5, "side": 0.0}]
 BRIDGES = [{"name": "Bridge1", "s": 380.0}, {"name": "Bridge2", "s": 960.0}]
 
-CREEK = {"s": 770.0, "half_gap": 4.5, "surface_drop": 1.5, "depth": 3.0, "wall": 3.0, "ramp_length": 10.0, "ramp_angle": 13.0}
+CREEK = {"s": 770.0, "half_gap": 4.0, "surface_drop": 1.5, "depth": 3.0, "wall": 3.0, "ramp_length": 10.0, "ramp_angle": 13.0}
 _clear = population.keep_out(SPAWN, FINISH, JUMPS, CREEK, BRIDGES)
 
 LEVEL = {
@@ -24,14 +25,14 @@ LEVEL = {
               ("straight", 110), ("arc", 130, -50), ("straight", 90), ("arc", 110, 50), ("straight", 90), ("arc", 120, -45),
               ("straight", 100), ("arc", 140, 40), ("straight", 110), ("arc", 120, -25), ("straight", 240)],
     # Level across the bridges and the creek's banks, a crest just past each kicker's lip.
-    "elevation": [(0, 13), (80, 13), (170, 14), (191, 14.6), (240, 13), (330, 12), (430, 12), (500, 13.3), (550, 14.4),
-                  (571, 15.0), (630, 13.5), (720, 11.5), (745, 11), (795, 11), (870, 12), (920, 12), (1000, 12), (1060, 13),
-                  (1130, 14.4), (1152, 15.1), (1210, 13.5), (1350, 13), (1500, 14), (1640, 12.5), (1800, 12.5)],
+    "elevation": [(0, 13), (80, 13), (140, 14), (161, 14.6), (220, 13), (330, 12), (430, 12), (470, 13.3), (510, 14.4),
+                  (531, 15.0), (600, 13.5), (720, 11.5), (745, 11), (795, 11), (870, 12), (920, 12), (1000, 12), (1040, 13),
+                  (1100, 14.4), (1122, 15.1), (1190, 13.5), (1350, 13), (1500, 14), (1640, 12.5), (1800, 12.5)],
     "road_width": 9.0,
     "spawn": SPAWN,
     "finish": FINISH,
     "jumps": JUMPS,
-    # The side creek, wider than the first level's: about 50 km/h carries a car over.
+    # The side creek, a metre wider than the first level's: about 45 km/h carries a car over.
     "river": CREEK,
     # The wide river at the creek's water: left of the road, across it under Bridge1, on the right
     # past the creek's mouth, back under Bridge2. It crosses at about 45 degrees, so a deck of
@@ -66,23 +67,26 @@ LEVEL = {
     # The extra level: pickups along the road, and a countdown that ends the run before the finish.
     "extra": {"count": 13, "from": 40.0, "every": 40.0, "sides": [-2.5, 0.0, 2.5, 0.0]},
     "extra_level_time": 75,
-    "flora": {"count": 2400, "attempts": 90000, "density": 1.3},
-    "sky": [0.6, 0.7, 0.72, 1],
-    "fog": (45.0, 270.0),
+    # Dense woods, nearly all pines: twice the first level's chance of a tree wherever one may stand,
+    # four times by the road, so the trees close in on it.
+    "flora": {"count": 3600, "attempts": 120000, "density": 2.0, "near": 2.0, "cuts": (0.8, 0.9, 0.95)},
+    # Mist: the far woods fade into it within a couple of hundred metres.
+    "sky": [0.56, 0.65, 0.67, 1],
+    "fog": (25.0, 210.0),
     "look": {
-        "splat": [{"color": [0.4, 0.42, 0.4, 1], "slope": [34, 90]},
-                  {"color": [0.33, 0.35, 0.27, 1], "height": [0.0, 0.2]},
-                  {"color": [0.25, 0.41, 0.25, 1], "height": [0.2, 0.25]},
-                  {"color": [0.2, 0.42, 0.27, 1], "height": [0.25, 0.42]},
-                  {"color": [0.27, 0.45, 0.32, 1], "height": [0.42, 0.6]},
-                  {"color": [0.42, 0.47, 0.44, 1], "height": [0.6, 1.0]}],
-        "skirt_color": [0.2, 0.4, 0.27],
+        "splat": [{"color": [0.36, 0.4, 0.39, 1], "slope": [34, 90]},
+                  {"color": [0.27, 0.31, 0.25, 1], "height": [0.0, 0.2]},
+                  {"color": [0.2, 0.34, 0.22, 1], "height": [0.2, 0.25]},
+                  {"color": [0.15, 0.33, 0.22, 1], "height": [0.25, 0.42]},
+                  {"color": [0.2, 0.36, 0.27, 1], "height": [0.42, 0.6]},
+                  {"color": [0.34, 0.4, 0.37, 1], "height": [0.6, 1.0]}],
+        "skirt_color": [0.15, 0.33, 0.22],
         "shoulder_material": "materials/forest_dirt",
         "ambient": [0.42, 0.5, 0.54, 1],
         "sun_rotation": [40, 120, 0],
         "sun_intensity": 0.85,
         "sun_color": [0.86, 0.94, 1.0, 1],
         "shadow_strength": 0.55,
-        "far_clip": 320,
+        "far_clip": 260,
     },
 }

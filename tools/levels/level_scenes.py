@@ -911,7 +911,7 @@ class Builder:
             woods = 0.5 + 0.5 * math.sin(x / 23.0 + 1.3) * math.sin(z / 19.0 - 0.4) * math.cos(z / 47.0)
             chance = (0.2 if d < 20 else 0.8 if d < 70 else 0.45) * (0.08 + 0.92 * woods * woods)
             if "density" in flora:
-                chance *= flora["density"]
+                chance *= flora["density"] * (flora.get("near", 1.0) if d < 20 else 1.0)
             if self.rng.random() > chance:
                 continue
             y = level.ground(x, z)
