@@ -1,6 +1,8 @@
 // Level-1's navigation mesh as the game ships it: the bake from the level's ground (what the first
 // load of a level costs on a fresh install, or after the level changed) against the load from
 // the disk cache (what every later load costs, the autopilot's restart of each run among them).
+// Beside it the scenes' own loads: a level and the garage read cold by a program that has just
+// started, and a level loaded again by one that has loaded it before.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -54,6 +56,11 @@ class LevelOne {
     return settings_ == nullptr ? "Level-1 has no navigation bake settings" : "";
   }
   const engine::NavMeshSettings& settings() const { return *settings_; }
+  /// Loads the level again over itself; why it failed, or empty.
+  std::string Reload() {
+    std::string error;
+    return runtime_.scenes().LoadNow(runtime_.scenes().IndexOf("Level-1"), &error) ? "" : "Level-1 did not load again: " + error;
+  }
 
  private:
   engine::Runtime runtime_;
@@ -104,7 +111,62 @@ void BM_LoadLevelOneFromCache(benchmark::State& state) {
   state.counters["polygons"] = double(polygons);
 }
 
+// A scene read by a program that has read nothing yet: the file parsed, its templates and meshes
+// loaded, its objects built and woken. What the player waits for at the start and at a first visit.
+void LoadCold(benchmark::State& state, const char* scene) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  for (auto _ : state) {
+    auto runtime = std::make_unique<engine::Runtime>();
+    auto physics = std::make_unique<engine::PhysicsWorld>();
+    runtime->AddSubsystem(physics.get());
+    auto content = engine::Content::Open(engine::Content::DefaultRoot());
+    if (!content) {
+      state.SkipWithError(content.error().what());
+      return;
+    }
+    game::StaticScript::curCar = &(*content)->templates().Get("Car1");
+    (*content)->RegisterScenes(runtime->scenes());
+    std::string error;
+    const bool loaded = runtime->scenes().LoadNow(runtime->scenes().IndexOf(scene), &error);
+    // The scene's objects go untimed.
+    state.PauseTiming();
+    game::StaticScript::Reset();
+    runtime->RemoveSubsystem(physics.get());
+    runtime.reset();
+    physics.reset();
+    content->reset();
+    state.ResumeTiming();
+    if (!loaded) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+}
+
+void BM_LoadLevelOneCold(benchmark::State& state) { LoadCold(state, "Level-1"); }
+void BM_LoadGarageCold(benchmark::State& state) { LoadCold(state, "Garage"); }
+
+// Level-1 loaded over itself, as every run after the first loads it (its parsed file, templates
+// and meshes kept); the navigation mesh from the cache comes on top (BM_LoadLevelOneFromCache).
+void BM_ReloadLevelOne(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  LevelOne level;
+  if (const std::string problem = level.Problem(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (const std::string problem = level.Reload(); !problem.empty()) {
+      state.SkipWithError(problem.c_str());
+      return;
+    }
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadLevelOneCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGarageCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadLevelOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BakeLevelOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevelOneFromCache)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
@@ -24,6 +25,7 @@
 #include "game/level/autopilot_route.h"
 #include "game/level/fire_sight.h"
 #include "game/level/game_manager.h"
+#include "game/level/part_catcher.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 #include "game/state/tutorial.h"
@@ -294,6 +296,32 @@ void Autopilot::Aim(engine::GameObject& car) {
   Hold("e", game::FireSight::ZombieInReach(weapons_, zombies_));
 }
 
+const game::PartCatcher* Autopilot::PickupAhead(const engine::Transform& car) {
+  if (!game::StaticScript::extraLevel) return nullptr;
+  if (++framesSincePickupSearch_ >= kZombieSearchFrames) {
+    framesSincePickupSearch_ = 0;
+    pickups_.clear();
+    // The run places them at the scene's top level, a dozen or so.
+    for (engine::GameObject* root : engine::SceneManager::Get()->activeScene().rootObjects())
+      if (auto* pickup = root->GetComponent<game::PartCatcher>()) pickups_.emplace_back(pickup);
+  }
+  const game::PartCatcher* best = nullptr;
+  float bestAhead = kPickupReach;
+  for (const engine::Ref<game::PartCatcher>& ref : pickups_) {
+    const game::PartCatcher* pickup = ref.get();
+    if (pickup == nullptr || pickup->collected()) continue;
+    const glm::vec3 to = pickup->transform().position() - car.position();
+    const float ahead = glm::dot(to, car.forward());
+    const float aside = std::abs(glm::dot(to, car.right()));
+    // Within a cone down the road: one across a bend or behind the car is left alone.
+    if (ahead > 2.0f && ahead < bestAhead && aside < 2.0f + 0.35f * ahead) {
+      best = pickup;
+      bestAhead = ahead;
+    }
+  }
+  return best;
+}
+
 void Autopilot::Drive(engine::GameObject& car) {
   game::AutopilotRoute* route = routeObject_.get();
   if (route == nullptr || route->points.size() < 2) {
@@ -326,7 +354,9 @@ void Autopilot::Drive(engine::GameObject& car) {
   const float lookAhead = 7.0f + std::max(speed, 0.0f) * 0.7f;
   int target = progress_;
   while (target + 1 < int(points.size()) && glm::distance(points[std::size_t(target)], at) < lookAhead) ++target;
-  const float turn = TurnTo(t, points[std::size_t(target)]);
+  // A part pickup on the road ahead is worth a swerve; the route takes over once it is behind.
+  const game::PartCatcher* pickup = PickupAhead(t);
+  const float turn = TurnTo(t, pickup != nullptr ? pickup->transform().position() : points[std::size_t(target)]);
 
   const double now = engine::Time::time();
   if (now < reverseUntil_) {

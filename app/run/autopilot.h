@@ -19,12 +19,14 @@
 namespace engine {
 class GameObject;
 class RectTransform;
+class Transform;
 }  // namespace engine
 
 namespace game {
 class AutopilotRoute;
 class Garage;
 class GameManager;
+class PartCatcher;
 class Weapon;
 class Zombie;
 }  // namespace game
@@ -47,6 +49,8 @@ class Autopilot final : public engine::Subsystem {
                                                 "wheelBreakTorqueLevel"};
   /// Every this many runs the bot plays an extra level, when one is open.
   static constexpr int kExtraLevelEvery = 4;
+  /// How far down the road the bot looks for a part pickup to steer to, in metres.
+  static constexpr float kPickupReach = 35.0f;
 
  private:
   void Drive(engine::GameObject& car);
@@ -90,6 +94,10 @@ class Autopilot final : public engine::Subsystem {
   // The car's weapons, hidden ones too (an upgrade shows them), found with the zombies.
   std::vector<engine::Ref<game::Weapon>> weapons_;
   int framesSinceZombieSearch_ = 1000;
+  /// On an extra level, the nearest part pickup down the road close enough to swerve for.
+  const game::PartCatcher* PickupAhead(const engine::Transform& car);
+  std::vector<engine::Ref<game::PartCatcher>> pickups_;
+  int framesSincePickupSearch_ = 1000;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/reflect/value_types.h"
+#include "game/garage/garage.h"
 #include "game/level/game_manager.h"
 #include "game/level/player_spawner.h"
 #include "game/state/cars_stats.h"
@@ -48,6 +49,7 @@ void RunReport::SceneLoaded() {
   if (open_) Close();
   framesSinceSearch_ = 0;
   manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+  garage_ = engine::GameObject::FindObjectOfType<game::Garage>();
   if (const game::GameManager* manager = manager_.get()) Look(*manager);
 }
 
@@ -63,16 +65,31 @@ void RunReport::AfterLateUpdate(float) {
   const game::GameManager* manager = manager_.get();
   if (manager == nullptr) {
     if (open_) Close();
+    if (const game::Garage* garage = garage_.get()) WatchCars(*garage);
     return;
   }
   Look(*manager);
 }
 
-// A report made after its level loaded finds the run late, every few frames at most.
+// A report made after its level or garage loaded finds it late, every few frames at most.
 void RunReport::Find() {
-  if (manager_ || ++framesSinceSearch_ < 10) return;
+  if (manager_ || garage_ || ++framesSinceSearch_ < 10) return;
   framesSinceSearch_ = 0;
   manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+  garage_ = engine::GameObject::FindObjectOfType<game::Garage>();
+}
+
+// A car opens with a tap in the garage, so the garage is where it is first seen open; a handful of
+// saved keys a frame while it is on screen.
+void RunReport::WatchCars(const game::Garage& garage) {
+  for (const engine::Ref<engine::GameObject>& display : garage.cars) {
+    const engine::GameObject* car = display.get();
+    if (car == nullptr || engine::PlayerPrefs::GetInt(game::SaveKeys::CarKey(car->name(), game::SaveKeys::kOpen)) != 1)
+      continue;
+    const std::uint32_t name = NameIndex(game::SaveKeys::CarName(car->name()));
+    if (std::any_of(carsOpened_.begin(), carsOpened_.end(), [name](const Opened& o) { return o.car == name; })) continue;
+    carsOpened_.push_back({name, std::uint32_t(runs_.size()), engine::Runtime::Get()->time().time});
+  }
 }
 
 void RunReport::Look(const game::GameManager& manager) {
@@ -80,6 +97,10 @@ void RunReport::Look(const game::GameManager& manager) {
     open_ = true;
     current_ = Run();
     current_.level = engine::SceneManager::Get()->activeSceneName();
+    // The garage or the launcher chose the kind of level before its scene loaded.
+    current_.extraLevel = game::StaticScript::extraLevel;
+    if (current_.extraLevel) current_.extraLevelCar = game::StaticScript::extraLevelCarName;
+    current_.gameSecondsAtStart = engine::Runtime::Get()->time().time;
     spawnedAtOpen_ = game::ZombieSpawnDot::spawnedCount();
   }
   const auto* spawner = manager.playerSpawner.get();
@@ -100,6 +121,7 @@ void RunReport::Look(const game::GameManager& manager) {
   current_.airTime = manager.airTime;
   current_.totalMoney = manager.totalMoney;
   current_.moneyCredited = manager.creditedMoney();
+  current_.partsCollected = manager.totalParts;
   // The kills by cause stop where the results took the run's kills: a zombie that dies against
   // the stopped car afterwards is in neither.
   if (!manager.moneyReady()) current_.combat = game::StaticScript::combatTally;
@@ -116,6 +138,8 @@ void RunReport::Close() {
   Closed run;
   run.level = NameIndex(current_.level);
   if (current_.car) run.car = std::int32_t(NameIndex(*current_.car));
+  run.extraLevel = current_.extraLevel;
+  if (current_.extraLevelCar) run.extraLevelCar = std::int32_t(NameIndex(*current_.extraLevelCar));
   run.endState = current_.endState;
   run.timer = current_.timer;
   run.distance = current_.distance;
@@ -123,6 +147,7 @@ void RunReport::Close() {
   run.airTime = current_.airTime;
   run.totalMoney = current_.totalMoney;
   run.moneyCredited = current_.moneyCredited;
+  run.partsCollected = current_.partsCollected;
   run.hasHealth = current_.hpStart.has_value();
   run.hpStart = current_.hpStart.value_or(0);
   run.hpEnd = current_.hpEnd;
@@ -132,6 +157,7 @@ void RunReport::Close() {
   for (const std::string& key : current_.recordsWritten) recordNames_.push_back(NameIndex(key));
   run.finished = current_.finished;
   run.resultsComplete = current_.resultsComplete;
+  run.gameSecondsAtStart = current_.gameSecondsAtStart;
   run.gameSecondsAtEnd = current_.gameSecondsAtEnd;
   run.spawnedZombies = current_.spawnedZombies;
   run.peakAwakeZombies = current_.peakAwakeZombies;
@@ -151,6 +177,8 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
   Run run;
   run.level = names_[closed.level];
   if (closed.car >= 0) run.car = names_[std::size_t(closed.car)];
+  run.extraLevel = closed.extraLevel;
+  if (closed.extraLevelCar >= 0) run.extraLevelCar = names_[std::size_t(closed.extraLevelCar)];
   run.finished = closed.finished;
   run.endState = closed.endState;
   run.timer = closed.timer;
@@ -159,12 +187,14 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
   run.airTime = closed.airTime;
   run.totalMoney = closed.totalMoney;
   run.moneyCredited = closed.moneyCredited;
+  run.partsCollected = closed.partsCollected;
   run.combat = closed.combat;
   run.resultsComplete = closed.resultsComplete;
   if (closed.hasHealth) run.hpStart = closed.hpStart;
   run.hpEnd = closed.hpEnd;
   for (std::uint32_t i = 0; i < closed.recordCount; ++i)
     run.recordsWritten.push_back(names_[recordNames_[closed.firstRecord + i]]);
+  run.gameSecondsAtStart = closed.gameSecondsAtStart;
   run.gameSecondsAtEnd = closed.gameSecondsAtEnd;
   run.spawnedZombies = closed.spawnedZombies;
   run.peakAwakeZombies = closed.peakAwakeZombies;
@@ -173,6 +203,8 @@ RunReport::Run RunReport::Open(const Closed& closed) const {
 
 engine::Json RunReport::ToJson(const Run& run) {
   engine::Json json = {{"level", run.level}};
+  json["extraLevel"] = run.extraLevel;
+  json["extraLevelCar"] = run.extraLevelCar ? engine::Json(*run.extraLevelCar) : engine::Json(nullptr);
   if (run.car) json["car"] = *run.car;
   json["finished"] = run.finished;
   json["endState"] = run.endState != nullptr ? engine::Json(run.endState) : engine::Json(nullptr);
@@ -182,6 +214,7 @@ engine::Json RunReport::ToJson(const Run& run) {
   json["airTime"] = run.airTime;
   json["totalMoney"] = run.totalMoney;
   json["moneyCredited"] = run.moneyCredited;
+  json["partsCollected"] = run.partsCollected;
   json["shotsFired"] = run.combat.shotsFired;
   engine::Json kills = engine::Json::object();
   for (std::size_t k = 0; k < game::CombatTally::kCauses; ++k) {
@@ -199,6 +232,7 @@ engine::Json RunReport::ToJson(const Run& run) {
     for (const char* field : {"hpStart", "hpEnd", "damageTaken"}) json[field] = nullptr;
   }
   json["recordsWritten"] = run.recordsWritten;
+  json["gameSecondsAtStart"] = run.gameSecondsAtStart;
   json["gameSecondsAtEnd"] = run.gameSecondsAtEnd;
   json["spawnedZombies"] = run.spawnedZombies;
   json["peakAwakeZombies"] = run.peakAwakeZombies;
@@ -228,10 +262,14 @@ engine::Json RunReport::ToJson() const {
                          {"balanceAfter", p.balanceAfter}, {"afterRuns", p.afterRuns}, {"gameSeconds", p.gameSeconds}});
     spent += p.price;
   }
+  engine::Json opened = engine::Json::array();
+  for (const Opened& o : carsOpened_)
+    opened.push_back({{"car", names_[o.car]}, {"afterRuns", o.afterRuns}, {"gameSeconds", o.gameSeconds}});
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   return {{"runs", runs},
           {"purchases", purchases},
           {"spent", spent},
+          {"carsOpened", opened},
           {"gameSeconds", engine::Runtime::Get()->time().time},
           {"wallSeconds", wall},
           {"frames", frameMs_.count()},

@@ -1,9 +1,10 @@
 // RunReport: what a process played, written as JSON when it ends (--report FILE.json): one entry
-// per run (level, car, why it ended, the run's figures and money, its kills and the car's health
-// lost, what was credited, which saved keys the results wrote, the zombies its spawn points made
-// and the most awake at once), each upgrade step bought in the garage and, for the whole process,
-// the game and wall-clock seconds and the frame, physics step and game-code times (medians and
-// maxima). A career of thousands of runs keeps a few dozen bytes per run and per purchase (a car
+// per run (level, whether it was an extra level and whose parts it gave, car, why it ended, the
+// run's figures, money and parts, its kills and the car's health lost, what was credited, which
+// saved keys the results wrote, the zombies its spawn points made and the most awake at once, the
+// game time it began and ended at), each upgrade step bought in the garage, each car as the garage
+// first shows it open and, for the whole process, the game and wall-clock seconds and the frame,
+// physics step and game-code times (medians and maxima). A career of thousands of runs keeps a few dozen bytes per run and per purchase (a car
 // has a bounded number of steps to buy) and histograms of the times, so its memory stays flat.
 #pragma once
 
@@ -22,8 +23,9 @@
 #include "game/state/combat_tally.h"
 
 namespace game {
+class Garage;
 class GameManager;
-}
+}  // namespace game
 
 namespace app {
 
@@ -48,6 +50,8 @@ class RunReport final : public engine::Subsystem {
   /// What the run going on shows, as the report writes it.
   struct Run {
     std::string level;
+    bool extraLevel = false;
+    std::optional<std::string> extraLevelCar;  // the car an extra level gives parts of
     std::optional<std::string> car;  // none while no car was seen
     bool finished = false;
     const char* endState = nullptr;  // why it ended, none while it goes on
@@ -57,12 +61,14 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    int partsCollected = 0;
     game::CombatTally combat;  // shots and kills by cause
     bool resultsComplete = false;
     // The car's health when the run started and when it was last seen; none for a car without.
     std::optional<int> hpStart;
     int hpEnd = 0;
     std::vector<std::string> recordsWritten;
+    double gameSecondsAtStart = 0.0;
     double gameSecondsAtEnd = 0.0;
     int spawnedZombies = 0;
     int peakAwakeZombies = 0;
@@ -72,6 +78,7 @@ class RunReport final : public engine::Subsystem {
   struct Closed {
     std::uint32_t level = 0;
     std::int32_t car = -1;
+    std::int32_t extraLevelCar = -1;  // none on a normal level
     const char* endState = nullptr;
     int timer = 0;
     float distance = 0.0f;
@@ -79,6 +86,7 @@ class RunReport final : public engine::Subsystem {
     float airTime = 0.0f;
     int totalMoney = 0;
     int moneyCredited = 0;
+    int partsCollected = 0;
     std::int32_t hpStart = 0;
     std::int32_t hpEnd = 0;
     game::CombatTally combat;
@@ -87,6 +95,8 @@ class RunReport final : public engine::Subsystem {
     bool finished = false;
     bool resultsComplete = false;
     bool hasHealth = false;
+    bool extraLevel = false;
+    double gameSecondsAtStart = 0.0;
     double gameSecondsAtEnd = 0.0;
     int spawnedZombies = 0;
     int peakAwakeZombies = 0;
@@ -97,6 +107,8 @@ class RunReport final : public engine::Subsystem {
   void SceneLoaded();
   void Find();
   void Look(const game::GameManager& manager);
+  /// Notes each of the garage's cars the first time it shows open.
+  void WatchCars(const game::Garage& garage);
   void Close();
   std::uint32_t NameIndex(const std::string& name);
   Run Open(const Closed& run) const;
@@ -113,8 +125,18 @@ class RunReport final : public engine::Subsystem {
     double gameSeconds = 0.0;
   };
 
+  /// A car the garage showed open: after how many runs and at what game time it was first seen so.
+  /// A car open before the first run (the first car, or one opened in an earlier process) shows
+  /// after none.
+  struct Opened {
+    std::uint32_t car = 0;
+    std::uint32_t afterRuns = 0;
+    double gameSeconds = 0.0;
+  };
+
   std::vector<Closed> runs_;
   std::vector<Purchase> purchases_;
+  std::vector<Opened> carsOpened_;
   // The few distinct level, car and key names of a career, each kept once.
   std::vector<std::string> names_;
   std::vector<std::uint32_t> recordNames_;
@@ -125,6 +147,8 @@ class RunReport final : public engine::Subsystem {
   std::chrono::steady_clock::time_point start_;
   // The level's run controller, found once per level (null in the garage).
   engine::Ref<game::GameManager> manager_;
+  // The garage, found once per garage scene (null in a level).
+  engine::Ref<game::Garage> garage_;
   // The spawn points' count as the run began: the run's own zombies are what it added since.
   long spawnedAtOpen_ = 0;
   int framesSinceSearch_ = 1000;

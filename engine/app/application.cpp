@@ -81,7 +81,10 @@ void Application::LoadNavMesh(const Scene& scene) {
   }
   const auto start = std::chrono::steady_clock::now();
   NavMeshBaker baker(dataDir_);
-  std::unique_ptr<NavMesh> mesh = baker.Load(NavMeshBaker::HashBytes(SceneSources(content_->directory(), scene.name())));
+  auto key = navKeys_.find(scene.name());
+  if (key == navKeys_.end())
+    key = navKeys_.emplace(scene.name(), NavMeshBaker::HashBytes(SceneSources(content_->directory(), scene.name()))).first;
+  std::unique_ptr<NavMesh> mesh = baker.Load(key->second);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (mesh == nullptr) {
     Log::Warn("navmesh: the scene '{}' gave no walkable surface; its agents will stand still", scene.name());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,9 @@ class Application {
 
   AppOptions options_;
   std::filesystem::path dataDir_;
+  // The navigation cache's key of each scene loaded so far: the content does not change while the
+  // program runs, and hashing the scene with every template and mesh is most of a reload's wait.
+  std::map<std::string, std::uint64_t> navKeys_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<PreferenceAutosave> autosave_;

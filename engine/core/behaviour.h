@@ -67,6 +67,8 @@ class Behaviour : public Component {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not: it is in the update lists
   std::uint8_t withoutStep_ = 0;  // bit per Lifecycle::Step whose callback it does not override
   std::int32_t stepIndex_[3] = {-1, -1, -1};  // its place in each of Lifecycle's step lists
+  std::int32_t startIndex_ = -1;  // its place in the list waiting for Start, or -1
+  bool startInStarting_ = false;  // that list is the one being started now
   std::vector<std::uint32_t> routines_;
 };
 

@@ -42,6 +42,8 @@ class Component : public Object {
 
  protected:
   Component() = default;
+  /// Its object's layer changed (a system that sorts by layer takes note).
+  virtual void OnLayerChanged() {}
   // A copy belongs to no object until the clone attaches it.
   Component(const Component& other) : Object(other), clone_(other.clone_) {}
 

@@ -31,7 +31,9 @@ void GameObject::SetLayer(int layer) {
     Log::Error("'{}': layer {} is outside 0..31", name_, layer);
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  for (std::size_t i = 0; i < componentCount(); ++i) GetComponentAt(i)->OnLayerChanged();
 }
 
 void GameObject::SetActive(bool active) {

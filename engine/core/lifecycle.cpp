@@ -90,7 +90,12 @@ void Lifecycle::Enable(Behaviour& b) {
     b.stepIndex_[s] = static_cast<std::int32_t>(lists_[s].items.size());
     lists_[s].items.push_back(&b);
   }
-  if (!b.started_) pendingStart_.push_back(&b);
+  // Once in the list however often it is enabled before its Start.
+  if (!b.started_ && b.startIndex_ < 0) {
+    b.startIndex_ = static_cast<std::int32_t>(pendingStart_.size());
+    b.startInStarting_ = false;
+    pendingStart_.push_back(&b);
+  }
   Guarded(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
@@ -122,19 +127,24 @@ void Lifecycle::Forget(Behaviour& b) {
     for (int s = 0; s < kSteps; ++s) Leave(b, Step(s));
   }
   routines_.DestroyAll(b);
-  // It may still wait in the start list; the freed pointer must never be started.
-  for (Behaviour*& p : pendingStart_)
-    if (p == &b) p = nullptr;
-  for (Behaviour*& p : starting_)
-    if (p == &b) p = nullptr;
+  // It may still wait in a start list; the freed pointer must never be started. Its place is
+  // known, so a scene freed before its first frame does not search the list once per behaviour.
+  if (b.startIndex_ >= 0) {
+    (b.startInStarting_ ? starting_ : pendingStart_)[static_cast<std::size_t>(b.startIndex_)] = nullptr;
+    b.startIndex_ = -1;
+  }
 }
 
 void Lifecycle::FlushStarts() {
   while (!pendingStart_.empty()) {
     starting_.swap(pendingStart_);
+    for (Behaviour* b : starting_)
+      if (b != nullptr) b->startInStarting_ = true;
     for (std::size_t i = 0; i < starting_.size(); ++i) {
       Behaviour* b = starting_[i];
-      if (b == nullptr || b->started_ || !b->enabledCalled_) continue;
+      if (b == nullptr) continue;
+      b->startIndex_ = -1;
+      if (b->started_ || !b->enabledCalled_) continue;
       b->started_ = true;
       Guarded(*b, "Start", [&] { b->Start(); });
     }

@@ -1,5 +1,7 @@
 #include "engine/core/scene_manager.h"
 
+#include <chrono>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -106,6 +108,8 @@ bool SceneManager::LoadNow(int index, std::string* error) {
 
 bool SceneManager::Switch(int index, std::string& error) {
   const Entry& entry = entries_[static_cast<std::size_t>(index)];
+  // Timed for the log only: how long a load takes is the player's wait, never the game's business.
+  const auto started = std::chrono::steady_clock::now();
   auto next = std::make_unique<Scene>(entry.name, index);
   building_ = next.get();
   bool ok = false;
@@ -121,6 +125,7 @@ bool SceneManager::Switch(int index, std::string& error) {
     runtime_.FreeScene(*next, false);
     return false;
   }
+  const auto built = std::chrono::steady_clock::now();
   runtime_.FreeScene(*active_, true);
   active_ = std::move(next);
   active_->loaded_ = true;
@@ -140,7 +145,9 @@ bool SceneManager::Switch(int index, std::string& error) {
     active_->loaded_ = true;
     return false;
   }
-  Log::Info("scene '{}' loaded ({} root objects)", active_->name(), active_->roots_.size());
+  const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+  Log::Info("scene '{}' loaded ({} root objects): built in {:.1f} ms, old scene freed and new one woken in {:.1f} ms",
+            active_->name(), active_->roots_.size(), ms(started, built), ms(built, std::chrono::steady_clock::now()));
   for (const auto& listener : loadedListeners_) listener(*active_);
   return true;
 }

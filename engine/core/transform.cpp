@@ -19,6 +19,35 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+Transform::~Transform() {
+  if (queued_ && changes_ != nullptr) std::erase(*changes_, this);
+}
+
+void Transform::Watch(std::vector<Transform*>& changes) {
+  if (watchers_ > 0 && changes_ != &changes) {
+    Log::Error("'{}' is watched for changes by two systems; the first keeps it", name());
+    return;
+  }
+  ++watchers_;
+  if (changes_ == &changes) return;
+  changes_ = &changes;
+  // What it is now is news to the watcher.
+  queued_ = true;
+  changes.push_back(this);
+}
+
+void Transform::Unwatch() {
+  if (watchers_ == 0 || --watchers_ > 0) return;
+  if (queued_) std::erase(*changes_, this);
+  queued_ = false;
+  changes_ = nullptr;
+}
+
+void Transform::TakeChange() const {
+  queued_ = false;
+  Refresh();
+}
+
 // ---- hierarchy ----
 
 void Transform::DetachFromParent() {
@@ -121,6 +150,10 @@ Transform& Transform::root() {
 void Transform::MarkDirty() {
   version_ = nextVersion_++;
   dirty_ = true;
+  if (changes_ != nullptr && !queued_) {
+    queued_ = true;
+    changes_->push_back(this);
+  }
   // A dirty transform's descendants are all dirty already, so the walk stops at them.
   // (A reader that saw a dirty transform's version has not read its pose yet, so no bump is lost.)
   for (Transform* child : children_)

@@ -18,6 +18,7 @@ class Transform final : public Component {
  public:
   Transform() = default;
   Transform(const Transform& other);
+  ~Transform() override;
 
   // Hierarchy.
   Transform* parent() const { return parent_; }
@@ -72,6 +73,16 @@ class Transform final : public Component {
   /// systems that mirror transforms (physics, rendering) can tell what moved.
   std::uint64_t version() const { return version_; }
 
+  /// For the one system that mirrors poses into a world of its own (the physics): while watched,
+  /// the transform puts itself on `changes` the first time its world pose changes after the system
+  /// took it off with TakeChange, so a step looks only at what moved. Watches nest (several
+  /// colliders on one object); the last Unwatch takes it off the list.
+  void Watch(std::vector<Transform*>& changes);
+  void Unwatch();
+  /// The watcher takes the transform off its list: the pose is brought up to date, and the next
+  /// change puts it on again.
+  void TakeChange() const;
+
   /// Unity-style Euler angles in degrees: rotation applied about Z, then X, then Y.
   static glm::quat EulerToQuat(const glm::vec3& degrees);
   static glm::vec3 QuatToEuler(const glm::quat& q);
@@ -90,6 +101,11 @@ class Transform final : public Component {
   glm::vec3 localScale_{1.0f};
   std::uint64_t version_ = 0;
   mutable bool dirty_ = true;
+  // A moved transform's descendants are dirty until read, and MarkDirty stops at dirty ones; so
+  // every watched transform that is dirty is on its watcher's list, and TakeChange reads the pose.
+  std::vector<Transform*>* changes_ = nullptr;
+  int watchers_ = 0;
+  mutable bool queued_ = false;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   static inline std::uint64_t nextVersion_ = 1;

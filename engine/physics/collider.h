@@ -1,7 +1,8 @@
 // Collider: the shape of an object for the physics. With a Rigidbody on the object or an ancestor
 // it is part of that body (a compound of every collider under it); without one it is static, and
-// moving its transform moves it. A trigger reports overlaps instead of colliding. Changes to the
-// shape, the trigger flag or the object's layer take effect at the next physics step.
+// moving its transform moves it. A trigger reports overlaps instead of colliding. A change of the
+// object's layer or transform takes effect at the next physics step; so do changes of the shape,
+// the trigger flag or the excluded layers, announced with MarkChanged.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -31,7 +32,8 @@ class Collider : public Behaviour {
 
   /// The body this collider belongs to at the moment, or null for a static collider.
   Rigidbody* attachedRigidbody() const;
-  /// Call after changing a shape field at run time; takes effect at the next step.
+  /// Call after changing a shape field, isTrigger or excludeLayers of a collider in the world;
+  /// takes effect at the next step. (Before its first step a new collider is read as it is.)
   void MarkChanged();
   /// Creation order: queries list their results in it.
   std::uint64_t serial() const { return serial_; }
@@ -48,6 +50,7 @@ class Collider : public Behaviour {
   Collider(const Collider& other);
   void OnEnable() override;
   void OnDisable() override;
+  void OnLayerChanged() override { MarkChanged(); }
 
  private:
   friend class PhysicsWorld;

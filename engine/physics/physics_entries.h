@@ -43,7 +43,9 @@ struct ColliderEntry {
   int layer = 0;
   std::uint32_t exclude = 0;  // the collider's excludeLayers as last built in
   bool trigger = false;
-  bool dirty = true;
+  bool dirty = false;
+  bool queued = false;       // on the world's list of colliders to rebuild
+  std::size_t index = 0;     // in the world's list of colliders
   std::uint64_t poseVersion = ~0ull;
 };
 
@@ -55,6 +57,8 @@ struct BodyEntry {
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderEntry*> solids;
+  /// Every collider it hosts: its solids and the triggers that ride on it.
+  std::vector<ColliderEntry*> hosted;
   glm::vec3 centerOfMass{0.0f};
   /// Velocities as the step began, for the impact speed of the contacts it makes.
   btVector3 linearBefore{0, 0, 0};

@@ -79,6 +79,12 @@ struct PhysicsWorld::Impl {
   // step: new ones, those under a body that came or went, those whose trigger flag changed. Only
   // these are looked at again, so a horde's deaths do not walk every collider of the level.
   std::vector<ColliderEntry*> rehost;
+  // What to look at in a step, instead of every collider of the level: the colliders to build
+  // again, and the watched transforms that moved (with the colliders on each).
+  std::vector<ColliderEntry*> dirtyColliders;
+  std::vector<Transform*> moved;
+  std::unordered_map<const Transform*, std::vector<ColliderEntry*>> byTransform;
+  std::vector<ColliderEntry*> movedEntries;
   std::uint64_t nextOrder = 0;
   int nextBodyId = 0;
 
@@ -107,6 +113,25 @@ struct PhysicsWorld::Impl {
     for (auto& j : joints) RemoveJoint(*j);
     for (auto& c : colliders) RemoveObject(*c);
     for (auto& b : bodies) RemoveBody(*b);
+  }
+
+  void Dirty(ColliderEntry& c) {
+    c.dirty = true;
+    if (!c.queued) {
+      c.queued = true;
+      dirtyColliders.push_back(&c);
+    }
+  }
+
+  // Built in the order they came, as every collider of the world once was.
+  void RebuildDirtyColliders() {
+    std::sort(dirtyColliders.begin(), dirtyColliders.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+    for (ColliderEntry* c : dirtyColliders) {
+      c->queued = false;
+      if (c->dirty) RebuildCollider(*c);
+    }
+    dirtyColliders.clear();
   }
 
   void RemoveObject(ColliderEntry& c) {
@@ -146,10 +171,14 @@ struct PhysicsWorld::Impl {
         if (c->body != nullptr) {
           c->body->dirty = true;
           std::erase(c->body->solids, c);
+          std::erase(c->body->hosted, c);
         }
-        if (host != nullptr) host->dirty = true;
+        if (host != nullptr) {
+          host->dirty = true;
+          host->hosted.push_back(c);
+        }
         c->body = host;
-        c->dirty = true;
+        Dirty(*c);
       }
       if (host == nullptr) continue;
       std::vector<ColliderEntry*>& solids = host->solids;
@@ -163,16 +192,9 @@ struct PhysicsWorld::Impl {
     rehost.clear();
   }
 
+  // A collider's layer, trigger flag and excluded layers come through MarkChanged; a body's
+  // kinematic flag is a field that game code may set directly.
   void DetectChanges() {
-    for (auto& c : colliders) {
-      const int layer = c->collider->gameObject().layer();
-      if (layer != c->layer || c->collider->isTrigger != c->trigger ||
-          std::uint32_t(c->collider->excludeLayers) != c->exclude) {
-        if (c->collider->isTrigger != c->trigger) rehost.push_back(c.get());
-        c->dirty = true;
-        if (c->body != nullptr) c->body->dirty = true;
-      }
-    }
     for (auto& b : bodies) {
       if (b->kinematic != b->body->isKinematic) b->dirty = true;
     }
@@ -365,7 +387,17 @@ struct PhysicsWorld::Impl {
         b->poseVersion = t.version();
       }
     }
-    for (auto& c : colliders) {
+    // Only what moved, in the order the colliders came, as a walk over all of them went.
+    movedEntries.clear();
+    for (Transform* t : moved) {
+      t->TakeChange();
+      const auto on = byTransform.find(t);
+      if (on != byTransform.end()) movedEntries.insert(movedEntries.end(), on->second.begin(), on->second.end());
+    }
+    moved.clear();
+    std::sort(movedEntries.begin(), movedEntries.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+    for (ColliderEntry* c : movedEntries) {
       if (!c->object) continue;
       const std::uint64_t version = c->collider->transform().version();
       if (version == c->poseVersion) continue;
@@ -538,7 +570,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (auto& c : impl_->colliders) c->collider->entry_ = nullptr;
+  for (auto& c : impl_->colliders) {
+    c->collider->entry_ = nullptr;
+    c->collider->transform().Unwatch();
+  }
   for (auto& b : impl_->bodies) b->body->entry_ = nullptr;
   for (auto& j : impl_->joints) j->joint->entry_ = nullptr;
 }
@@ -546,7 +581,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetLayerMasks(const std::array<std::uint32_t, 32>& masks) {
   impl_->masks = masks;
   // Pairs that already exist are checked again at the next step.
-  for (auto& c : impl_->colliders) c->dirty = true;
+  for (auto& c : impl_->colliders) impl_->Dirty(*c);
   for (auto& b : impl_->bodies) b->dirty = true;
 }
 
@@ -583,8 +618,12 @@ void PhysicsWorld::Register(Collider& collider) {
   entry->serial = collider.serial();
   collider.entry_ = entry.get();
   entry->order = impl_->nextOrder++;
+  entry->index = impl_->colliders.size();
   impl_->bySerial[entry->serial] = entry.get();
   impl_->rehost.push_back(entry.get());
+  impl_->Dirty(*entry);
+  impl_->byTransform[&collider.transform()].push_back(entry.get());
+  collider.transform().Watch(impl_->moved);
   impl_->colliders.push_back(std::move(entry));
 }
 
@@ -595,11 +634,26 @@ void PhysicsWorld::Unregister(Collider& collider) {
   if (entry->body != nullptr) {
     entry->body->dirty = true;
     std::erase(entry->body->solids, entry);
+    std::erase(entry->body->hosted, entry);
   }
   impl_->bySerial.erase(entry->serial);
   collider.entry_ = nullptr;
   std::erase(impl_->rehost, entry);
-  std::erase_if(impl_->colliders, [entry](const auto& e) { return e.get() == entry; });
+  if (entry->queued) std::erase(impl_->dirtyColliders, entry);
+  const Transform* t = &collider.transform();
+  if (const auto on = impl_->byTransform.find(t); on != impl_->byTransform.end()) {
+    std::erase(on->second, entry);
+    if (on->second.empty()) impl_->byTransform.erase(on);
+  }
+  collider.transform().Unwatch();
+  // The last entry takes its place: no walk along the level's colliders for each one that goes.
+  auto& all = impl_->colliders;
+  const std::size_t index = entry->index;
+  if (index + 1 != all.size()) {
+    std::swap(all[index], all.back());
+    all[index]->index = index;
+  }
+  all.pop_back();
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -627,12 +681,10 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   }
   impl_->RemoveBody(*entry);
   // Its colliders go to the next body up, or stand alone.
-  for (auto& c : impl_->colliders) {
-    if (c->body == entry) {
-      c->body = nullptr;
-      c->dirty = true;
-      impl_->rehost.push_back(c.get());
-    }
+  for (ColliderEntry* c : entry->hosted) {
+    c->body = nullptr;
+    impl_->Dirty(*c);
+    impl_->rehost.push_back(c);
   }
   body.entry_ = nullptr;
   std::erase_if(impl_->bodies, [entry](const auto& e) { return e.get() == entry; });
@@ -663,8 +715,10 @@ void PhysicsWorld::Unregister(WheelCollider& wheel) { std::erase(impl_->wheels, 
 
 void PhysicsWorld::MarkChanged(Collider& collider) {
   if (auto* entry = static_cast<ColliderEntry*>(collider.entry_)) {
-    entry->dirty = true;
+    impl_->Dirty(*entry);
     if (entry->body != nullptr) entry->body->dirty = true;
+    // The trigger flag decides whether it is one of its body's solids.
+    impl_->rehost.push_back(entry);
   }
 }
 
@@ -705,8 +759,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
   if (!s.rehost.empty()) s.Rehost();
   for (auto& b : s.bodies)
     if (b->dirty) s.RebuildBody(*b);
-  for (auto& c : s.colliders)
-    if (c->dirty) s.RebuildCollider(*c);
+  s.RebuildDirtyColliders();
   for (auto& j : s.joints)
     if (j->dirty || !j->constraint) s.RebuildJoint(*j);
   // 2. Transforms in, then wheels and forces.

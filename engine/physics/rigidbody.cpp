@@ -32,6 +32,10 @@ void Rigidbody::OnEnable() {
   if (PhysicsWorld* world = PhysicsWorld::Get()) world->Register(*this);
 }
 
+void Rigidbody::OnLayerChanged() {
+  if (PhysicsWorld* world = PhysicsWorld::Get()) world->MarkChanged(*this);
+}
+
 void Rigidbody::OnDisable() {
   if (PhysicsWorld* world = PhysicsWorld::Get()) world->Unregister(*this);
 }

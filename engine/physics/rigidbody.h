@@ -66,6 +66,8 @@ class Rigidbody : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // The body meets what its layer meets.
+  void OnLayerChanged() override;
 
  private:
   friend class PhysicsWorld;

@@ -1,9 +1,11 @@
 #include "engine/reflect/content.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
+#include "engine/reflect/json.h"
 #include "engine/reflect/json_file.h"
 #include "engine/reflect/load_error.h"
 #include "engine/reflect/read_context.h"
@@ -42,10 +44,34 @@ LoadResult<std::vector<GameObject*>> Content::ReadScene(const std::string& name,
 
 std::vector<GameObject*> Content::ReadSceneNow(const std::string& name, SceneRecord* record) {
   const std::string shown = "scenes/" + name + ".json";
+  const std::shared_ptr<const JsonValue> document = SceneDocument(name, shown);
+  return ReadSceneDocument(*document, shown, record);
+}
+
+std::shared_ptr<const JsonValue> Content::SceneDocument(const std::string& name, const std::string& shown) {
   std::filesystem::path file;
   std::string error;
   if (!directory_.Resolve("scenes", name, ".json", file, error)) throw LoadError(shown, "", "", error);
-  return ReadSceneDocument(AsValue(Unwrap(JsonFile::Read(file, shown))), shown, record);
+  std::error_code ec;
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, ec);
+  const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+  const auto kept = std::find_if(parsed_.begin(), parsed_.end(), [&](const ParsedScene& p) { return p.name == name; });
+  if (kept != parsed_.end()) {
+    ParsedScene again = std::move(*kept);
+    parsed_.erase(kept);
+    if (!ec && again.written == written && again.size == size) {
+      parsed_.push_back(std::move(again));
+      return parsed_.back().document;
+    }
+  }
+  auto* json = new Json(Unwrap(JsonFile::Read(file, shown)));
+  std::shared_ptr<const JsonValue> document(&AsValue(*json), [json](const JsonValue*) { delete json; });
+  // A file whose time cannot be read is parsed every time rather than trusted.
+  if (!ec) {
+    if (parsed_.size() == kParsedScenesKept) parsed_.erase(parsed_.begin());
+    parsed_.push_back({name, written, size, document});
+  }
+  return document;
 }
 
 LoadResult<std::vector<GameObject*>> Content::ReadSceneText(const std::string& name, const std::string& text,

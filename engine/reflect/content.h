@@ -3,6 +3,7 @@
 // manager, each read from content/scenes/NAME.json when it loads.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,8 +63,22 @@ class Content : public Service<Content> {
   std::vector<GameObject*> ReadSceneDocument(const JsonValue& document, const std::string& shown, SceneRecord* record);
   void ValidateNow(const std::string& path, SceneRecord* record);
 
+  /// The scene file's document, parsed now or kept from a read of the same file before.
+  std::shared_ptr<const JsonValue> SceneDocument(const std::string& name, const std::string& shown);
+
   ContentDirectory directory_;
   ProjectSettings project_;
+  // The parsed documents of the last scenes read, newest last: a career goes back and forth
+  // between the garage and one level, and a reload of either skips reading and parsing its file.
+  // A file written since (the scene tool's work) is read again.
+  struct ParsedScene {
+    std::string name;
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const JsonValue> document;
+  };
+  static constexpr std::size_t kParsedScenesKept = 2;
+  std::vector<ParsedScene> parsed_;
   std::unique_ptr<AssetRegistry> assets_;
   std::unique_ptr<TemplateLibrary> templates_;
   Service<AssetRegistry>::Scope assetsScope_{*assets_};

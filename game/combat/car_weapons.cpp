@@ -186,6 +186,7 @@ void CarWeapons::KnockPropLoose(engine::Collider& prop) {
     return;
   }
   prop.isTrigger = false;
+  prop.MarkChanged();
   object.AddComponent<engine::Rigidbody>()->mass = kLoosePropMass;
   object.SetLayer(kLoosePropLayer);
 }

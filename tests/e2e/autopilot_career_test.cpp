@@ -38,6 +38,12 @@ TEST(Autopilot, ACareerFromAnEmptySaveUpgradesTheCarWithWhatTheRunsPaid) {
   ASSERT_GE(runs.size(), 2u) << "a run, the garage, and the next run: " << json.dump(2);
   EXPECT_EQ(runs[0]["level"], "Level-1");
   EXPECT_GT(runs[0]["moneyCredited"].get<int>(), 0) << runs[0].dump(2);
+  EXPECT_EQ(runs[0]["extraLevel"], false) << "no extra level is open before a level is finished";
+  EXPECT_GE(runs[1]["gameSecondsAtStart"].get<double>(), runs[0]["gameSecondsAtEnd"].get<double>());
+  // The first car is open before any run, and the only one open in so short a career.
+  ASSERT_EQ(json["carsOpened"].size(), 1u) << json["carsOpened"].dump(2);
+  EXPECT_EQ(json["carsOpened"][0]["car"], "Car1");
+  EXPECT_EQ(json["carsOpened"][0]["afterRuns"], 0);
 
   // Purchases came after the first run, each the next step of its upgrade, and each left the
   // balance it reports.

@@ -299,3 +299,27 @@ TEST(SceneToolValidate, TheGamesOwnCarsPass) {
     cars.push_back((engine::Content::DefaultRoot() / "templates" / (std::string(car) + ".json")).string());
   EXPECT_EQ(tool.Validate(cars), 0) << err.str();
 }
+
+TEST(SceneToolValidate, AnExtraLevelAsksForNoMorePickupsThanItHasPlaces) {
+  const Folder folder;
+  std::ostringstream out, err;
+  tools::SceneTool tool(folder.root(), out, err);
+  const auto level = [](int count) {
+    return R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager", "fields": )"
+           R"({"extraLevelPartsCountForCatch": )" +
+           std::to_string(count) + R"(, "extraLevelPartsPos": {"ref": 2}}}]},
+        {"id": 2, "name": "PartPositions", "children": [{"name": "A"}, {"name": "B"}]}]})";
+  };
+  struct Case {
+    int count;
+    int code;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 0}, Case{3, 1}, Case{-1, 1}}) {
+    SCOPED_TRACE(c.count);
+    err.str({});
+    EXPECT_EQ(tool.ValidateText(folder.root(), "scenes/Extra.json", level(c.count)), c.code) << err.str();
+    if (c.code != 0) {
+      EXPECT_THAT(err.str(), HasSubstr("part pickups for 2 places"));
+    }
+  }
+}

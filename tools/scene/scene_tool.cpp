@@ -23,6 +23,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/quality_settings.h"
 #include "engine/ui/text.h"
+#include "game/level/game_manager.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 
@@ -430,7 +431,8 @@ bool SceneTool::CheckObjects(const std::vector<engine::GameObject*>& roots, cons
 
 bool SceneTool::CheckObjects(engine::GameObject& root, const std::string& file) {
   const bool cars = CheckCars(root, file);
-  return CheckTerms(root, file) && cars;
+  const bool extra = CheckExtraLevel(root, file);
+  return CheckTerms(root, file) && cars && extra;
 }
 
 bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
@@ -453,6 +455,29 @@ bool SceneTool::CheckTerms(engine::GameObject& root, const std::string& file) {
       for (const engine::Language& language : terms_->languages())
         if (language.enabled() && terms_->Text(text->term, language.code()).empty())
           report("'" + text->term + "' has no " + language.name() + " text in " + std::string(engine::Localization::kTermsPath));
+    }
+    return true;
+  });
+  return clean;
+}
+
+// The run places its pickups each at a place of its own; a count beyond the places would leave the
+// extra level short of what its maker meant, so such a level does not pass.
+bool SceneTool::CheckExtraLevel(engine::GameObject& root, const std::string& file) {
+  bool clean = true;
+  root.Walk([&](engine::GameObject& object) {
+    const game::GameManager* manager = object.GetComponent<game::GameManager>();
+    if (manager == nullptr) return true;
+    const engine::GameObject* places = manager->extraLevelPartsPos.get();
+    const int available = places != nullptr ? int(places->transform().children().size()) : 0;
+    const int asked = manager->extraLevelPartsCountForCatch;
+    if (asked < 0 || asked > available) {
+      err_ << engine::LoadError(file, PathOf(object), "extraLevelPartsCountForCatch",
+                                std::to_string(asked) + " part pickups for " + std::to_string(available) +
+                                    " places (the children of extraLevelPartsPos)")
+                  .what()
+           << "\n";
+      clean = false;
     }
     return true;
   });

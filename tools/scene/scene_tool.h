@@ -79,6 +79,8 @@ class SceneTool {
   /// car checked before in this folder already has, as an attachment's flag or a saved key ("Car1"
   /// with "1Ram" and "Car11" with "Ram" would share "Car11Ram"); false if there was one.
   bool CheckCars(engine::GameObject& root, const std::string& file);
+  /// An extra level asks for no more pickups than it has places for them; false after reporting.
+  bool CheckExtraLevel(engine::GameObject& root, const std::string& file);
   /// The cross-car part of CheckCars for one car, its fly-in flags given; false after reporting.
   bool CheckAcrossCars(const std::string& car, const std::map<std::string, std::string>& flags, const std::string& file,
                        const std::string& path);

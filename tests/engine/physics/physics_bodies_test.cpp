@@ -52,6 +52,7 @@ TEST_F(PhysicsTest, ACollidersBodyFollowsBodiesAddedAndRemovedAboveIt) {
   EXPECT_EQ(world_.objectCount(), 1u);
 
   plateBox->isTrigger = true;
+  plateBox->MarkChanged();
   Steps(1);
   EXPECT_EQ(world_.BodyOf(*plateBox), car->GetComponent<engine::Rigidbody>());
   EXPECT_EQ(world_.objectCount(), 2u) << "the body, and the trigger riding on it";

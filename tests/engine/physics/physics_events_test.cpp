@@ -138,6 +138,7 @@ TEST_F(PhysicsTest, TriggerSwitchesAndLayerChangesTakeEffectAtTheNextStep) {
   ball->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 0});
   ball->transform().SetPosition({0, 1, 0});
   floor->GetComponent<engine::BoxCollider>()->isTrigger = false;
+  floor->GetComponent<engine::BoxCollider>()->MarkChanged();
   Steps(60);
   EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);  // now it stands on it
 

@@ -272,4 +272,33 @@ TEST_F(SceneFilesTest, ASceneThatFailsToLoadKeepsTheCurrentScene) {
   EXPECT_NE(GameObject::Find("Start Root"), nullptr);
 }
 
+// A scene read again comes from its parsed document, kept since the last read; a file written
+// since (the scene tool's work) is read afresh, and a broken one fails every time.
+TEST_F(SceneFilesTest, ASceneReadAgainIsTheSameAndAFileWrittenSinceIsReadAfresh) {
+  const auto names = [](Content& content, const std::string& scene) {
+    std::vector<std::string> out;
+    const auto roots = content.ReadScene(scene);
+    if (!roots) return std::vector<std::string>{roots.error().what()};
+    for (GameObject* root : *roots) {
+      out.push_back(root->name());
+      engine::Object::DestroyImmediate(root);
+    }
+    return out;
+  };
+  content_.Write("scenes/Main.json", R"j({"objects": [{"name": "A"}, {"name": "B"}]})j");
+  content_.Write("scenes/Other.json", R"j({"objects": [{"name": "O"}]})j");
+  Content& content = Open();
+  EXPECT_EQ(names(content, "Main"), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(names(content, "Main"), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(names(content, "Other"), (std::vector<std::string>{"O"}));
+  content_.Write("scenes/Main.json", R"j({"objects": [{"name": "C"}]})j");
+  EXPECT_EQ(names(content, "Main"), (std::vector<std::string>{"C"}));
+  content_.Write("scenes/Main.json", R"j({"objects": [{"name": "C"})j");
+  for (int again = 0; again < 2; ++again) {
+    const std::vector<std::string> broken = names(content, "Main");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_THAT(broken[0], HasSubstr("scenes/Main.json"));
+  }
+}
+
 }  // namespace

@@ -89,6 +89,8 @@ class RunBench {
 
   /// Made in the level before everything else, as the level's hint panel is.
   std::function<void()> addFirst;
+  /// Sets the controller's scene fields (an extra level's pickups) before the level wakes.
+  std::function<void(game::GameManager&)> configure;
   game::GameManager& manager() { return *manager_; }
   game::LevelRewards& rewards() { return *rewards_; }
   game::PlayerSpawner& spawner() { return *spawner_; }
@@ -159,6 +161,7 @@ class RunBench {
     manager_->extraLevelTimer = Ui("Countdown", &hud->transform())->AddComponent<engine::Text>();
     manager_->distanceRealTime = SliderUnder("Progress", &hud->transform());
     manager_->extraLevelTime = 60;
+    manager_->extraLevelPartsCount = Ui("PartsCount", &hud->transform())->AddComponent<engine::Text>();
     spawner_->spawnPos = spawnPos_;
     spawner_->fireButton = Ui("Fire", &hud->transform());
     spawner_->turboButton = Ui("Turbo", &hud->transform());
@@ -173,6 +176,7 @@ class RunBench {
     bar->hp1 = Ui("HpBar", &health->transform())->AddComponent<engine::Image>();
     bar->hpLight = Ui("HpLight", &health->transform())->AddComponent<engine::Image>();
     spawner_->hpBar = bar;
+    if (configure) configure(*manager_);
     level->SetActive(true);
   }
 
