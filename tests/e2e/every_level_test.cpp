@@ -29,6 +29,8 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"Level-1", "Car1", 0, 120, 0},
+    {"Level-2", "Car1", 2, 150, 75},
+    {"Level-3", "Car2", 3, 190, 85},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " with " << c.car; }

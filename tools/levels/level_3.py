@@ -10,11 +10,12 @@ JUMPS = [{"name": "Jump1", "s": 200.0, "length": 10.0, "angle": 15.0, "width": 6
          {"name": "Jump3", "s": 860.0, "length": 11.0, "angle": 17.0, "width": 6.0, "side": 0.0},
          {"name": "Jump4", "s": 1060.0, "length": 11.0, "angle": 18.0, "width": 6.0, "side": 0.0},
          {"name": "Jump5", "s": 1530.0, "length": 11.0, "angle": 18.0, "width": 6.5, "side": 0.0}]
-# The ravine: a 15 m gap, its floor 10 m under the road. From the ramp's 3 m lip a car going about
-# 50 km/h or more reaches the far side; slower, it falls in, and its run ends as a drowned one does.
-RAVINE = {"s": 1300.0, "half_gap": 7.5, "surface_drop": 5.0, "depth": 5.0, "wall": 4.0, "ramp_length": 12.0, "ramp_angle": 14.0,
+# The ravine: a 13 m gap, its floor 10 m under the road. From the ramp's 3 m lip a car going about
+# 45 km/h or more reaches the far side; slower, it falls in, and its run ends as a drowned one does.
+RAVINE = {"s": 1300.0, "half_gap": 6.5, "surface_drop": 5.0, "depth": 5.0, "wall": 4.0, "ramp_length": 12.0, "ramp_angle": 15.0,
           "dry": True}
-_clear = population.keep_out(SPAWN, FINISH, JUMPS, RAVINE)
+# Nobody stands on the 45 m before the ravine's ramp: the car needs all its speed there.
+_clear = population.keep_out(SPAWN, FINISH, JUMPS, RAVINE, clear_run_ups=[(1235.0, 1290.0)])
 
 LEVEL = {
     "name": "Level-3",

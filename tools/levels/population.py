@@ -6,12 +6,14 @@ and banks, a bridge), and a horde of packs in columns before the finish."""
 ROW = 2.4  # metres between a pack's rows, as the generator lays them
 
 
-def keep_out(spawn, finish, jumps, creek, bridges=()):
+def keep_out(spawn, finish, jumps, creek, bridges=(), clear_run_ups=()):
     """A test of whether zombies standing from s over `rows` rows keep clear of the course's
-    features. `creek` is the level's "river" dictionary."""
+    features. `creek` is the level's "river" dictionary; `clear_run_ups` are more (from, to)
+    stretches without zombies, such as a long run-up the car needs at speed."""
     spans = [(j["s"] - 30.0, j["s"] + j["length"] + 45.0) for j in jumps]
     spans.append((creek["s"] - creek["half_gap"] - creek["ramp_length"] - 30.0, creek["s"] + creek["half_gap"] + 30.0))
     spans += [(b["s"] - 25.0, b["s"] + 25.0) for b in bridges]
+    spans += list(clear_run_ups)
 
     def clear(s, rows=1):
         ends = (s, s + (rows - 1) * ROW)
