@@ -29,8 +29,8 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"Level-1", "Car1", 0, 120, 0},
-    {"Level-2", "Car1", 2, 150, 75},
-    {"Level-3", "Car2", 3, 190, 85},
+    {"Level-2", "Car1", 2, 140, 75},
+    {"Level-3", "Car2", 3, 150, 85},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " with " << c.car; }
@@ -89,10 +89,11 @@ TEST_P(EveryLevel, TheAutopilotFinishesItAndItsCrowdChasesOnItsMesh) {
   EXPECT_GT(first["spawnedZombies"].get<int>(), 50) << "its spawn points stood zombies up";
   EXPECT_GT(first["killZombies"].get<int>(), 20);
   EXPECT_NE(run.prefs.find(std::string("<int name=\"") + c.level + "\" value=\"1\" />"), std::string::npos) << run.prefs;
-  // The navigation mesh was baked and cached for the next load.
+  // The navigation mesh was baked and cached for the next load. The autopilot's next run may already
+  // have loaded the level the finish opened and cached its mesh too.
   std::size_t cached = 0;
   for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(run.data / "navcache")) ++cached;
-  EXPECT_EQ(cached, 1u);
+  EXPECT_GE(cached, 1u);
   std::filesystem::remove_all(run.data);
 }
 

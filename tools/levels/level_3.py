@@ -54,14 +54,16 @@ LEVEL = {
     # Stands of cacti the car can knock down, on the verges below the walls.
     "tree_stands": [(95.0, -1, 8.0), (330.0, 1, 8.5), (510.0, -1, 8.5), (960.0, 1, 8.5), (1180.0, -1, 8.5), (1430.0, -1, 8.5),
                     (1840.0, 1, 8.5)],
-    # A group every 22 m, a pack every 22 m, then the horde: more runners and bosses among them than before.
-    "zombies": population.groups(_clear, 24.0, 1860.0, 22.0, ["SR", "SJS", "RRS", "SST", "B", "SSR", "JR", "RRS", "BS",
+    # A group every 22 m, a pack every 22 m, then the horde over the last 90 m: more runners and
+    # bosses among them than on the levels before. (A horde much thicker than this one slows the
+    # game down several times over while the car ploughs through it.)
+    "zombies": population.groups(_clear, 24.0, 1920.0, 22.0, ["SR", "SJS", "RRS", "SST", "B", "SSR", "JR", "RRS", "BS",
                                                              "TSR", "BSS", "SRJ", "RR", "RSR", "BJ"],
                                  [2.0, -6.0, 0.5, 6.5, -2.5, 7.0, -7.0, 1.5, -1.0, 6.0]),
-    "spawn_packs": population.packs(_clear, 36.0, 1860.0, 22.0, ["SSJSR", "SRSR", "SRSSJ", "SSTRS", "SRS", "SSBSS", "RSRR",
+    "spawn_packs": population.packs(_clear, 36.0, 1920.0, 22.0, ["SSJSR", "SRSR", "SRSSJ", "SSTRS", "SRS", "SSBSS", "RSRR",
                                                                 "SJRSTS", "SSRS", "RSBSR"],
                                     [0.5, 7.0, -2.0, -7.0, 6.5, -0.5, 1.0, -6.5])
-    + population.horde(1880.0, FINISH - 12.0, 10.5, ["SSJRSRSS", "SRSS", "SRSBSR", "RSJS", "SSTRSJ", "SRBS", "SSBSJR", "RSBR"]),
+    + population.horde(1935.0, FINISH - 12.0, 12.0, ["SSJRSRSS", "SRSS", "SRSBSR", "RSJS", "SSTRSJ", "SRBS", "SSBSJR", "RSBR"]),
     "rewards": {"zombie": 7, "distance": 0.3, "time": 1.4, "airTime": 35},
     "extra": {"count": 15, "from": 40.0, "every": 40.0, "sides": [-2.5, 0.0, 2.5, 0.0]},
     "extra_level_time": 85,

@@ -210,7 +210,10 @@ class Level:
         q = abs(self.river_q(x, z))
         valley = math.exp(-(q / 45.0) ** 2)
         h = h + hills * (1 - 0.8 * valley)
-        h = h * (1 - valley) + (self.water + 1.4 + 0.04 * q) * valley
+        # A dry ravine's has no water to fall to: its ground stays at the road's height beside the
+        # drop, so a car that jumps it a little crooked comes down on ground and not into a hollow.
+        floor = self.bank - 0.3 if self.spec["river"].get("dry") else self.water + 1.4
+        h = h * (1 - valley) + (floor + 0.04 * q) * valley
         ex = min(x - self.origin[0], self.origin[0] + extent[0] - x)
         ez = min(z - self.origin[1], self.origin[1] + extent[1] - z)
         h += 14.0 * geo.smoothstep((40.0 - min(ex, ez)) / 40.0)
