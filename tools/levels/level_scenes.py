@@ -165,6 +165,8 @@ class Level:
                 key = j * grid.nx + i
                 if q < 40:
                     grid.h[key] = self._creek(q, grid.h[key])
+        if "wide_river" in self.spec:
+            self._cut_wide_river()
         for k, h in enumerate(grid.h):
             grid.h[k] = min(max(h, 0.0), HEIGHT_RANGE)
 
@@ -212,11 +214,16 @@ class Level:
              + 0.5 * math.sin(x / 13.0 + z / 17.0) + 0.3 * math.cos(x / 7.0 - z / 9.0))
         hills = min(max(road_distance - 25.0, 0.0) * 0.12, 16.0)
         hills *= 0.75 + 0.25 * math.sin(x / 29.0) * math.sin(z / 31.0)
+        if "canyon" in self.spec:
+            hills += self._canyon(x, z, road_distance)
         # The creek's valley: the hills fall away to low banks near the water.
         q = abs(self.river_q(x, z))
         valley = math.exp(-(q / 45.0) ** 2)
         h = h + hills * (1 - 0.8 * valley)
-        h = h * (1 - valley) + (self.water + 1.4 + 0.04 * q) * valley
+        # A dry ravine's has no water to fall to: its ground stays at the road's height beside the
+        # drop, so a car that jumps it a little crooked comes down on ground and not into a hollow.
+        floor = self.bank - 0.3 if self.spec["river"].get("dry") else self.water + 1.4
+        h = h * (1 - valley) + (floor + 0.04 * q) * valley
         ex = min(x - self.origin[0], self.origin[0] + extent[0] - x)
         ez = min(z - self.origin[1], self.origin[1] + extent[1] - z)
         h += 14.0 * geo.smoothstep((40.0 - min(ex, ez)) / 40.0)
@@ -230,6 +237,63 @@ class Level:
         floor_half = river["half_gap"] - (self.bank - self.floor) / river["wall"]
         cut = self.floor + max(q - floor_half, 0.0) * river["wall"]
         return min(h, cut)
+
+    def _canyon(self, x, z, road_distance):
+        """Walls that rise beside the road a little past its verges, uneven along their tops, so
+        the road runs down a gorge and a car that leaves it meets rock."""
+        canyon = self.spec["canyon"]
+        rise = geo.smoothstep((road_distance - canyon["from"]) / canyon["rise"])
+        return canyon["height"] * rise * (0.8 + 0.2 * math.sin(x / 17.0 + 0.4) * math.cos(z / 23.0))
+
+    def wide_river_line(self):
+        """The wide river's middle as points (x, water, z): `lateral` keys (distance along the
+        road, offset from it) put it beside the road and across it where a bridge carries the
+        road over, and it runs on straight past both ends of the map."""
+        river = self.spec["wide_river"]
+        lateral = geo.pchip(river["lateral"])
+        water = self.wide_river_water()
+        c = self.course
+        points = [c.offset(s, lateral(s)) for s in [k * 4.0 for k in range(int(c.length / 4.0) + 1)]]
+        ends = []
+        for a, b in ((points[1], points[0]), (points[-2], points[-1])):
+            dx, dz = b[0] - a[0], b[2] - a[2]
+            n = math.hypot(dx, dz)
+            ends.append([(b[0] + dx / n * k * 8.0, 0.0, b[2] + dz / n * k * 8.0) for k in range(1, 30)])
+        return [(x, water, z) for x, _, z in list(reversed(ends[0])) + points + ends[1]]
+
+    def wide_river_water(self):
+        return self.spec["wide_river"].get("water", self.water)
+
+    def _cut_wide_river(self):
+        """The wide river's channel: a bed `depth` under the water, banks rising at `wall` to the
+        water's edge at `half_width` from its middle and on, never lower than just over the water
+        beside it so it spills nowhere."""
+        river = self.spec["wide_river"]
+        points = self.wide_river_line()
+        line = type("Line", (), {})()
+        line.samples = points
+        line.s = [0.0]
+        for a, b in zip(points, points[1:]):
+            line.s.append(line.s[-1] + math.dist((a[0], a[2]), (b[0], b[2])))
+        water = self.wide_river_water()
+        floor = water - river["depth"]
+        floor_half = river["half_width"] - river["depth"] / river["wall"]
+        near = geo.nearest_on_road(self.grid, line, river["half_width"] + 12.0, [(0.0, line.s[-1])])
+        self.wide_river_near = {key: d for key, (d, _, _) in near.items()}
+        g = self.grid
+        for key, d in near.items():
+            h = max(g.h[key], water + 0.5)
+            g.h[key] = min(h, floor + max(d[0] - floor_half, 0.0) * river["wall"])
+
+    def in_wide_river(self, x, z, margin):
+        """Whether (x, z) lies within `margin` of the wide river's water, by the grid's nearest vertex."""
+        if "wide_river" not in self.spec:
+            return False
+        g = self.grid
+        i = int(round((x - g.origin[0]) / CELL))
+        j = int(round((z - g.origin[1]) / CELL))
+        d = self.wide_river_near.get(j * g.nx + i)
+        return d is not None and d < self.spec["wide_river"]["half_width"] + margin
 
     def ground(self, x, z):
         return self.grid.sample(x, z)
@@ -401,10 +465,10 @@ def finish_gate_mesh(half_span):
     return {"parts": parts}
 
 
-def bush_mesh():
-    return {"parts": [{"generator": "sphere", "radius": 0.9, "rings": 5, "segments": 8, "offset": [0, 0.55, 0], "color": [0.2, 0.42, 0.17]},
-                      {"generator": "sphere", "radius": 0.65, "rings": 5, "segments": 8, "offset": [0.7, 0.45, 0.2], "color": [0.24, 0.47, 0.19]},
-                      {"generator": "sphere", "radius": 0.6, "rings": 5, "segments": 8, "offset": [-0.55, 0.4, -0.3], "color": [0.18, 0.38, 0.15]}]}
+def bush_mesh(colors=([0.2, 0.42, 0.17], [0.24, 0.47, 0.19], [0.18, 0.38, 0.15])):
+    return {"parts": [{"generator": "sphere", "radius": 0.9, "rings": 5, "segments": 8, "offset": [0, 0.55, 0], "color": colors[0]},
+                      {"generator": "sphere", "radius": 0.65, "rings": 5, "segments": 8, "offset": [0.7, 0.45, 0.2], "color": colors[1]},
+                      {"generator": "sphere", "radius": 0.6, "rings": 5, "segments": 8, "offset": [-0.55, 0.4, -0.3], "color": colors[2]}]}
 
 
 def broadleaf_mesh():
@@ -530,6 +594,33 @@ def light_pool_mesh():
     """The light a street lamp throws on the road: rings that fade outwards, one over the other."""
     return {"parts": [{"generator": "cylinder", "radius": radius, "height": 0.01, "segments": 32, "offset": [0, r(k * 0.004), 0],
                        "color": [1, 1, 1]} for k, radius in enumerate((4.6, 3.4, 2.2))]}
+
+
+def cactus_mesh():
+    """A saguaro: a ribbed trunk and two arms bent upwards, for the desert in place of the pines."""
+    green, dark = [0.33, 0.47, 0.24], [0.27, 0.4, 0.2]
+    parts = [{"generator": "cylinder", "radius": 0.32, "height": 4.2, "segments": 8, "offset": [0, 2.1, 0], "color": green},
+             {"generator": "sphere", "radius": 0.32, "rings": 4, "segments": 8, "offset": [0, 4.2, 0], "color": green}]
+    for side, low, high in ((1, 1.6, 2.9), (-1, 2.3, 3.4)):
+        parts += [{"generator": "cylinder", "radius": 0.2, "height": 0.9, "segments": 6, "offset": [side * 0.6, low, 0],
+                   "rotation": [0, 0, 90], "color": dark},
+                  {"generator": "cylinder", "radius": 0.2, "height": r(high - low), "segments": 6,
+                   "offset": [side * 1.0, r((low + high) / 2), 0], "color": dark},
+                  {"generator": "sphere", "radius": 0.2, "rings": 3, "segments": 6, "offset": [side * 1.0, high, 0], "color": dark}]
+    return {"parts": parts, "lod": {"distance": 60, "parts": [
+        {"generator": "cylinder", "radius": 0.32, "height": 4.3, "segments": 5, "offset": [0, 2.15, 0], "color": green}]}}
+
+
+def dead_tree_mesh():
+    """A bare, sun-bleached tree where the desert's round-crowned ones would stand."""
+    wood = [0.55, 0.47, 0.38]
+    parts = [{"generator": "cylinder", "radius": 0.18, "height": 3.2, "segments": 6, "offset": [0, 1.6, 0], "color": wood}]
+    for k, (yaw, y, length) in enumerate(((0, 2.4, 1.6), (130, 2.9, 1.3), (250, 2.0, 1.2))):
+        a = math.radians(yaw)
+        parts.append({"generator": "cylinder", "radius": 0.08, "height": length, "segments": 5,
+                      "offset": [r(math.sin(a) * length * 0.35), r(y + length * 0.3), r(math.cos(a) * length * 0.35)],
+                      "rotation": [r(40 * math.cos(a)), 0, r(-40 * math.sin(a))], "color": wood})
+    return {"parts": parts}
 
 
 # ---- scene pieces ----
@@ -702,6 +793,8 @@ class Builder:
             {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Drowned"}}])
         surface = place("Water", (cx, level.water, cz), level.river_yaw, layer="Water",
                         components=[renderer(water, look(self.spec, "water_material"), shadows=False)])
+        if river.get("dry"):
+            return {"name": "Ravine", "children": [drowned] + self.ravine_stones(span)}
         # Reeds and stones along both banks, away from where the road meets the water.
         reeds = self.mesh("reeds", reed_mesh())
         decor = []
@@ -731,6 +824,91 @@ class Builder:
         g = self.level.grid
         return (g.origin[0] + margin < x < g.origin[0] + (g.nx - 1) * CELL - margin
                 and g.origin[1] + margin < z < g.origin[1] + (g.nz - 1) * CELL - margin)
+
+    def ravine_stones(self, span):
+        """Boulders fallen to a dry ravine's floor, so the drop reads as rock and not as a hole."""
+        level = self.level
+        river = self.spec["river"]
+        rng = random.Random(self.spec["seed"] + 5)
+        floor_half = river["half_gap"] - (level.bank - level.floor) / river["wall"]
+        fx, fz = level.river_forward
+        cx, cz = level.river_centre
+        out = []
+        for _ in range(70):
+            u = rng.uniform(-span / 4, span / 4)
+            q = rng.uniform(-floor_half, floor_half)
+            x, z = cx + fx * q + fz * u, cz + fz * q - fx * u
+            if abs(u) < 6 or not self.inside(x, z, 12):
+                continue
+            out.append(place("Stone", (x, level.ground(x, z) - 0.2, z), rng.uniform(0, 360),
+                             scale=rng.uniform(0.8, 2.2), components=[renderer("meshes/rock")]))
+        return out
+
+    def wide_river(self, gm):
+        """The wide river: its water over the channel the ground was cut with, the triggers in it
+        that end the run of a car that falls in, and the bridges that carry the road over it."""
+        level = self.level
+        river = self.spec["wide_river"]
+        points = level.wide_river_line()
+        inside = [p for p in points if self.inside(p[0], p[2], -40)]
+        water = self.mesh("wide_river", ribbon(inside[::3] + ([inside[-1]] if (len(inside) - 1) % 3 else []),
+                                                2 * river["half_width"] + 2.0, uv=12.0))
+        top = level.wide_river_water() - 0.3
+        bottom = top - river["depth"] - 1.5
+        children = [place("Water", (0, 0, 0), layer="Water", components=[renderer(water, "materials/water", shadows=False)])]
+        for a, b in zip(inside[::6], inside[6::6]):
+            mid = ((a[0] + b[0]) / 2, (top + bottom) / 2, (a[2] + b[2]) / 2)
+            length = math.dist((a[0], a[2]), (b[0], b[2])) + 2.0
+            children.append(place("Drowned", mid, facing(a, b), layer="Water", components=[
+                {"type": "BoxCollider", "fields": {"isTrigger": True,
+                                                   "size": [r(2 * river["half_width"] + 1.0), r(top - bottom), r(length)]}},
+                {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Drowned"}}]))
+        for bridge in river["bridges"]:
+            children.append(self.bridge(bridge["name"], bridge["s"], level.wide_river_water() - river["depth"]))
+        return {"name": "River", "children": children}
+
+    def bridge(self, name, s, floor):
+        """A deck over the water from bank to bank, as wide as the road and its shoulders, with a
+        railing down each side that holds a car sliding across it; piers down to the bed."""
+        level = self.level
+
+        def low(a):
+            x, y, z = self.course.at(a)[0]
+            return level.ground(x, z) < y - 0.05
+
+        s0, s1 = s, s
+        while low(s0 - 0.5) and s0 > s - 40:
+            s0 -= 0.5
+        while low(s1 + 0.5) and s1 < s + 40:
+            s1 += 0.5
+        s0, s1 = s0 - 2.0, s1 + 2.0
+        length = s1 - s0
+        mid = self.course.at((s0 + s1) / 2)
+        self.keep_clear.append((mid[0][0], mid[0][2], length / 2 + 6.0))
+        half = self.level.width / 2 + 1.8
+        parts = [{"generator": "box", "size": [r(2 * half), 0.7, r(length)], "offset": [0, -0.37, 0], "color": [0.5, 0.49, 0.46]}]
+        for side in (-1, 1):
+            x = side * (half - 0.15)
+            parts.append({"generator": "box", "size": [0.3, 0.25, r(length)], "offset": [r(x), 0.1, 0], "color": [0.42, 0.41, 0.4]})
+            for rail_y in (0.55, 1.0):
+                parts.append({"generator": "box", "size": [0.12, 0.12, r(length)], "offset": [r(x), rail_y, 0],
+                              "color": [0.52, 0.36, 0.22]})
+            posts = int(length / 2.5)
+            for k in range(posts + 1):
+                parts.append({"generator": "box", "size": [0.18, 1.05, 0.18], "offset": [r(x), 0.5, r(-length / 2 + k * length / posts)],
+                              "color": [0.45, 0.31, 0.19]})
+        depth = mid[0][1] - floor + 1.0
+        piers = max(1, int(length / 9.0))
+        for k in range(piers):
+            z = -length / 2 + length * (k + 0.5) / piers
+            for side in (-1, 1):
+                parts.append({"generator": "cylinder", "radius": 0.45, "height": r(depth), "segments": 10,
+                              "offset": [r(side * (half - 1.2)), r(-0.7 - depth / 2), r(z)], "color": [0.46, 0.45, 0.43]})
+        mesh = self.mesh(name.lower(), {"parts": parts})
+        colliders = [{"type": "BoxCollider", "fields": {"size": [r(2 * half), 0.7, r(length)], "center": [0, -0.35, 0]}}]
+        for side in (-1, 1):
+            colliders.append({"type": "BoxCollider", "fields": {"size": [0.3, 1.1, r(length)], "center": [r(side * (half - 0.15)), 0.55, 0]}})
+        return place(name, mid[0], mid[1], mid[2], components=[renderer(mesh)] + colliders)
 
     def toxic(self):
         puddle = self.mesh("toxic_puddle", {"generator": "cylinder", "radius": 0.5, "height": 0.02, "segments": 20, "color": [1, 1, 1]})
@@ -780,7 +958,7 @@ class Builder:
             lateral = side * (self.level.width / 2 + self.rng.uniform(4.0, 6.0))
             x, _, z = self.course.offset(s, lateral)
             gap = self.level.gap
-            if self.clear_of_features(x, z, 3) and not gap[0] - 20 < s < gap[1] + 8:
+            if self.clear_of_features(x, z, 3) and not gap[0] - 20 < s < gap[1] + 8 and not self.level.in_wide_river(x, z, 4):
                 for n in range(self.rng.randint(1, 3)):
                     dx, dz = self.rng.uniform(-1.2, 1.2), self.rng.uniform(-1.2, 1.2)
                     px, pz = x + dx, z + dz
@@ -838,45 +1016,51 @@ class Builder:
         """Trees thick in the hills and thinner near the road, rocks and bushes among them."""
         level = self.level
         g = level.grid
-        bush = self.mesh("bush", bush_mesh())
+        flora = self.spec.get("flora", {})
+        bush = self.mesh("bush", bush_mesh(*([flora["bush_colors"]] if "bush_colors" in flora else [])))
         trees, rocks, bushes = [], [], []
         width = (g.nx - 1) * CELL
         depth = (g.nz - 1) * CELL
         attempts = 0
         broadleaf = self.mesh("broadleaf", broadleaf_mesh())
         pine = self.woods("pine", "meshes/tree")
-        while len(trees) < self.woods("count", 1500) and attempts < 60000:
+        cuts = flora.get("cuts", (self.woods("pines", 0.66), 0.86, 0.93))
+        while len(trees) < flora.get("count", self.woods("count", 1500)) and attempts < flora.get("attempts", 60000):
             attempts += 1
             x = g.origin[0] + self.rng.uniform(6, width - 6)
             z = g.origin[1] + self.rng.uniform(6, depth - 6)
             d = level.road_distance(x, z)
             if d < level.width / 2 + 5.5 or abs(level.river_q(x, z)) < level.spec["river"]["half_gap"] + 4:
                 continue
-            if not self.clear_of_features(x, z, 4):
+            if not self.clear_of_features(x, z, 4) or level.in_wide_river(x, z, 3):
                 continue
             # Woods and clearings: a slow pattern decides where the trees stand close together.
             woods = 0.5 + 0.5 * math.sin(x / 23.0 + 1.3) * math.sin(z / 19.0 - 0.4) * math.cos(z / 47.0)
             chance = (0.2 if d < 20 else 0.8 if d < 70 else 0.45) * (0.08 + 0.92 * woods * woods)
+            if "density" in flora:
+                chance *= flora["density"] * (flora.get("near", 1.0) if d < 20 else 1.0)
             if self.rng.random() > chance:
                 continue
             y = level.ground(x, z)
             pick = self.rng.random()
             s = self.rng.uniform(0.8, 1.5)
-            if pick < self.woods("pines", 0.66):
+            if pick < cuts[0]:
                 trees.append(place("Pine", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s, layer="StaticProp", components=[
                     renderer(pine),
                     {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 5.0, "center": [0, 2.5, 0]}}]))
-            elif pick < 0.86:
+            elif pick < cuts[1]:
                 trees.append(place("Broadleaf", (x, y - 0.1, z), self.rng.uniform(0, 360), scale=s * 0.9, layer="StaticProp",
                                    components=[renderer(broadleaf),
                                                {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 4.0,
                                                                                       "center": [0, 2.0, 0]}}]))
-            elif pick < 0.93:
+            elif pick < cuts[2]:
                 rocks.append(place("Rock", (x, y - 0.2, z), self.rng.uniform(0, 360), self.rng.uniform(-8, 8),
                                    scale=(s * 1.4, s * 1.1, s * 1.4), components=rock_components()))
             else:
                 bushes.append(place("Bush", (x, y - 0.15, z), self.rng.uniform(0, 360), scale=s * 0.9,
                                     components=[renderer(bush)]))
+        if "trees" in flora:
+            self.restyle(trees, flora["trees"])
         return [{"name": "Trees", "children": trees}, {"name": "Rocks", "children": rocks}, {"name": "Bushes", "children": bushes}]
 
     def woods(self, key, default):
@@ -886,6 +1070,18 @@ class Builder:
         if key == "pine" and value != default:
             return self.mesh(value, PINES[value]())
         return value
+
+    # The trees a level's "flora" may put where the pines and the broadleaves stand, by name.
+    TREE_MESHES = {"Cactus": cactus_mesh, "DeadTree": dead_tree_mesh}
+
+    def restyle(self, trees, kinds):
+        """Gives the woods' trees another kind: `kinds` maps Pine and Broadleaf to one of
+        TREE_MESHES, which keeps their place, turn, size and trunk."""
+        for tree in trees:
+            kind = kinds.get(tree["name"])
+            if kind:
+                tree["name"] = kind
+                tree["components"][0] = renderer(self.mesh(kind.lower(), self.TREE_MESHES[kind]()))
 
     # -- obstacles --
 
@@ -942,11 +1138,20 @@ class Builder:
                 if self.slope(x, z) > STAND_SLOPE:
                     continue
                 trees.append(instance("StandPine", "Pine", (x, self.level.ground(x, z) + 0.02, z), rng.uniform(0, 360),
-                                      scale=r(rng.uniform(0.95, 1.2))))
+                                      scale=r(rng.uniform(0.95, 1.2)), overrides=self.stand_overrides()))
         _, yaw, _ = self.course.at(s)
         x, _, z = self.course.offset(s + 0.75, side * (near + 2.75))
         size = (3.5 + 8.0, 12.0, 8.0 + 1.5 + 10.0)
         return trees + [activator((x, z), self.level.ground(x, z) - 2.0, yaw, size)], (x, z, yaw, size)
+
+    def stand_overrides(self):
+        """A stand's trees as the level's flora has them (`stand_tree`, one of TREE_MESHES); the
+        pine's own otherwise."""
+        kind = self.spec.get("flora", {}).get("stand_tree")
+        if not kind:
+            return None
+        mesh = self.mesh(kind.lower(), self.TREE_MESHES[kind]())
+        return [{"components": [{"type": "MeshRenderer", "fields": {"mesh": mesh}}]}]
 
     def obstacles(self, scenery):
         """What blows up, breaks, sparks and falls: the obstacle templates placed by the level's
@@ -1606,6 +1811,7 @@ def build(level):
     toxic = b.toxic()
     ice = b.ice()
     finish_id, finish_objects = b.finish(gm)
+    wide_river = [b.wide_river(gm)] if "wide_river" in spec else []
 
     # In this order: the creek and the props share one generator and each takes its draws in turn.
     # The buildings first of all, since the props keep clear of them.
@@ -1655,6 +1861,7 @@ def build(level):
         b.road(),
         jumps,
         creek,
+        *wide_river,
         toxic,
         *([ice] if ice else []),
         {"name": "FinishLine", "children": finish_objects},
@@ -1727,6 +1934,7 @@ def check_course(level):
 # run-up, and where a car comes down), and of the creek's ramp and banks.
 JUMP_CLEAR = (-30.0, 45.0)
 CREEK_CLEAR = 30.0
+BRIDGE_CLEAR = 25.0  # either side of a bridge's middle: no zombie on a deck or its ends
 
 
 def check_population(level):
@@ -1736,6 +1944,7 @@ def check_population(level):
     keep_out = [(j["s"] + JUMP_CLEAR[0], j["s"] + j["length"] + JUMP_CLEAR[1]) for j in spec["jumps"]]
     river = spec["river"]
     keep_out.append((level.gap[0] - river["ramp_length"] - CREEK_CLEAR, level.gap[1] + CREEK_CLEAR))
+    keep_out += [(b["s"] - BRIDGE_CLEAR, b["s"] + BRIDGE_CLEAR) for b in spec.get("wide_river", {}).get("bridges", [])]
     packs = [(s + n * Builder.PACK_ROW, side, kinds) for s, side, kinds, rows in spec["spawn_packs"] for n in range(rows)]
     for s, _, kinds in spec["zombies"] + packs:
         if not spec["spawn"] + 15.0 < s < spec["finish"]:
