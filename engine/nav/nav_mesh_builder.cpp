@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -118,7 +120,57 @@ NavGeometry NavMeshBuilder::CollectStaticGeometry() {
   return out;
 }
 
-std::vector<std::uint8_t> NavMeshBuilder::Bake(const NavGeometry& geometry, const NavMeshSettings& settings) {
+namespace {
+
+// The triangles whose middle lies within `radius` of the corridor's line, in x and z. Segments are
+// sorted into square buckets of the radius's size, so each triangle looks at a few nearby ones.
+std::vector<int> WithinCorridor(const NavGeometry& geometry, const std::vector<glm::vec3>& line, float radius) {
+  const float cell = std::max(radius, 1.0f);
+  const auto key = [cell](float x, float z) {
+    return (std::int64_t(std::floor(x / cell)) << 32) ^ (std::int64_t(std::floor(z / cell)) & 0xffffffff);
+  };
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> buckets;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const glm::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z);
+    const glm::vec2 lo = glm::min(a, b) - radius, hi = glm::max(a, b) + radius;
+    for (float x = std::floor(lo.x / cell) * cell; x <= hi.x; x += cell)
+      for (float z = std::floor(lo.y / cell) * cell; z <= hi.y; z += cell) buckets[key(x + 0.5f * cell, z + 0.5f * cell)].push_back(i);
+  }
+  std::vector<int> kept;
+  kept.reserve(geometry.indices.size());
+  const float reach = radius * radius;
+  for (std::size_t t = 0; t + 2 < geometry.indices.size(); t += 3) {
+    const glm::vec3 mid = (geometry.vertices[std::size_t(geometry.indices[t])] + geometry.vertices[std::size_t(geometry.indices[t + 1])] +
+                           geometry.vertices[std::size_t(geometry.indices[t + 2])]) /
+                          3.0f;
+    const auto bucket = buckets.find(key(mid.x, mid.z));
+    if (bucket == buckets.end()) continue;
+    const glm::vec2 p(mid.x, mid.z);
+    for (const std::size_t i : bucket->second) {
+      const glm::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z);
+      const glm::vec2 ab = b - a;
+      const float along = glm::dot(ab, ab) > 0.0f ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+      const glm::vec2 d = p - (a + ab * along);
+      if (glm::dot(d, d) <= reach) {
+        kept.insert(kept.end(), geometry.indices.begin() + std::ptrdiff_t(t), geometry.indices.begin() + std::ptrdiff_t(t + 3));
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> NavMeshBuilder::Bake(const NavGeometry& all, const NavMeshSettings& settings) {
+  NavGeometry near;
+  if (settings.corridor.size() >= 2) {
+    near.vertices = all.vertices;
+    near.indices = WithinCorridor(all, settings.corridor, settings.corridorRadius);
+    near.boundsMin = all.boundsMin;
+    near.boundsMax = all.boundsMax;
+  }
+  const NavGeometry& geometry = settings.corridor.size() >= 2 ? near : all;
   if (geometry.triangleCount() == 0) {
     Log::Warn("navmesh bake: the level has no static geometry");
     return {};

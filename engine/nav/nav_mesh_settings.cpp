@@ -16,6 +16,8 @@ VORNHAUL_COMPONENT(NavMeshSettings, Component) {
   VORNHAUL_FIELD(useBounds);
   VORNHAUL_FIELD(boundsCenter);
   VORNHAUL_FIELD_IN(boundsSize, -100000.0, 100000.0);  // either sign: the box is its size's magnitude
+  VORNHAUL_FIELD(corridor);
+  VORNHAUL_FIELD_IN(corridorRadius, 0.0, 100000.0);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -24,6 +26,11 @@ class NavMeshSettings final : public Component {
   bool useBounds = false;
   glm::vec3 boundsCenter{0.0f};
   glm::vec3 boundsSize{0.0f};
+  /// When it has two points or more, only the static ground within corridorRadius (across, in x
+  /// and z) of the line through them is baked: a level's walkers stay near its road, and the
+  /// hills beyond, inside the box all the same, would only slow the bake.
+  std::vector<glm::vec3> corridor;
+  float corridorRadius = 0.0f;
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ TOXIC_LIFT = 0.07
 NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agentSlope": 40, "cellSize": 0.4,
              "cellHeight": 0.2}
 NAV_MARGIN = 30.0
+NAV_CORRIDOR_STEP = 12.0  # metres between the points of the road's line the bake follows
 
 # The steepest ground a stand's tree is planted on, in degrees.
 STAND_SLOPE = 8.0
@@ -1398,8 +1399,16 @@ class Builder:
         # All heights the terrain can take, the creek's bed and the hills' tops alike.
         centre = [r((lo[0] + hi[0]) / 2, 2), HEIGHT_RANGE / 2, r((lo[1] + hi[1]) / 2, 2)]
         size = [r(hi[0] - lo[0], 2), HEIGHT_RANGE + 2.0, r(hi[1] - lo[1], 2)]
+        # Within the box, only the ground along the road: a winding road's box holds far more hill
+        # than road, and the bake's time goes with the ground it covers.
+        corridor, s = [], 0.0
+        while s < self.course.length:
+            corridor.append(vec(self.course.at(s)[0], 2))
+            s += NAV_CORRIDOR_STEP
+        corridor.append(vec(self.course.at(self.course.length)[0], 2))
         return {"name": "Navigation", "components": [
-            {"type": "NavMeshSettings", "fields": dict(NAV_AGENT, useBounds=True, boundsCenter=centre, boundsSize=size)},
+            {"type": "NavMeshSettings", "fields": dict(NAV_AGENT, useBounds=True, boundsCenter=centre, boundsSize=size,
+                                                      corridor=corridor, corridorRadius=r(self.level.width / 2 + NAV_MARGIN, 2))},
             {"type": "CrowdFocus"}]}
 
     ZOMBIE_KINDS = {"R": "ZombieRunner", "T": "ZombieToxic", "B": "ZombieBoss", "S": "ZombieSimple",

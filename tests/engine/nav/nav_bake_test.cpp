@@ -97,6 +97,29 @@ TEST_F(NavTest, BakeBoundsLimitTheMesh) {
   }
 }
 
+// A corridor along a road bakes the ground near its line only, bends included: a heightfield of
+// 2 m cells over 80 m, a line along x that turns up at its end, 8 m either side.
+TEST_F(NavTest, ACorridorBakesOnlyTheGroundAlongItsLine) {
+  engine::GameObject* ground = engine::GameObject::Create("Ground");
+  ground->transform().SetPosition(glm::vec3(-40.0f, 0.0f, -40.0f));
+  auto* terrain = ground->AddComponent<engine::HeightfieldCollider>();
+  terrain->resolution = 41;
+  terrain->size = glm::vec3(80.0f, 4.0f, 80.0f);
+  terrain->heights.assign(41 * 41, 0.25f);
+  auto* settings = engine::GameObject::Create("Navigation")->AddComponent<engine::NavMeshSettings>();
+  settings->corridor = {{-30.0f, 1.0f, 0.0f}, {20.0f, 1.0f, 0.0f}, {20.0f, 1.0f, 30.0f}};
+  settings->corridorRadius = 8.0f;
+  ASSERT_TRUE(Bake());
+  bool reachedTheBend = false;
+  for (const glm::vec3& v : nav_.navMesh()->Triangles()) {
+    const bool alongX = v.x >= -30.0f - 10.0f && v.x <= 20.0f + 10.0f && std::abs(v.z) <= 10.0f;
+    const bool alongZ = std::abs(v.x - 20.0f) <= 10.0f && v.z >= -10.0f && v.z <= 30.0f + 10.0f;
+    EXPECT_TRUE(alongX || alongZ) << v.x << ", " << v.z;
+    reachedTheBend |= v.z > 20.0f;
+  }
+  EXPECT_TRUE(reachedTheBend) << "the line's last leg is baked too";
+}
+
 // Two floors with a gap a walker cannot cross, one of them a long, winding corridor of many
 // polygons: connected within each floor, to its far end too, never across the gap or off the mesh.
 TEST_F(NavTest, ConnectedFollowsTheMeshHoweverLongTheWay) {
