@@ -66,7 +66,7 @@ LEVEL = {
     # More per zombie and per metre than the first level: it is longer and better defended.
     "rewards": {"zombie": 6, "distance": 0.25, "time": 1.2, "airTime": 30},
     # The extra level: pickups along the road, and a countdown that ends the run before the finish.
-    "extra": {"count": 13, "from": 40.0, "every": 40.0, "sides": [-2.5, 0.0, 2.5, 0.0]},
+    "extra": {"count": 22, "from": 40.0, "every": 40.0, "sides": [-2.5, 0.0, 2.5, 0.0]},
     "extra_level_time": 75,
     # Dense woods, nearly all pines: twice the first level's chance of a tree wherever one may stand,
     # four times by the road, so the trees close in on it.

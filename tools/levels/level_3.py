@@ -65,7 +65,7 @@ LEVEL = {
                                     [0.5, 7.0, -2.0, -7.0, 6.5, -0.5, 1.0, -6.5])
     + population.horde(1935.0, FINISH - 12.0, 12.0, ["SSJRSRSS", "SRSS", "SRSBSR", "RSJS", "SSTRSJ", "SRBS", "SSBSJR", "RSBR"]),
     "rewards": {"zombie": 7, "distance": 0.3, "time": 1.4, "airTime": 35},
-    "extra": {"count": 15, "from": 40.0, "every": 40.0, "sides": [-2.5, 0.0, 2.5, 0.0]},
+    "extra": {"count": 24, "from": 40.0, "every": 40.0, "sides": [-2.5, 0.0, 2.5, 0.0]},
     "extra_level_time": 85,
     # Cacti for the pines, bare trees for the broadleaves, boulders and dry scrub between.
     "flora": {"count": 900, "attempts": 90000, "density": 0.8, "cuts": (0.35, 0.45, 0.85),

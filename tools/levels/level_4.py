@@ -55,7 +55,7 @@ LEVEL = {
     "rewards": {"zombie": 7, "distance": 0.3, "time": 1.0, "airTime": 35},
     # The extra level: pickups drawn among places on the road, and a countdown that ends it well
     # before a car reaches the finish.
-    "extra": {"count": 13, "from": 60.0, "every": 45.0, "sides": [0.0, -2.0, 2.0]},
+    "extra": {"count": 20, "from": 60.0, "every": 45.0, "sides": [0.0, -2.0, 2.0]},
     "extra_level_time": 75,
     "sky": [0.05, 0.07, 0.14, 1],
     "fog": (40.0, 230.0),

@@ -55,7 +55,7 @@ LEVEL = {
     "rewards": {"zombie": 9, "distance": 0.4, "time": 1.0, "airTime": 45},
     # The extra level: pickups drawn among places on the road, and a countdown that ends it well
     # before a car reaches the finish.
-    "extra": {"count": 14, "from": 60.0, "every": 50.0, "sides": [0.0, 2.0, -2.0]},
+    "extra": {"count": 21, "from": 60.0, "every": 50.0, "sides": [0.0, 2.0, -2.0]},
     "extra_level_time": 80,
     "sky": [0.74, 0.8, 0.88, 1],
     "fog": (60.0, 300.0),

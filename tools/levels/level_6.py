@@ -61,7 +61,7 @@ LEVEL = {
     "rewards": {"zombie": 11, "distance": 0.5, "time": 1.0, "airTime": 55},
     # The extra level: pickups drawn among places on the road, and a countdown that ends it well
     # before a car reaches the finish.
-    "extra": {"count": 15, "from": 60.0, "every": 55.0, "sides": [-2.0, 0.0, 2.0]},
+    "extra": {"count": 22, "from": 60.0, "every": 55.0, "sides": [-2.0, 0.0, 2.0]},
     "extra_level_time": 90,
     "sky": [0.8, 0.58, 0.4, 1],
     "fog": (45.0, 260.0),
