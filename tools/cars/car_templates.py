@@ -155,7 +155,7 @@ CAR2 = {
          "stiffness": 1.15},
     ]),
     "stats": {
-        "price": 5000, "wheelSteringAngle": 30, "steringSpeed": 0.16, "turboSpeed": 9500, "wheelDriveF": 0.25, "wheelDriveR": 0.6,
+        "price": 10000, "wheelSteringAngle": 30, "steringSpeed": 0.16, "turboSpeed": 9500, "wheelDriveF": 0.25, "wheelDriveR": 0.6,
         "centerOfMass": [0, 0.42, 0.3],
         "hPLevels": [1300, 1600, 1950, 2350],
         "armorStrenght": [0.4, 0.54, 0.72, 0.92],
@@ -192,7 +192,7 @@ CAR3 = {
          "stiffness": 1.15},
     ]),
     "stats": {
-        "price": 9000, "wheelSteringAngle": 30, "steringSpeed": 0.2, "turboSpeed": 11000, "wheelDriveF": 0.15, "wheelDriveR": 0.75,
+        "price": 18000, "wheelSteringAngle": 30, "steringSpeed": 0.2, "turboSpeed": 11000, "wheelDriveF": 0.15, "wheelDriveR": 0.75,
         "centerOfMass": [0, 0.28, 0.05],
         "hPLevels": [1550, 1900, 2300, 2750],
         "armorStrenght": [0.36, 0.5, 0.66, 0.86],
@@ -231,7 +231,7 @@ CAR4 = {
          "stiffness": 1.1},
     ]),
     "stats": {
-        "price": 14000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 13000, "wheelDriveF": 0.42, "wheelDriveR": 0.42,
+        "price": 28000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 13000, "wheelDriveF": 0.42, "wheelDriveR": 0.42,
         "centerOfMass": [0, 0.5, 0.1],
         "hPLevels": [1850, 2250, 2700, 3250],
         "armorStrenght": [0.32, 0.45, 0.6, 0.78],
@@ -273,7 +273,7 @@ CAR5 = {
          "stiffness": 1.15},
     ]),
     "stats": {
-        "price": 20000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 15000, "wheelDriveF": 0.3, "wheelDriveR": 0.55,
+        "price": 40000, "wheelSteringAngle": 34, "steringSpeed": 0.18, "turboSpeed": 15000, "wheelDriveF": 0.3, "wheelDriveR": 0.55,
         "centerOfMass": [0, 0.3, 0.25],
         "hPLevels": [2250, 2750, 3300, 3900],
         "armorStrenght": [0.28, 0.4, 0.54, 0.7],
@@ -317,7 +317,7 @@ CAR6 = {
     ]),
     "stats": {
         # Two front wheels and four behind share the torque: 2 x 0.2 + 4 x 0.4.
-        "price": 28000, "wheelSteringAngle": 30, "steringSpeed": 0.14, "turboSpeed": 22000, "wheelDriveF": 0.2, "wheelDriveR": 0.4,
+        "price": 56000, "wheelSteringAngle": 30, "steringSpeed": 0.14, "turboSpeed": 22000, "wheelDriveF": 0.2, "wheelDriveR": 0.4,
         "centerOfMass": [0, 0.35, 0.1],
         "hPLevels": [2700, 3300, 3950, 4700],
         "armorStrenght": [0.22, 0.32, 0.44, 0.58],

@@ -1525,6 +1525,8 @@ class Builder:
         if extra:
             blocked = [(j["s"] - 4.0, j["s"] + j["length"] + 2.0) for j in self.spec["jumps"]]
             blocked.append((self.level.gap[0] - self.spec["river"]["ramp_length"] - 4.0, self.level.gap[1] + 4.0))
+            # Nor on a bridge, where a swerve for it would put the car in the river.
+            blocked += [(b["s"] - BRIDGE_CLEAR, b["s"] + BRIDGE_CLEAR) for b in self.spec.get("wide_river", {}).get("bridges", [])]
             s, k = extra["from"], 0
             while s < self.spec["finish"] - 10.0:
                 if not any(a < s < b for a, b in blocked):
