@@ -80,6 +80,12 @@ TEST(EveryLevelTable, HoldsEachLevelOfTheProject) {
 
 TEST_P(EveryLevel, TheAutopilotFinishesItAndItsCrowdChasesOnItsMesh) {
   const LevelCase& c = GetParam();
+#ifdef VORNHAUL_SANITIZED
+  // Unoptimised under the sanitizers a whole run of a later level takes minutes: Level-1's runs
+  // and every level's shorter extra level (its load, bake, crowd and pickups) stand for them there;
+  // the test build plays each to its finish.
+  if (std::string(c.level) != "Level-1") GTEST_SKIP() << "played to the finish in the test build";
+#endif
   Played run = Play(std::string("level-") + c.level, std::string("--headless --autopilot --level ") + c.level + " --car " +
                                                          c.car + " --upgrades " + std::to_string(c.upgrades) +
                                                          " --seed 5 --seconds " + std::to_string(c.seconds));
