@@ -912,18 +912,27 @@ class Builder:
             colliders.append({"type": "BoxCollider", "fields": {"size": [0.3, 1.1, r(length)], "center": [r(side * (half - 0.15)), 0.55, 0]}})
         return place(name, mid[0], mid[1], mid[2], components=[renderer(mesh)] + colliders)
 
+    def road_patch(self, name, look, s, side, width, length, mesh, material, components=(), tag=None):
+        """A slippery patch on the road (the Toxic layer's trigger takes the tyres' grip), drawn as
+        a flat disc stretched to its size; a tag tells the car what it slides on."""
+        _, yaw, pitch = self.course.at(s)
+        x, y, z = self.course.offset(s, side)
+        self.keep_clear.append((x, z, length / 2 + 2))
+        patch = place(name, (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width), 1.2, r(length)], "center": [0, 0.5, 0]}},
+            *components],
+            children=[place(look, (0, 0, 0), scale=(width, 1, length),
+                            components=[renderer(mesh, material, shadows=False)])])
+        if tag is None:
+            return patch
+        return {**{k: patch[k] for k in ("name", "layer")}, "tag": tag, **{k: v for k, v in patch.items() if k not in ("name", "layer")}}
+
     def toxic(self):
         puddle = self.mesh("toxic_puddle", {"generator": "cylinder", "radius": 0.5, "height": 0.02, "segments": 20, "color": [1, 1, 1]})
         out = []
         for s, side, width, length in self.spec["toxic"]:
-            _, yaw, pitch = self.course.at(s)
-            x, y, z = self.course.offset(s, side)
-            self.keep_clear.append((x, z, length / 2 + 2))
-            out.append(place("ToxicPatch", (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
-                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width), 1.2, r(length)], "center": [0, 0.5, 0]}},
-                {"type": "ParticleSystem", "fields": {"preset": "particles/toxic_puddle"}}],
-                children=[place("Puddle", (0, 0, 0), scale=(width, 1, length),
-                                components=[renderer(puddle, "materials/toxic_pool", shadows=False)])]))
+            out.append(self.road_patch("ToxicPatch", "Puddle", s, side, width, length, puddle, "materials/toxic_pool",
+                                       [{"type": "ParticleSystem", "fields": {"preset": "particles/toxic_puddle"}}]))
             # Leaking drums on the verge say where the puddle came from.
             edge = (self.level.width / 2 + 2.2) * (1 if side >= 0 else -1)
             for n in range(3):
@@ -1244,22 +1253,13 @@ class Builder:
 
     def ice(self):
         """Ice on the road: a patch takes the tyres' grip as a toxic puddle does (the same layer's
-        trigger), drawn as ice and without the puddle's fumes or leaking drums."""
+        trigger), drawn as ice and without the puddle's fumes or leaking drums; its tag tells the car
+        it slides on ice, not on poison (its tyres mark the road dark)."""
         if not self.spec.get("ice"):
             return None
         patch = self.mesh("ice_patch", {"generator": "cylinder", "radius": 0.5, "height": 0.02, "segments": 20, "color": [1, 1, 1]})
-        out = []
-        for s, side, width, length in self.spec["ice"]:
-            _, yaw, pitch = self.course.at(s)
-            x, y, z = self.course.offset(s, side)
-            self.keep_clear.append((x, z, length / 2 + 2))
-            ice = place("IcePatch", (x, y + TOXIC_LIFT, z), yaw, pitch, layer="Toxic", components=[
-                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width), 1.2, r(length)], "center": [0, 0.5, 0]}}],
-                children=[place("Ice", (0, 0, 0), scale=(width, 1, length),
-                                components=[renderer(patch, "materials/ice_patch", shadows=False)])])
-            # The tag tells the car it slides on ice, not on poison (its tyres mark the road dark).
-            out.append({**{k: ice[k] for k in ("name", "layer")}, "tag": "Ice",
-                        **{k: v for k, v in ice.items() if k not in ("name", "layer")}})
+        out = [self.road_patch("IcePatch", "Ice", s, side, width, length, patch, "materials/ice_patch", tag="Ice")
+               for s, side, width, length in self.spec["ice"]]
         return {"name": "IcePatches", "children": out}
 
     def footprint_clear(self, x, z, yaw, across, along, margin):
