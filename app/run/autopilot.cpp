@@ -234,9 +234,7 @@ void Autopilot::ChooseLevel(game::Garage& garage, double now) {
   if (runs_ % kExtraLevelEvery == kExtraLevelEvery - 1) {
     for (const engine::Ref<engine::GameObject>& extra : garage.extraLevels) {
       if (!Pressable(extra.get())) continue;
-      const engine::GameObject* label = ChildOf(extra.get(), "Text");
-      const auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
-      const std::string car = text != nullptr ? text->text : std::string();
+      const std::string car = game::Garage::ExtraLevelCar(*extra);
       if (engine::PlayerPrefs::GetInt(game::SaveKeys::CarKey(car, game::SaveKeys::kOpen)) == 1) continue;
       chosen = extra.get();
       break;

@@ -24,12 +24,11 @@ Transform::~Transform() {
 }
 
 void Transform::Watch(std::vector<Transform*>& changes) {
-  if (watchers_ > 0 && changes_ != &changes) {
+  if (changes_ == &changes) return;
+  if (changes_ != nullptr) {
     Log::Error("'{}' is watched for changes by two systems; the first keeps it", name());
     return;
   }
-  ++watchers_;
-  if (changes_ == &changes) return;
   changes_ = &changes;
   // What it is now is news to the watcher.
   queued_ = true;
@@ -37,7 +36,7 @@ void Transform::Watch(std::vector<Transform*>& changes) {
 }
 
 void Transform::Unwatch() {
-  if (watchers_ == 0 || --watchers_ > 0) return;
+  if (changes_ == nullptr) return;
   if (queued_) std::erase(*changes_, this);
   queued_ = false;
   changes_ = nullptr;

@@ -75,8 +75,8 @@ class Transform final : public Component {
 
   /// For the one system that mirrors poses into a world of its own (the physics): while watched,
   /// the transform puts itself on `changes` the first time its world pose changes after the system
-  /// took it off with TakeChange, so a step looks only at what moved. Watches nest (several
-  /// colliders on one object); the last Unwatch takes it off the list.
+  /// took it off with TakeChange, so a step looks only at what moved. Unwatch takes it off the
+  /// list; it does nothing on a transform nobody watches.
   void Watch(std::vector<Transform*>& changes);
   void Unwatch();
   /// The watcher takes the transform off its list: the pose is brought up to date, and the next
@@ -104,7 +104,6 @@ class Transform final : public Component {
   // A moved transform's descendants are dirty until read, and MarkDirty stops at dirty ones; so
   // every watched transform that is dirty is on its watcher's list, and TakeChange reads the pose.
   std::vector<Transform*>* changes_ = nullptr;
-  int watchers_ = 0;
   mutable bool queued_ = false;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

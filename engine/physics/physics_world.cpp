@@ -625,8 +625,10 @@ void PhysicsWorld::Register(Collider& collider) {
   impl_->bySerial[entry->serial] = entry.get();
   impl_->rehost.push_back(entry.get());
   impl_->Dirty(*entry);
-  impl_->byTransform[&collider.transform()].push_back(entry.get());
-  collider.transform().Watch(impl_->moved);
+  // Watched while any collider of the world is on it.
+  std::vector<ColliderEntry*>& on = impl_->byTransform[&collider.transform()];
+  if (on.empty()) collider.transform().Watch(impl_->moved);
+  on.push_back(entry.get());
   impl_->colliders.push_back(std::move(entry));
 }
 
@@ -648,9 +650,11 @@ void PhysicsWorld::Unregister(Collider& collider) {
   const Transform* t = &collider.transform();
   if (const auto on = impl_->byTransform.find(t); on != impl_->byTransform.end()) {
     std::erase(on->second, entry);
-    if (on->second.empty()) impl_->byTransform.erase(on);
+    if (on->second.empty()) {
+      impl_->byTransform.erase(on);
+      collider.transform().Unwatch();
+    }
   }
-  collider.transform().Unwatch();
   // The last entry takes its place: no walk along the level's colliders for each one that goes.
   auto& all = impl_->colliders;
   const std::size_t index = entry->index;

@@ -269,6 +269,11 @@ void Garage::OpenLevelPanel() {
   }
 }
 
+std::string Garage::ExtraLevelCar(engine::GameObject& button) {
+  const auto* label = ChildComponent<engine::Text>(&button, "Text");
+  return label != nullptr ? label->text : std::string();
+}
+
 void Garage::StartLevel(engine::GameObject* level) {
   if (level == nullptr) return;
   StaticScript::lastGameADSActivete = false;
@@ -281,10 +286,7 @@ void Garage::StartLevel(engine::GameObject* level) {
     if (prefab && prefab->name() == carName) StaticScript::curCar = prefab;
   const bool extra = SaveKeys::IsExtraLevel(name);
   StaticScript::extraLevel = extra;
-  if (extra) {
-    const auto* label = ChildComponent<engine::Text>(level, "Text");
-    StaticScript::extraLevelCarName = label != nullptr ? label->text : std::string();
-  }
+  if (extra) StaticScript::extraLevelCarName = ExtraLevelCar(*level);
   LevelLauncher::Load(name, carName);
 }
 

@@ -61,6 +61,8 @@ class Garage : public BalanceDisplay {
   void OpenCar();
   void OpenLevelPanel();
   void StartLevel(engine::GameObject* level);
+  /// The car whose parts an extra-level button gives: its child "Text"'s text.
+  static std::string ExtraLevelCar(engine::GameObject& button);
   void ActivateLastCar();
   void RefreshMoney() override;
   void AddMoney(int amount);

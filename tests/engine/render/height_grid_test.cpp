@@ -26,7 +26,10 @@ using testing::HasSubstr;
 
 class HeightGridTest : public testing::Test {
  protected:
-  HeightGridTest() : root_(std::filesystem::path(testing::TempDir()) / ("height-grid-" + std::to_string(++count_))) {
+  // A folder of each test's own: ctest runs the tests of this file side by side, each in its process.
+  HeightGridTest()
+      : root_(std::filesystem::path(testing::TempDir()) /
+              (std::string("height-grid-") + testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "terrain");
   }
@@ -48,7 +51,6 @@ class HeightGridTest : public testing::Test {
     return mesh;
   }
 
-  static inline int count_ = 0;
   std::filesystem::path root_;
   engine::AssetRegistry assets_{engine::ContentDirectory(root_)};
 };

@@ -47,7 +47,7 @@ class RunBench {
 
   RunBench()
       : contentOwner_(*engine::Content::Open(engine::Content::DefaultRoot())), content_(*contentOwner_),
-        store_(std::filesystem::path(testing::TempDir()) / ("run-" + std::to_string(++count_))) {
+        store_(std::filesystem::path(testing::TempDir()) / ("run-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(++count_))) {
     runtime_.time().fixedDeltaTime = float(kStep);
     runtime_.AddSubsystem(&input_);
     runtime_.AddSubsystem(&physics_);

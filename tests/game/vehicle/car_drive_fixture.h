@@ -29,7 +29,7 @@ class DriveBench {
 
   explicit DriveBench(bool driving = true)
       : contentOwner_(*engine::Content::Open(engine::Content::DefaultRoot())), content_(*contentOwner_),
-        store_(std::filesystem::path(testing::TempDir()) / ("drive-" + std::to_string(++count_))) {
+        store_(std::filesystem::path(testing::TempDir()) / ("drive-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(++count_))) {
     runtime_.time().fixedDeltaTime = float(kStep);
     runtime_.AddSubsystem(&input_);
     runtime_.AddSubsystem(&physics_);
