@@ -1,5 +1,6 @@
 #include "game/vehicle/car_controll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -233,7 +234,9 @@ void CarControll::SetUiArrows(float rpm) {
   const float fuelScale = Last(stats->fuelLevels);
   // An empty table would leave no full scale; such a gauge rests at empty rather than dividing by 0.
   TurnNeedle(turboTimerArrow.get(), (turboScale != 0.0f ? stats->turboTime / turboScale : 0.0f) * -146.0f + 65.0f);
-  TurnNeedle(fuelArrow.get(), (fuelScale != 0.0f ? stats->fuel / fuelScale : 0.0f) * -146.0f + 76.0f);
+  // An extra level's tank of 10000 reads full, not some turns of the needle past the gauge's end.
+  const float fuelShare = fuelScale != 0.0f ? std::min(stats->fuel / fuelScale, 1.0f) : 0.0f;
+  TurnNeedle(fuelArrow.get(), fuelShare * -146.0f + 76.0f);
 }
 
 void CarControll::Turbo(float turbo) {
