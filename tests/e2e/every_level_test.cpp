@@ -17,8 +17,8 @@ namespace {
 
 struct LevelCase {
   const char* level;
-  // The car and the upgrade level the run is played with: the car of the class before, after a
-  // few runs' upgrades, as the career reaches the level.
+  // The car and the upgrade level the run is played with: a car a career has opened by the time it
+  // reaches the level, after a few runs' upgrades, so the run has fuel to spare.
   const char* car;
   int upgrades;
   // Long enough for the run and its results; a run that needs more is a level too hard.
@@ -31,8 +31,8 @@ const LevelCase kLevels[] = {
     {"Level-1", "Car1", 0, 120, 0},
     {"Level-2", "Car1", 2, 140, 75},
     {"Level-3", "Car2", 3, 150, 85},
-    {"Level-4", "Car3", 3, 160, 75},
-    {"Level-5", "Car4", 3, 160, 80},
+    {"Level-4", "Car3", 3, 190, 75},
+    {"Level-5", "Car4", 3, 200, 80},
     {"Level-6", "Car5", 3, 200, 90},
 };
 
