@@ -28,13 +28,16 @@ class Window final : public Subsystem {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Opens a window of the given size, or an offscreen surface through SDL's offscreen driver.
-  bool Open(const std::string& title, int width, int height, bool offscreen, std::string& error);
+  /// Opens a window of the given size, or an offscreen surface through SDL's offscreen driver,
+  /// with an OpenGL 3.3 core context, or with `gles` an OpenGL ES 3.0 one made through EGL, as a
+  /// phone makes it.
+  bool Open(const std::string& title, int width, int height, bool offscreen, std::string& error, bool gles = false);
   void Close();
 
   int width() const { return width_; }
   int height() const { return height_; }
   bool offscreen() const { return offscreen_; }
+  bool gles() const { return gles_; }
   Renderer& renderer() { return renderer_; }
   SceneRenderer& sceneRenderer() { return scene_; }
   UiRenderer& uiRenderer() { return ui_; }
@@ -59,6 +62,7 @@ class Window final : public Subsystem {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
+  bool gles_ = false;
   int width_ = 0;
   int height_ = 0;
   Renderer renderer_;
