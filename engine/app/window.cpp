@@ -48,7 +48,6 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const std::string& title, int width, int height, bool offscreen, std::string& error, bool gles) {
   offscreen_ = offscreen;
-  gles_ = gles;
   if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // On X11 an ES context could also come from GLX; EGL is what a phone has, so EGL it is.
   // (The offscreen driver always uses EGL.)

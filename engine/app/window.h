@@ -37,7 +37,6 @@ class Window final : public Subsystem {
   int width() const { return width_; }
   int height() const { return height_; }
   bool offscreen() const { return offscreen_; }
-  bool gles() const { return gles_; }
   Renderer& renderer() { return renderer_; }
   SceneRenderer& sceneRenderer() { return scene_; }
   UiRenderer& uiRenderer() { return ui_; }
@@ -62,7 +61,6 @@ class Window final : public Subsystem {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
-  bool gles_ = false;
   int width_ = 0;
   int height_ = 0;
   Renderer renderer_;

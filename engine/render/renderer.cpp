@@ -14,14 +14,14 @@ std::string GlString(GLenum name) {
 
 bool Renderer::Initialise(std::string& error) {
   const int version = epoxy_gl_version();
-  es_ = !epoxy_is_desktop_gl();
+  const bool es = !epoxy_is_desktop_gl();
   // An ES context's version string already reads "OpenGL ES 3.x ...".
-  description_ = GlString(GL_RENDERER) + " (" + GlString(GL_VENDOR) + "), " + (es_ ? "" : "OpenGL ") + GlString(GL_VERSION);
-  if (es_ && version < 30) {
+  description_ = GlString(GL_RENDERER) + " (" + GlString(GL_VENDOR) + "), " + (es ? "" : "OpenGL ") + GlString(GL_VERSION);
+  if (es && version < 30) {
     error = "OpenGL ES 3.0 or newer is needed; this context has " + GlString(GL_VERSION);
     return false;
   }
-  if (!es_ && version < 33) {
+  if (!es && version < 33) {
     error = "OpenGL 3.3 or newer is needed; this context has " + GlString(GL_VERSION);
     return false;
   }

@@ -16,8 +16,6 @@ class Renderer {
   /// Needs a current context. False with `error` when it is older than GL 3.3 (or, for an ES
   /// context, older than ES 3.0).
   bool Initialise(std::string& error);
-  /// True when the current context is OpenGL ES.
-  bool es() const { return es_; }
   /// The GL vendor, renderer and version, for the log.
   const std::string& description() const { return description_; }
 
@@ -27,7 +25,6 @@ class Renderer {
 
  private:
   std::string description_;
-  bool es_ = false;
 };
 
 }  // namespace engine
