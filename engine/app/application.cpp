@@ -239,7 +239,9 @@ bool Application::Start(int& exitCode) {
   if (!options_.headless) {
     window_ = std::make_unique<Window>();
     std::string error;
-    if (!window_->Open("Vornhaul", options_.width, options_.height, options_.offscreen, error)) {
+    // The project's "gles" setting asks for OpenGL ES as --gles does (a phone build sets it).
+    const bool gles = options_.gles || content_->project().GetNumber("gles").value_or(0.0) != 0.0;
+    if (!window_->Open("Vornhaul", options_.width, options_.height, options_.offscreen, error, gles)) {
       std::cerr << "vornhaul: " << error << "\n";
       Log::Error("{}", error);
       exitCode = 1;

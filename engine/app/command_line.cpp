@@ -87,6 +87,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   const CLI::Validator writable = Check(CheckWritableFile, "FILE");
   auto* headless = app.add_flag("--headless", options.headless, "Simulation only: no window, no GL, no sound");
   app.add_flag("--offscreen", options.offscreen, "Render with OpenGL but without a window")->excludes(headless);
+  app.add_flag("--gles", options.gles, "Render with OpenGL ES 3.0, as on a phone")->excludes(headless);
   app.add_option("--data-dir", options.dataDir, "Where the save and other game data live")
       ->check(notEmpty)
       ->check(Check(

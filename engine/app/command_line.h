@@ -16,6 +16,7 @@ namespace engine {
 struct AppOptions {
   bool headless = false;   // simulation only: no window, no GL, no audio; fixed 1/60 s frames
   bool offscreen = false;  // real rendering without a window; fixed 1/60 s frames
+  bool gles = false;       // an OpenGL ES 3.0 context, as on a phone (also the project's "gles" setting)
   std::string dataDir;     // empty: the usual place (see DataDirectory)
   std::string contentDir;  // empty: $VORNHAUL_CONTENT_DIR, else the source tree's content/
   std::string scene;       // empty: the first scene of the build order

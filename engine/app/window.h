@@ -28,8 +28,10 @@ class Window final : public Subsystem {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Opens a window of the given size, or an offscreen surface through SDL's offscreen driver.
-  bool Open(const std::string& title, int width, int height, bool offscreen, std::string& error);
+  /// Opens a window of the given size, or an offscreen surface through SDL's offscreen driver,
+  /// with an OpenGL 3.3 core context, or with `gles` an OpenGL ES 3.0 one made through EGL, as a
+  /// phone makes it.
+  bool Open(const std::string& title, int width, int height, bool offscreen, std::string& error, bool gles = false);
   void Close();
 
   int width() const { return width_; }

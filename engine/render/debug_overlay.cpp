@@ -63,9 +63,11 @@ struct DebugOverlay::Impl {
 DebugOverlay::DebugOverlay() = default;
 DebugOverlay::~DebugOverlay() = default;
 
+std::vector<ShaderSource> DebugOverlay::ShaderSources() { return {{"debug overlay", kVertex, kFragment}}; }
+
 bool DebugOverlay::Initialise(std::string& error) {
   impl_ = std::make_unique<Impl>();
-  if (!impl_->program.Build("debug overlay", kVertex, kFragment, error)) return false;
+  if (!impl_->program.Build(ShaderSources().front(), error)) return false;
   impl_->vao.Attach(impl_->buffer, VertexLayout(sizeof(Vertex)).Floats(0, 2, offsetof(Vertex, x)).Floats(1, 4, offsetof(Vertex, r)));
   GlVertexArray::Unbind();
   return true;

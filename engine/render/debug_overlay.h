@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/shader_source.h"
+
 namespace engine {
 
 class DebugOverlay {
@@ -18,6 +20,8 @@ class DebugOverlay {
 
   /// Needs a current context.
   bool Initialise(std::string& error);
+  /// The one program Initialise builds.
+  static std::vector<ShaderSource> ShaderSources();
   void Release();
   /// Draws into the default framebuffer, top-left, each glyph pixel `scale` screen pixels.
   void Draw(int width, int height, const std::vector<std::string>& lines, float scale = 2.0f);

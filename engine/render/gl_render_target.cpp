@@ -30,7 +30,7 @@ bool GlRenderTarget::EnsureColor(int width, int height, int samples, bool withDe
   if (samples > 1) {
     glGenRenderbuffers(1, &colorBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA16F, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GlTexture::HdrColorFormat(), width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
   } else {
     texture_ = GlTexture::Blank(width, height, TextureStorage::kHdrColor);

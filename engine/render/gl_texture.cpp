@@ -50,13 +50,24 @@ GlTexture GlTexture::FromRgba(int width, int height, const std::uint8_t* rgba, c
   return GlTexture(name);
 }
 
+bool GlTexture::HdrRenderable() {
+  return epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_color_buffer_float") ||
+         epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
+}
+
+unsigned GlTexture::HdrColorFormat() { return HdrRenderable() ? GL_RGBA16F : GL_RGBA8; }
+
 GlTexture GlTexture::Blank(int width, int height, TextureStorage storage) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   switch (storage) {
     case TextureStorage::kHdrColor:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+      if (HdrRenderable()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      }
       SetSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
       break;
     case TextureStorage::kShadowDepth:

@@ -20,7 +20,8 @@ struct TextureSampling {
 
 /// What a blank texture holds.
 enum class TextureStorage {
-  kHdrColor,     ///< RGBA half floats, linear, clamped: a frame before tone mapping
+  kHdrColor,     ///< RGBA half floats, linear, clamped: a frame before tone mapping (8-bit where
+                 ///< the GL cannot draw into floats, see HdrRenderable)
   kShadowDepth,  ///< 24-bit depth compared in the lookup (sampler2DShadow), linear, clamped
   kFloatData,    ///< RGBA 32-bit floats read texel by texel (texelFetch): data, not a picture
 };
@@ -37,6 +38,12 @@ class GlTexture {
   /// `rgba`: `width` × `height` pixels, four bytes each, rows top first.
   static GlTexture FromRgba(int width, int height, const std::uint8_t* rgba, const TextureSampling& sampling);
   static GlTexture Blank(int width, int height, TextureStorage storage);
+  /// Whether the current context draws into half-float colour: always on desktop GL, on OpenGL ES
+  /// 3.0 only with EXT_color_buffer_(half_)float. Without it the HDR frame is 8-bit: the picture
+  /// stays, bright glows are clipped at white before the bloom.
+  static bool HdrRenderable();
+  /// The sized colour format of the HDR frame for the current context.
+  static unsigned HdrColorFormat();
 
   /// Replaces rows 0 to `rows` - 1 of a kFloatData texture `width` texels wide with `rgba`.
   void UploadFloatRows(int width, int rows, const float* rgba) const;

@@ -13,9 +13,15 @@ std::string GlString(GLenum name) {
 }  // namespace
 
 bool Renderer::Initialise(std::string& error) {
-  int version = epoxy_gl_version();
-  description_ = GlString(GL_RENDERER) + " (" + GlString(GL_VENDOR) + "), OpenGL " + GlString(GL_VERSION);
-  if (version < 33) {
+  const int version = epoxy_gl_version();
+  const bool es = !epoxy_is_desktop_gl();
+  // An ES context's version string already reads "OpenGL ES 3.x ...".
+  description_ = GlString(GL_RENDERER) + " (" + GlString(GL_VENDOR) + "), " + (es ? "" : "OpenGL ") + GlString(GL_VERSION);
+  if (es && version < 30) {
+    error = "OpenGL ES 3.0 or newer is needed; this context has " + GlString(GL_VERSION);
+    return false;
+  }
+  if (!es && version < 33) {
     error = "OpenGL 3.3 or newer is needed; this context has " + GlString(GL_VERSION);
     return false;
   }

@@ -1,5 +1,6 @@
-// Renderer: draws a frame into the current OpenGL context (GL 3.3 core on desktop, shaders kept
-// GLSL ES 3.0 compatible for phones). The window or the offscreen surface owns the context.
+// Renderer: draws a frame into the current OpenGL context: GL 3.3 core on desktop, or OpenGL ES
+// 3.0 as on a phone (the same renderers and shader sources serve both). The window or the offscreen
+// surface owns the context.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace engine {
 
 class Renderer {
  public:
-  /// Needs a current context. False with `error` when it is older than GL 3.3.
+  /// Needs a current context. False with `error` when it is older than GL 3.3 (or, for an ES
+  /// context, older than ES 3.0).
   bool Initialise(std::string& error);
   /// The GL vendor, renderer and version, for the log.
   const std::string& description() const { return description_; }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -329,20 +331,33 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Release() { impl_.reset(); }
 
+std::vector<ShaderSource> SceneRenderer::ShaderSources() {
+  namespace sh = scene_shaders;
+  const std::string skinned = std::string(sh::kSkinPalette) + sh::kSkinnedVertex;
+  const std::string skinnedDepth = std::string(sh::kSkinPalette) + sh::kSkinnedDepthVertex;
+  return {{"surface", sh::kSurfaceVertex, sh::kSurfaceFragment},
+          {"shadow", sh::kDepthVertex, sh::kDepthFragment},
+          {"effect", sh::kEffectVertex, sh::kEffectFragment},
+          {"bloom bright pass", sh::kScreenVertex, sh::kBrightFragment},
+          {"bloom blur", sh::kScreenVertex, sh::kBlurFragment},
+          {"final", sh::kScreenVertex, sh::kFinalFragment},
+          {"skinned surface", skinned, sh::kSurfaceFragment},
+          {"skinned shadow", skinnedDepth, sh::kDepthFragment}};
+}
+
 bool SceneRenderer::Initialise(std::string& error) {
   impl_ = std::make_unique<Impl>();
   Impl& s = *impl_;
-  namespace sh = scene_shaders;
-  if (!s.surface.Build("surface", sh::kSurfaceVertex, sh::kSurfaceFragment, error)) return false;
-  if (!s.depth.Build("shadow", sh::kDepthVertex, sh::kDepthFragment, error)) return false;
-  if (!s.effect.Build("effect", sh::kEffectVertex, sh::kEffectFragment, error)) return false;
-  if (!s.bright.Build("bloom bright pass", sh::kScreenVertex, sh::kBrightFragment, error)) return false;
-  if (!s.blur.Build("bloom blur", sh::kScreenVertex, sh::kBlurFragment, error)) return false;
-  if (!s.final.Build("final", sh::kScreenVertex, sh::kFinalFragment, error)) return false;
-  const std::string skinned = std::string(sh::kSkinPalette) + sh::kSkinnedVertex;
-  const std::string skinnedDepth = std::string(sh::kSkinPalette) + sh::kSkinnedDepthVertex;
-  if (!s.skinned.Build("skinned surface", skinned.c_str(), sh::kSurfaceFragment, error)) return false;
-  if (!s.skinnedDepth.Build("skinned shadow", skinnedDepth.c_str(), sh::kDepthFragment, error)) return false;
+  const std::vector<ShaderSource> sources = ShaderSources();
+  ShaderProgram* const programs[] = {&s.surface, &s.depth,  &s.effect,  &s.bright,
+                                     &s.blur,    &s.final,  &s.skinned, &s.skinnedDepth};
+  static_assert(std::size(programs) == 8);
+  if (sources.size() != std::size(programs)) {
+    error = "the scene renderer lists " + std::to_string(sources.size()) + " shader programs for its 8";
+    return false;
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    if (!programs[i]->Build(sources[i], error)) return false;
   s.effectVao.Attach(s.effectBuffer, EffectLayout());
   GlVertexArray::Unbind();
   const std::uint8_t white[4] = {255, 255, 255, 255};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/quality_level_settings.h"
+#include "engine/render/shader_source.h"
 
 namespace engine {
 
@@ -37,6 +38,9 @@ class SceneRenderer {
 
   /// Needs a current context. False with `error` when a shader does not build.
   bool Initialise(std::string& error);
+  /// Every program Initialise builds, in that order: surface, shadow, effect, bloom bright pass,
+  /// bloom blur, final, skinned surface, skinned shadow.
+  static std::vector<ShaderSource> ShaderSources();
   void SetQuality(const QualityLevelSettings& quality) { quality_ = quality; }
   const QualityLevelSettings& quality() const { return quality_; }
 

@@ -28,13 +28,21 @@ unsigned Compile(GLenum kind, const std::string& source, std::string& error) {
 
 bool ShaderProgram::IsEs() { return !epoxy_is_desktop_gl(); }
 
+std::string ShaderProgram::Prelude(ShaderTarget target) {
+  if (target == ShaderTarget::kDesktop) return "#version 330 core\n";
+  return "#version 300 es\n"
+         "precision highp float;\n"
+         "precision highp int;\n"
+         "precision highp sampler2D;\n"
+         "precision highp sampler2DShadow;\n";
+}
+
 ShaderProgram::~ShaderProgram() {
   if (program_ != 0) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, std::string& error) {
-  const std::string header = IsEs() ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                    : "#version 330 core\n";
+  const std::string header = Prelude(IsEs() ? ShaderTarget::kEs : ShaderTarget::kDesktop);
   std::string compileError;
   const unsigned vs = Compile(GL_VERTEX_SHADER, header + vertexBody, compileError);
   if (vs == 0) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/shader_source.h"
+
 namespace engine {
 
 class ShaderProgram {
@@ -22,6 +24,9 @@ class ShaderProgram {
 
   /// False with the compiler's log in `error`.
   bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, std::string& error);
+  bool Build(const ShaderSource& source, std::string& error) {
+    return Build(source.name, source.vertex.c_str(), source.fragment.c_str(), error);
+  }
   void Use() const;
   unsigned handle() const { return program_; }
 
@@ -34,6 +39,10 @@ class ShaderProgram {
 
   /// True when the context is OpenGL ES (the sources then get the ES header).
   static bool IsEs();
+  /// What goes before every stage's source for `target`: the version line and, on ES, the
+  /// precision of floats, ints and samplers (high everywhere, so a phone draws what the desktop
+  /// does: the palette's bone matrices and the HDR frame need more than the ES defaults).
+  static std::string Prelude(ShaderTarget target);
 
  private:
   int Location(const char* name);

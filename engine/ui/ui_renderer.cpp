@@ -153,10 +153,12 @@ struct UiRenderer::Impl {
 UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() = default;
 
+std::vector<ShaderSource> UiRenderer::ShaderSources() { return {{"interface", kVertex, kFragment}}; }
+
 bool UiRenderer::Initialise(std::string& error) {
   impl_ = std::make_unique<Impl>();
   Impl& s = *impl_;
-  if (!s.program.Build("interface", kVertex, kFragment, error)) return false;
+  if (!s.program.Build(ShaderSources().front(), error)) return false;
   s.vao.Attach(s.buffer, VertexLayout(sizeof(UiVertex))
                              .Floats(0, 2, offsetof(UiVertex, position))
                              .Floats(1, 2, offsetof(UiVertex, uv))

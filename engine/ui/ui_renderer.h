@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/render/shader_source.h"
 
 namespace engine {
 
@@ -17,6 +20,8 @@ class UiRenderer {
 
   /// Needs a current context.
   bool Initialise(std::string& error);
+  /// The one program Initialise builds.
+  static std::vector<ShaderSource> ShaderSources();
   void Release();
   void Render(int width, int height);
   int drawCalls() const { return drawCalls_; }

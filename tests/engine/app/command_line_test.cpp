@@ -172,6 +172,7 @@ TEST(Program, RefusesALaunchItCannotDoAsAsked) {
       {"--report /nonexistent/report.json", 2, "cannot write '/nonexistent/report.json'"},
       {"--data-dir ''", 2, "--data-dir: expects a value"},
       {"--level ''", 2, "--level: expects a value"},
+      {"--gles", 2, "--headless excludes --gles"},
       {"--seed 18446744073709551615 --set adFillRate=0 --set gamesDisplayName=42", 0,
        "random seed: 18446744073709551615"},
   };
