@@ -61,9 +61,9 @@ LEVEL = {
         # the horde on the market street: thick at the sides, thinner down the middle
         + packs([HORDE], 6, [0.0, -4.5, 4.5], ["SSJSSRS", "SSSS", "SRSS", "SSBSTS", "SJSS", "STSS"], 3)),
     "rewards": {"zombie": 7, "distance": 0.3, "time": 1.0, "airTime": 35},
-    # The extra level: pickups drawn among places on the road, and a countdown that ends it well
-    # before a car reaches the finish.
-    "extra": {"count": 20, "from": 60.0, "every": 45.0, "sides": [0.0, -2.0, 2.0]},
+    # The extra level: pickups drawn among places on the first stretch of road, as far as a car of
+    # its class gets before the countdown ends it, well short of the finish.
+    "extra": {"count": 16, "from": 60.0, "every": 40.0, "until": 1000.0, "sides": [0.0, -2.0, 2.0]},
     "extra_level_time": 75,
     "sky": [0.05, 0.07, 0.14, 1],
     "fog": (40.0, 230.0),

@@ -65,9 +65,9 @@ LEVEL = {
         # the horde at the top of the pass
         + packs([HORDE], 6.5, [0.0, -6.0, 6.0], ["SSJSSRSS", "SSSSR", "SRSSJ", "SSBSTSR", "SJSSB", "STSSR"], 3)),
     "rewards": {"zombie": 9, "distance": 0.4, "time": 1.0, "airTime": 45},
-    # The extra level: pickups drawn among places on the road, and a countdown that ends it well
-    # before a car reaches the finish.
-    "extra": {"count": 21, "from": 60.0, "every": 50.0, "sides": [0.0, 2.0, -2.0]},
+    # The extra level: pickups drawn among places on the first stretch of road, as far as a car of
+    # its class gets before the countdown ends it, well short of the finish.
+    "extra": {"count": 16, "from": 60.0, "every": 45.0, "until": 1080.0, "sides": [0.0, 2.0, -2.0]},
     "extra_level_time": 80,
     "sky": [0.74, 0.8, 0.88, 1],
     "fog": (60.0, 300.0),

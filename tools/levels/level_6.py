@@ -71,9 +71,9 @@ LEVEL = {
         + packs(FREE[1:], 24, [0.5, -5.0, 5.0, -1.0], ["SSJSSR", "SSRSR", "STSSJS", "SJSRS", "SSBSSR"], 2)
         + packs([HORDE], 6, [0.0, -5.0, 5.0], ["SSJSSRSS", "SSSSRS", "SRSSJS", "SSBSTSR", "SJSSBS", "STSSRS"], 3)),
     "rewards": {"zombie": 11, "distance": 0.5, "time": 1.0, "airTime": 55},
-    # The extra level: pickups drawn among places on the road, and a countdown that ends it well
-    # before a car reaches the finish.
-    "extra": {"count": 22, "from": 60.0, "every": 55.0, "sides": [-2.0, 0.0, 2.0]},
+    # The extra level: pickups drawn among places on the first stretch of road, as far as a car of
+    # its class gets before the countdown ends it, well short of the finish.
+    "extra": {"count": 16, "from": 60.0, "every": 50.0, "until": 1250.0, "sides": [-2.0, 0.0, 2.0]},
     "extra_level_time": 90,
     "sky": [0.8, 0.58, 0.4, 1],
     "fog": (45.0, 260.0),

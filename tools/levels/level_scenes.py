@@ -1519,7 +1519,8 @@ class Builder:
     def part_positions(self, ident):
         """Where an extra level's pickups may stand (its run draws the pickups among these): on the
         road every `every` metres from `from`, lateral offsets taken in turn from `sides`, none on a
-        kicker or in the air over the creek, none past the finish."""
+        kicker or in the air over the creek, none past `until` (the stretch a car covers before the
+        countdown ends, so that every pickup drawn can be reached) or the finish."""
         extra = self.spec.get("extra")
         children = []
         if extra:
@@ -1528,7 +1529,7 @@ class Builder:
             # Nor on a bridge, where a swerve for it would put the car in the river.
             blocked += [(b["s"] - BRIDGE_CLEAR, b["s"] + BRIDGE_CLEAR) for b in self.spec.get("wide_river", {}).get("bridges", [])]
             s, k = extra["from"], 0
-            while s < self.spec["finish"] - 10.0:
+            while s < min(extra.get("until", self.spec["finish"]), self.spec["finish"] - 10.0):
                 if not any(a < s < b for a, b in blocked):
                     x, y, z = self.course.offset(s, extra["sides"][k % len(extra["sides"])])
                     children.append(place(f"PartPos_{k}", (x, y + self.PART_LIFT, z)))
