@@ -169,6 +169,7 @@ Routine Ragdoll::Follow() {
     if (!asleep || !followedAsleep) FollowLimbs();
     followedAsleep = asleep;
     if (asleep) {
+      // Woken again (a car ramming the body where it lies), it has its whole settle time once more.
       still = 0.0f;
       down = 0.0f;
       continue;
@@ -176,9 +177,9 @@ Routine Ragdoll::Follow() {
     down += Time::fixedDeltaTime();
     const bool settled = settleTime > 0.0f && down >= settleTime;
     if ((settled || BehindFocus()) && OnGround()) {
-      // Woken again by the car ramming it, it has its whole settle time once more.
       Sleep();
       still = 0.0f;
+      // A limb with a push still to come stays awake; the body is tried again a settle time on.
       down = 0.0f;
       continue;
     }
