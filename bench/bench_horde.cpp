@@ -2,7 +2,8 @@
 // --autopilot` plays it: the physics step, the crowd's update, the game code (the behaviours, the
 // zombies' animators among them) and the whole frame, as median and maximum over the run, at the
 // crowd past the start line and at the horde before the finish; and how many game seconds the
-// headless run plays per wall-clock second.
+// headless run plays per wall-clock second. The same run with the level's zombies taken away
+// before its first step shows what the level costs with nobody awake.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/transform.h"
@@ -90,7 +92,19 @@ class TimedNavigation final : public engine::Subsystem {
 // Reads each frame's times once the frame is done, and where along the road the car was.
 class Recorder final : public engine::Subsystem {
  public:
-  explicit Recorder(const TimedNavigation& nav) : nav_(nav) {}
+  Recorder(const TimedNavigation& nav, bool withZombies) : nav_(nav), withZombies_(withZombies) {}
+  // Before the level's first physics step, so that no spawn point has turned into its zombie yet.
+  void FrameStart() override {
+    if (withZombies_) return;
+    // Each level the run reaches (the autopilot goes on after the finish) loses its zombies.
+    const game::GameManager* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
+    if (manager == nullptr || manager == cleared_) return;
+    cleared_ = manager;
+    for (game::ZombieSpawnDot* dot : engine::GameObject::FindObjectsOfType<game::ZombieSpawnDot>())
+      engine::Object::Destroy(&dot->gameObject());
+    for (game::Zombie* zombie : engine::GameObject::FindObjectsOfType<game::Zombie>())
+      engine::Object::Destroy(&zombie->gameObject());
+  }
   void AfterLateUpdate(float dt) override {
     const engine::FrameProfile& profile = engine::Runtime::Get()->lastFrameProfile();
     // Every frame of the process, the results screen's among them: how fast the game plays, apart
@@ -138,6 +152,8 @@ class Recorder final : public engine::Subsystem {
     return 10.0f * float(best);
   }
   const TimedNavigation& nav_;
+  const bool withZombies_;
+  const game::GameManager* cleared_ = nullptr;
   std::vector<glm::vec3> route_;
 };
 
@@ -165,7 +181,7 @@ void Report(benchmark::State& state, const char* name, Stretch& s) {
   state.counters[prefix + "game_s"] = s.gameSeconds;
 }
 
-void BM_LevelOneHordeRun(benchmark::State& state) {
+void PlayLevelOne(benchmark::State& state, bool withZombies) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   const std::filesystem::path data = DataDir();
   for (auto _ : state) {
@@ -205,7 +221,7 @@ void BM_LevelOneHordeRun(benchmark::State& state) {
       nav = std::make_unique<TimedNavigation>(*navigation);
       app.runtime().RemoveSubsystem(navigation);
       app.runtime().AddSubsystem(nav.get());
-      recorder = std::make_unique<Recorder>(*nav);
+      recorder = std::make_unique<Recorder>(*nav, withZombies);
       app.runtime().AddSubsystem(&autopilot);
       app.runtime().AddSubsystem(recorder.get());
     });
@@ -237,10 +253,16 @@ void BM_LevelOneHordeRun(benchmark::State& state) {
     // The whole process, load and bake included, and the frames alone.
     state.counters["game_s_per_wall_s"] = kRunSeconds / wall;
     state.counters["play_game_s_per_wall_s"] = recorder->played.gameSeconds / (recorder->played.wallMs / 1000.0);
+    // The level's own frames, from its start to its finish.
+    state.counters["level_game_s_per_wall_s"] = recorder->whole.gameSeconds / (recorder->whole.wallMs / 1000.0);
   }
   std::filesystem::remove_all(data);
 }
 
 }  // namespace
 
+void BM_LevelOneHordeRun(benchmark::State& state) { PlayLevelOne(state, true); }
+void BM_LevelOneWithoutZombies(benchmark::State& state) { PlayLevelOne(state, false); }
+
 BENCHMARK(BM_LevelOneHordeRun)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LevelOneWithoutZombies)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -22,6 +22,8 @@ VORNHAUL_COMPONENT(Ragdoll, Behaviour) {
   VORNHAUL_FIELD_IN(restSpeed, 0.0, 100.0);
   VORNHAUL_FIELD_IN(restSpin, 0.0, 100.0);
   VORNHAUL_FIELD_IN(restTime, 0.0, 600.0);
+  VORNHAUL_FIELD_IN(settleTime, 0.0, 600.0);
+  VORNHAUL_FIELD_IN(sleepBehind, 0.0, 10000.0);
   VORNHAUL_METHOD(FollowLimbs);
   VORNHAUL_METHOD(MatchBones);
 }
@@ -116,6 +118,13 @@ bool Ragdoll::OnGround() const {
                         kGroundReach + 0.2f, filter);
 }
 
+bool Ragdoll::BehindFocus() const {
+  const Transform* focus = focus_.get();
+  const Rigidbody* root = limbs.empty() ? nullptr : limbs.front().body.get();
+  if (focus == nullptr || root == nullptr || sleepBehind <= 0.0f) return false;
+  return glm::dot(root->transform().position() - focus->position(), focus->forward()) < -sleepBehind;
+}
+
 bool Ragdoll::IsSleeping() const {
   bool any = false;
   for (const RagdollLimb& limb : limbs) {
@@ -150,6 +159,8 @@ void Ragdoll::Sleep() {
 
 Routine Ragdoll::Follow() {
   float still = 0.0f;
+  // Seconds since it fell or was last woken (a car ramming a body that lay asleep throws it anew).
+  float down = 0.0f;
   bool followedAsleep = false;
   for (;;) {
     co_await WaitFixedStep{};
@@ -157,10 +168,22 @@ Routine Ragdoll::Follow() {
     const bool asleep = IsSleeping();
     if (!asleep || !followedAsleep) FollowLimbs();
     followedAsleep = asleep;
-    if (asleep || restTime <= 0.0f) {
+    if (asleep) {
+      // Woken again (a car ramming the body where it lies), it has its whole settle time once more.
       still = 0.0f;
+      down = 0.0f;
       continue;
     }
+    down += Time::fixedDeltaTime();
+    const bool settled = settleTime > 0.0f && down >= settleTime;
+    if ((settled || BehindFocus()) && OnGround()) {
+      Sleep();
+      still = 0.0f;
+      // A limb with a push still to come stays awake; the body is tried again a settle time on.
+      down = 0.0f;
+      continue;
+    }
+    if (restTime <= 0.0f) continue;
     still = Still() ? still + Time::fixedDeltaTime() : 0.0f;
     if (still >= restTime) {
       Sleep();

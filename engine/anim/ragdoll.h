@@ -7,7 +7,10 @@
 // stayed nearly still for `restTime` is put to sleep whole: limbs on a slope or a twitching head
 // would otherwise keep a pile of the dead simulated until they are removed. And when more bodies
 // fall than the awake limit allows (a car ploughing through a horde), each newcomer puts the
-// stillest of the others that lie on the ground to sleep; one in flight is never stopped.
+// stillest of the others that lie on the ground to sleep; one in flight is never stopped. A body
+// on the ground sleeps too once it has been down for `settleTime` however its limbs still twitch
+// (light limbs on tight joints can shake for as long as the body lies there), and at once when it
+// lies `sleepBehind` metres behind the focus (the player's car), where nobody watches it.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -16,6 +19,7 @@
 
 #include "engine/anim/ragdoll_limb.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -32,6 +36,11 @@ class Ragdoll : public Behaviour {
   float restSpeed = 0.3f;
   float restSpin = 3.0f;
   float restTime = 0.5f;
+  /// Seconds after a fall (or a wake) after which a body on the ground sleeps whatever its limbs
+  /// do; 0 leaves it to the rest rule.
+  float settleTime = 2.0f;
+  /// Metres behind the focus, along its forward, beyond which a body on the ground sleeps; 0 never.
+  float sleepBehind = 10.0f;
 
   /// Gives every limb the same velocity: a figure that was running keeps going as it falls.
   void SetVelocity(const glm::vec3& velocity);
@@ -46,6 +55,8 @@ class Ragdoll : public Behaviour {
   bool IsSleeping() const;
   /// How many ragdolls may move at once (0: any number), for every world of the process.
   static void SetAwakeLimit(int limit) { awakeLimit_ = limit; }
+  /// Whose back the dead lie behind (the player's car); none puts no body to sleep for where it is.
+  static void SetFocus(Transform* focus) { focus_ = focus; }
 
  protected:
   void OnEnable() override;
@@ -58,6 +69,8 @@ class Ragdoll : public Behaviour {
   float Speed() const;
   /// Ground lies just below the first limb (the hips).
   bool OnGround() const;
+  /// The root limb lies further than sleepBehind behind the focus.
+  bool BehindFocus() const;
   void Sleep();
   /// Puts the stillest of the other moving ragdolls to sleep until no more than the limit move.
   void KeepAwakeLimit();
@@ -66,6 +79,7 @@ class Ragdoll : public Behaviour {
   // they sit in memory.
   static std::vector<Ragdoll*> enabled_;
   static int awakeLimit_;
+  static inline Ref<Transform> focus_;
 };
 
 }  // namespace engine

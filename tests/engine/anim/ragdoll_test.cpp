@@ -1,5 +1,5 @@
 // The ragdoll: activated mid-stride it starts from the figure's pose, falls under gravity onto the
-// ground, and the bones follow the limbs from then on.
+// ground, and the bones follow the limbs from then on; the dead lying on the ground go to sleep.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -196,6 +196,7 @@ struct RagdollWorld {
   }
   ~RagdollWorld() {
     Ragdoll::SetAwakeLimit(0);
+    Ragdoll::SetFocus(nullptr);
     runtime.RemoveSubsystem(&world);
   }
   engine::Runtime runtime;
@@ -233,7 +234,8 @@ TEST(Ragdoll, BeyondTheAwakeLimitANewcomerSleepsTheStillestOnTheGroundNeverOneIn
   Walker sliding = MakeWalker({6, 0, 0});
   Walker high = MakeWalker({-6, 30, 0});
   Walker newcomer = MakeWalker({12, 0, 0});
-  for (Walker* w : {&lying, &sliding, &high, &newcomer}) w->ragdoll->restTime = 0.0f;  // only the limit sleeps them
+  // Only the limit sleeps them.
+  for (Walker* w : {&lying, &sliding, &high, &newcomer}) w->ragdoll->restTime = w->ragdoll->settleTime = 0.0f;
   scene.runtime.RunFrames(5, kFrame);
   Die(lying);
   Die(sliding);
@@ -255,4 +257,46 @@ TEST(Ragdoll, BeyondTheAwakeLimitANewcomerSleepsTheStillestOnTheGroundNeverOneIn
   EXPECT_FALSE(high.ragdoll->IsSleeping());
   EXPECT_LT(anim_test::BoneOf(*high.skin, "hips")->position().y, height - 0.5f);
   EXPECT_FALSE(newcomer.ragdoll->IsSleeping());
+}
+
+TEST(Ragdoll, OnTheGroundItSleepsOnceItHasBeenDownItsSettleTimeAndAtOnceFarBehindTheFocus) {
+  RagdollWorld scene;
+  // No rest rule: the body stands for one whose limbs never keep still.
+  Walker shaking = MakeWalker({0, 0, 0});
+  shaking.ragdoll->restTime = 0.0f;
+  shaking.ragdoll->settleTime = 2.0f;
+  shaking.ragdoll->sleepBehind = 0.0f;
+  scene.runtime.RunFrames(5, kFrame);
+  Die(shaking);
+  scene.runtime.RunFrames(108, kFrame);
+  EXPECT_FALSE(shaking.ragdoll->IsSleeping()) << "1.8 s down";
+  scene.runtime.RunFrames(18, kFrame);
+  EXPECT_TRUE(shaking.ragdoll->IsSleeping()) << "2.1 s down, well before Bullet's own two seconds of lying still";
+  // Rammed where it lies, it is thrown anew and has its whole settle time again.
+  const glm::vec3 lying = anim_test::BoneOf(*shaking.skin, "hips")->position();
+  shaking.ragdoll->AddExplosionForce(60.0f, lying - glm::vec3(0, 0, 1.0f), 5.0f);
+  scene.runtime.RunFrames(30, kFrame);
+  EXPECT_FALSE(shaking.ragdoll->IsSleeping());
+
+  // The focus (a car driving along +z) at z = 0: one body 20 m behind it, one 20 m ahead, one
+  // 20 m behind but high in the air.
+  GameObject* car = GameObject::Create("Car");
+  Ragdoll::SetFocus(&car->transform());
+  Walker behind = MakeWalker({20, 0, -20});
+  Walker ahead = MakeWalker({-20, 0, 20});
+  Walker aloft = MakeWalker({40, 30, -20});
+  for (Walker* w : {&behind, &ahead, &aloft}) {
+    w->ragdoll->restTime = 0.0f;
+    w->ragdoll->settleTime = 0.0f;
+    w->ragdoll->sleepBehind = 10.0f;
+  }
+  scene.runtime.RunFrames(5, kFrame);
+  for (Walker* w : {&behind, &ahead, &aloft}) Die(*w);
+  scene.runtime.RunFrames(60, kFrame);
+  EXPECT_TRUE(behind.ragdoll->IsSleeping()) << "down behind the car";
+  EXPECT_FALSE(ahead.ragdoll->IsSleeping()) << "the player sees it fall";
+  EXPECT_FALSE(aloft.ragdoll->IsSleeping()) << "one in the air falls on";
+  const float height = anim_test::BoneOf(*aloft.skin, "hips")->position().y;
+  scene.runtime.RunFrames(20, kFrame);
+  EXPECT_LT(anim_test::BoneOf(*aloft.skin, "hips")->position().y, height - 0.5f);
 }
