@@ -64,7 +64,10 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   int credited = 0;
   for (const engine::Json& each : json["runs"]) credited += each["moneyCredited"].get<int>();
   const int spent = json["spent"].get<int>();
-  EXPECT_NE(prefs.find("<int name=\"Money\" value=\"" + std::to_string(credited - spent) + "\""), std::string::npos)
+  // Back in the garage after finishing Level-1 the bot answers the rating panel, which pays 2000.
+  EXPECT_EQ(json["rewarded"].get<int>(), 2000) << json["rewards"].dump();
+  const int balance = credited - spent + json["rewarded"].get<int>();
+  EXPECT_NE(prefs.find("<int name=\"Money\" value=\"" + std::to_string(balance) + "\""), std::string::npos)
       << prefs;
   // The whole process ran its game time: the level, the results, the garage and the next start.
   EXPECT_GT(json["gameSeconds"].get<double>(), 110.0);
