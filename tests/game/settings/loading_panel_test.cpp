@@ -1,7 +1,15 @@
 // The start-up loading screen: shown by the first scene of the process that has one, for three
 // seconds of game time, with the main interface switched off and deaf to touches; every later
-// scene shows its normal view at once.
+// scene shows its normal view at once. And the garage's own bar, which follows a level's load.
 #include "game/settings/loading_panel.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_manager.h"
+#include "engine/ui/text.h"
+#include "game/settings/load_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +113,39 @@ TEST_F(LoadingPanelTest, LaterScenesShowTheirNormalViewAtOnce) {
     EXPECT_GE(clicks_, 1);
     clicks_ = 0;
   }
+}
+
+
+// The garage's loading panel starts its bar empty, fills it as the level's load goes, never
+// going back, and shows the share in per cent.
+TEST_F(LoadingPanelTest, TheLevelLoadBarFollowsTheLoadToItsEnd) {
+  for (const char* name : {"Garage", "Level-1"})
+    runtime_.scenes().Register(name, [](engine::Scene&, std::string&) { return true; });
+  ASSERT_TRUE(runtime_.scenes().LoadNow(0));
+  engine::GameObject* holder = engine::GameObject::Create("LoadBar");
+  holder->SetActive(false);
+  holder->AddComponent<engine::RectTransform>();
+  auto* progress = holder->AddComponent<LoadProgress>();
+  progress->bar = holder->AddComponent<engine::Image>();
+  progress->percent = engine::GameObject::Create("Percent", &holder->transform())->AddComponent<engine::Text>();
+  progress->percent->text = "stale";
+  holder->SetActive(true);
+  runtime_.RunFrames(2, kStep);
+  EXPECT_EQ(progress->shown(), 0.0f) << "no load yet";
+  EXPECT_EQ(progress->percent->text, "0 %");
+  engine::Ref<LoadProgress> bar(progress);
+  runtime_.scenes().LoadSceneAsync("Level-1");
+  std::vector<float> shown;
+  for (int frame = 0; frame < 100 && runtime_.scenes().activeSceneName() != "Level-1"; ++frame) {
+    runtime_.Frame(kStep);
+    if (LoadProgress* still = bar.get()) {
+      shown.push_back(still->shown());
+      EXPECT_EQ(still->percent->text, std::to_string(int(std::lround(still->shown() * 100.0f))) + " %");
+    }
+  }
+  EXPECT_EQ(runtime_.scenes().activeSceneName(), "Level-1");
+  ASSERT_FALSE(shown.empty()) << "the bar saw the load under way";
+  for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
 }
 
 }  // namespace

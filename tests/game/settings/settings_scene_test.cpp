@@ -4,6 +4,7 @@
 // language at once and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -108,8 +109,11 @@ TEST(SettingsScene, ALanguageButtonOfTheGarageTranslatesEveryTextOnScreenAtOnce)
   EXPECT_EQ(texts.currentLanguage().name(), "Russian");
   EXPECT_EQ(store.GetString(engine::Localization::kLanguageKey), "Russian");
   int changed = 0;
+  const std::vector<std::string> terms = texts.Terms();
   for (const auto& [text, was] : english) {
     SCOPED_TRACE(text->term);
+    // A term the table lacks would show itself in every language.
+    EXPECT_NE(std::find(terms.begin(), terms.end(), text->term), terms.end());
     EXPECT_EQ(text->text, texts.Translate(text->term)) << "no frame has to pass";
     changed += text->text != was ? 1 : 0;
   }
