@@ -37,7 +37,7 @@ TEMPLATE = "Settings"
 VERSION = "1.0"
 GOLD = (1.0, 0.82, 0.3, 1)
 PALE = (0.8, 0.84, 0.92, 1)
-CARD = (0.1, 0.12, 0.17, 0.97)
+CARD = (0.1, 0.12, 0.17, 1)
 BLUE = (0.22, 0.45, 0.9, 1)
 GREY = (0.2, 0.23, 0.3, 1)
 RED = (0.75, 0.22, 0.2, 1)
@@ -149,7 +149,11 @@ def volume_slider(ids, name, y, settings, method):
                                       "onValueChanged": [call(settings, "Settings", method)]}}],
         "children": [{"id": fill_id, "name": "Fill", "components": [rect([0, 0], [1, 1], [0, 0.5], [0, 0], [0, 0]),
                                                                      image((0.35, 0.75, 1.0, 1), "sprites/rounded",
-                                                                           raycastTarget=False)]}]}
+                                                                           raycastTarget=False)],
+                      # The knob rides the fill's end, so a full bar still reads as a slider.
+                      "children": [{"name": "Handle", "components": [
+                          rect([1, 0.5], [1, 0.5], [0.5, 0.5], [0, 0], [60, 60]),
+                          image((0.95, 0.97, 1.0, 1), "sprites/dot", raycastTarget=False)]}]}]}
 
 
 def row_label(name, term, y):
