@@ -120,6 +120,24 @@ TEST_F(RatingPanelTest, TheRewardPaysTwoThousandOnceLogsTheAnswerAndShowsTheThan
   EXPECT_FALSE(slide_->gameObject().activeSelf());
 }
 
+// Offered once per saved game, and only once the first level is finished.
+TEST_F(RatingPanelTest, NotOfferedBeforeTheFirstLevelIsFinished) {
+  PlayerPrefs::SetInt(SaveKeys::kMoney, 500);
+  Open();
+  runtime_.RunFrames(10, kStep);
+  EXPECT_FALSE(slide_->gameObject().activeSelf());
+  EXPECT_FALSE(PlayerPrefs::HasKey(SaveKeys::kGooglePlayReview));
+}
+
+TEST_F(RatingPanelTest, NotOfferedAgainOnceItWas) {
+  PlayerPrefs::SetInt(SaveKeys::kMoney, 500);
+  PlayerPrefs::SetInt(SaveKeys::FinishedLevelKey("Level-1"), 1);
+  PlayerPrefs::SetInt(SaveKeys::kGooglePlayReview, 1);
+  Open();
+  runtime_.RunFrames(10, kStep);
+  EXPECT_FALSE(slide_->gameObject().activeSelf());
+}
+
 TEST_F(RatingPanelTest, NoAnswerNoReward) {
   PlayerPrefs::SetInt(SaveKeys::kMoney, 500);
   panel_->EndRating();
