@@ -26,6 +26,7 @@
 #include "game/level/fire_sight.h"
 #include "game/level/game_manager.h"
 #include "game/level/part_catcher.h"
+#include "game/settings/loading_panel.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
 #include "game/state/tutorial.h"
@@ -251,9 +252,12 @@ void Autopilot::ChooseLevel(game::Garage& garage, double now) {
 // the upgrades and the way to the level list.
 void Autopilot::PlayGarage(game::Garage& garage, double now) {
   Release();
-  if (seenGarageAt_ < 0.0) seenGarageAt_ = now;
+  // The start-up loading screen holds the menu shut; the garage is looked at once it lifts.
+  const auto* loading = engine::GameObject::FindObjectOfType<game::LoadingPanel>();
+  if (seenGarageAt_ < 0.0 || (loading != nullptr && loading->loading())) seenGarageAt_ = now;
   if (launched_ || now - seenGarageAt_ < 1.0 || now - tappedAt_ < kGarageTapGap) return;
   if (NextHint(now)) return;
+  if (AnswerRating(garage, now)) return;
   engine::GameObject* canvas = garage.upgradeButtons ? &garage.upgradeButtons->transform().root().gameObject() : nullptr;
   engine::GameObject* levelPanel = ChildOf(canvas, "LevelPanel");
   engine::GameObject* upgradePanel = garage.upgradePanel.get();
@@ -287,6 +291,21 @@ void Autopilot::PlayGarage(game::Garage& garage, double now) {
     return;
   }
   TapObject(ChildOf(canvas, "Actions/Play"), now);
+}
+
+// The rating panel, once it has slid in: a middling rating, so no store page opens in the middle
+// of a career, then the reward.
+bool Autopilot::AnswerRating(game::Garage& garage, double now) {
+  engine::GameObject* panel = garage.ratingPanel ? &garage.ratingPanel->gameObject() : nullptr;
+  if (ViewOf(panel) != PanelView::kShown) return false;
+  engine::GameObject* reward = ChildOf(panel, "Card/Reward");
+  if (!Pressable(reward)) return TapObject(ChildOf(panel, "Card/Star3"), now);
+  // The reward is paid within the tap; what it added is what reached the balance.
+  const int balance = engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney);
+  const bool tapped = TapObject(reward, now);
+  const int paid = engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney) - balance;
+  if (paid != 0 && report_ != nullptr) report_->RecordReward("Rating", paid);
+  return tapped;
 }
 
 // Fire while a standing zombie is within the reach of a fitted weapon, as a player pressing the

@@ -64,6 +64,7 @@ class Autopilot final : public engine::Subsystem {
   /// Taps the hint panel's Next while a hint is on screen.
   bool NextHint(double now);
   void PlayGarage(game::Garage& garage, double now);
+  bool AnswerRating(game::Garage& garage, double now);
   /// The first upgrade of kUsefulness the balance covers and that has steps left, or none.
   static engine::GameObject* UpgradeToBuy(const game::Garage& garage);
   bool ChooseCar(game::Garage& garage, double now);

@@ -251,6 +251,10 @@ void RunReport::RecordPurchase(const std::string& car, const std::string& upgrad
   purchases_.push_back(purchase);
 }
 
+void RunReport::RecordReward(const std::string& reward, int amount) {
+  rewards_.push_back({NameIndex(reward), amount, std::uint32_t(runs_.size()), engine::Runtime::Get()->time().time});
+}
+
 engine::Json RunReport::ToJson() const {
   engine::Json runs = engine::Json::array();
   for (const Closed& run : runs_) runs.push_back(ToJson(Open(run)));
@@ -262,6 +266,12 @@ engine::Json RunReport::ToJson() const {
                          {"balanceAfter", p.balanceAfter}, {"afterRuns", p.afterRuns}, {"gameSeconds", p.gameSeconds}});
     spent += p.price;
   }
+  engine::Json rewards = engine::Json::array();
+  std::int64_t rewarded = 0;
+  for (const Reward& r : rewards_) {
+    rewards.push_back({{"reward", names_[r.reward]}, {"amount", r.amount}, {"afterRuns", r.afterRuns}, {"gameSeconds", r.gameSeconds}});
+    rewarded += r.amount;
+  }
   engine::Json opened = engine::Json::array();
   for (const Opened& o : carsOpened_)
     opened.push_back({{"car", names_[o.car]}, {"afterRuns", o.afterRuns}, {"gameSeconds", o.gameSeconds}});
@@ -269,6 +279,8 @@ engine::Json RunReport::ToJson() const {
   return {{"runs", runs},
           {"purchases", purchases},
           {"spent", spent},
+          {"rewards", rewards},
+          {"rewarded", rewarded},
           {"carsOpened", opened},
           {"gameSeconds", engine::Runtime::Get()->time().time},
           {"wallSeconds", wall},

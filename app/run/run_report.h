@@ -2,10 +2,12 @@
 // per run (level, whether it was an extra level and whose parts it gave, car, why it ended, the
 // run's figures, money and parts, its kills and the car's health lost, what was credited, which
 // saved keys the results wrote, the zombies its spawn points made and the most awake at once, the
-// game time it began and ended at), each upgrade step bought in the garage, each car as the garage
-// first shows it open and, for the whole process, the game and wall-clock seconds and the frame,
-// physics step and game-code times (medians and maxima). A career of thousands of runs keeps a few dozen bytes per run and per purchase (a car
-// has a bounded number of steps to buy) and histograms of the times, so its memory stays flat.
+// game time it began and ended at), each upgrade step bought in the garage, the money the garage
+// paid outside a run (the rating reward), each car as the garage first shows it open and, for the
+// whole process, the game and wall-clock seconds and the frame, physics step and game-code times
+// (medians and maxima). A career of thousands of runs keeps a few dozen bytes per run and per
+// purchase (a car has a bounded number of steps to buy) and histograms of the times, so its memory
+// stays flat.
 #pragma once
 
 #include <chrono>
@@ -43,6 +45,8 @@ class RunReport final : public engine::Subsystem {
   /// A step of an upgrade bought in the garage: the car, the upgrade, the level it reached and
   /// what it took from the balance.
   void RecordPurchase(const std::string& car, const std::string& upgrade, int level, int price);
+  /// Money the garage paid outside a run (the rating panel's reward): what reached the balance.
+  void RecordReward(const std::string& reward, int amount);
   /// Runs played so far, the one going on included.
   std::size_t runCount() const { return runs_.size() + (open_ ? 1 : 0); }
 
@@ -125,6 +129,14 @@ class RunReport final : public engine::Subsystem {
     double gameSeconds = 0.0;
   };
 
+  /// One reward in a few bytes: its name points into names_.
+  struct Reward {
+    std::uint32_t reward = 0;
+    int amount = 0;
+    std::uint32_t afterRuns = 0;
+    double gameSeconds = 0.0;
+  };
+
   /// A car the garage showed open: after how many runs and at what game time it was first seen so.
   /// A car open before the first run (the first car, or one opened in an earlier process) shows
   /// after none.
@@ -137,6 +149,7 @@ class RunReport final : public engine::Subsystem {
   std::vector<Closed> runs_;
   std::vector<Purchase> purchases_;
   std::vector<Opened> carsOpened_;
+  std::vector<Reward> rewards_;
   // The few distinct level, car and key names of a career, each kept once.
   std::vector<std::string> names_;
   std::vector<std::uint32_t> recordNames_;

@@ -40,7 +40,7 @@ void HudControls::SetMusicVolume(float level) {
   if (device == nullptr) return;
   // A slider's 0..1 heard as loudness: 0 is silence (−80 dB), 1 is full level.
   const float clamped = std::clamp(level, 0.0f, 1.0f);
-  device->mixer().SetFloat("MusicVolume", clamped <= 0.0001f ? -80.0f : 20.0f * std::log10(clamped));
+  device->mixer().SetFloat("Music", clamped <= 0.0001f ? -80.0f : 20.0f * std::log10(clamped));
 }
 
 void HudControls::PressKey() {

@@ -7,8 +7,8 @@ namespace engine {
 
 AudioMixer::AudioMixer() {
   groups_.push_back({"Master", -1, "MasterVolume"});
-  AddGroup("Music", "Master", "MusicVolume");
-  AddGroup("Other", "Master", "OtherVolume");
+  AddGroup("Music", "Master", "Music");
+  AddGroup("Other", "Master", "Other");
 }
 
 bool AudioMixer::AddGroup(std::string name, std::string_view parent, std::string parameter) {

@@ -14,7 +14,8 @@ class AudioMixer {
   static constexpr float kSilentDb = -80.0f;
   static constexpr float kMaxDb = 20.0f;
 
-  /// Master, Music and Other, each exposing "<Group>Volume" at 0 dB.
+  /// Master (exposing "MasterVolume"), Music and Other (exposing "Music" and "Other", the names the
+  /// settings screen sets), all at 0 dB.
   AudioMixer();
 
   /// Adds a group under `parent` with the exposed parameter `parameter`; false if the name exists

@@ -94,8 +94,9 @@ AudioClip MusicSynth::Generate(const Json& json, const std::string& name, int sa
       progression.push_back(json_numbers::ToInt((*it)[i], context));
     }
   }
-  // A track is whole passes of the progression, rendered at load: each chord adds a bar to the
-  // shortest track, so a list of thousands would take gigabytes. Sixteen is four times any song's.
+  // A track is whole passes of the progression, rendered in full when first played: each chord
+  // adds a bar to the shortest track, so a list of thousands would take gigabytes. Sixteen is four
+  // times any song's.
   if (progression.empty() || progression.size() > kMostChords) fail("progression", "holds 1 to 16 chords");
   for (int degree : progression)
     if (degree < 1 || degree > 7) fail("progression", "holds scale degrees 1 to 7");
@@ -106,59 +107,62 @@ AudioClip MusicSynth::Generate(const Json& json, const std::string& name, int sa
   const auto passLength = float(progression.size()) * bar;
   const int passes = int(std::ceil(minimum / passLength));
   const int bars = passes * int(progression.size());
-  Track track{std::vector<float>(std::size_t(std::ceil(float(bars) * bar * float(sampleRate)))), float(sampleRate),
-              Random(seed)};
+  const auto frames = std::size_t(std::ceil(float(bars) * bar * float(sampleRate)));
+  // Rendered when first played or read: a level's tracks cost nothing where nobody hears them.
+  return AudioClip(name, sampleRate, 1, frames, [=] {
+    Track track{std::vector<float>(frames), float(sampleRate), Random(seed)};
 
-  auto pitchOf = [&](int degree, int octave) {  // scale degree counted from 0, any size
-    const int wrapped = ((degree % 7) + 7) % 7;
-    return float(key + 12 * (octave + (degree - wrapped) / 7) + scale[wrapped]);
-  };
-  const int arpShape = track.random.Range(0, 3);  // up, down or up-and-down, per track
-  int lead = 7;                                    // the lead's scale degree, wandering
-  for (int b = 0; b < bars; ++b) {
-    const float t0 = float(b) * bar;
-    const int root = progression[std::size_t(b) % progression.size()] - 1;
-    const int section = (b / 8) % 4;  // intro-ish, groove, lead, breakdown; then again
-    const bool intro = b < 2;
-    const int chord[3] = {root, root + 2, root + 4};
+    auto pitchOf = [&](int degree, int octave) {  // scale degree counted from 0, any size
+      const int wrapped = ((degree % 7) + 7) % 7;
+      return float(key + 12 * (octave + (degree - wrapped) / 7) + scale[wrapped]);
+    };
+    const int arpShape = track.random.Range(0, 3);  // up, down or up-and-down, per track
+    int lead = 7;                                    // the lead's scale degree, wandering
+    for (int b = 0; b < bars; ++b) {
+      const float t0 = float(b) * bar;
+      const int root = progression[std::size_t(b) % progression.size()] - 1;
+      const int section = (b / 8) % 4;  // intro-ish, groove, lead, breakdown; then again
+      const bool intro = b < 2;
+      const int chord[3] = {root, root + 2, root + 4};
 
-    for (int c : chord) track.Note(t0, bar * 0.95f, pitchOf(c, 0), Wave::Saw, 0.07f, 0.3f, 0.4f, 1200.0f);
+      for (int c : chord) track.Note(t0, bar * 0.95f, pitchOf(c, 0), Wave::Saw, 0.07f, 0.3f, 0.4f, 1200.0f);
 
-    if (!intro) {
-      for (int e = 0; e < 8; ++e) {  // bass in eighths, root with the odd fifth or octave
-        const int r = track.random.Range(0, 8);
-        const int degree = r == 0 ? root + 4 : r == 1 ? root + 7 : root;
-        track.Note(t0 + float(e) * 2.0f * step, step * 1.6f, pitchOf(degree, -2), Wave::Square, 0.22f, 0.005f, 0.05f, 600.0f);
+      if (!intro) {
+        for (int e = 0; e < 8; ++e) {  // bass in eighths, root with the odd fifth or octave
+          const int r = track.random.Range(0, 8);
+          const int degree = r == 0 ? root + 4 : r == 1 ? root + 7 : root;
+          track.Note(t0 + float(e) * 2.0f * step, step * 1.6f, pitchOf(degree, -2), Wave::Square, 0.22f, 0.005f, 0.05f, 600.0f);
+        }
+      }
+
+      if (section != 3) {
+        for (int s = 0; s < 16; ++s) {
+          const int i = arpShape == 0 ? s % 3 : arpShape == 1 ? 2 - s % 3 : (s % 4 == 3 ? 1 : s % 4);
+          const float gain = (s % 4 == 0 ? 0.12f : 0.08f) * (intro ? 0.6f : 1.0f);
+          track.Note(t0 + float(s) * step, step * 0.7f, pitchOf(chord[i], 1), Wave::Triangle, gain, 0.003f, 0.08f, 4000.0f);
+        }
+      }
+
+      if (section == 2) {
+        for (int e = 0; e < 8; ++e) {
+          if (track.random.value() < 0.3f) continue;  // rests keep it singable
+          lead = std::clamp(lead + track.random.RangeInclusive(-2, 2), 3, 12);
+          if (e % 4 == 0) lead += (lead - chord[0]) % 2 == 0 ? 0 : 1;  // lean on chord tones on the beat
+          track.Note(t0 + float(e) * 2.0f * step, step * 1.8f, pitchOf(lead, 1), Wave::Square, 0.09f, 0.01f, 0.1f, 2500.0f);
+        }
+      }
+
+      if (!intro) {
+        for (int s = 0; s < 16; ++s) {
+          const float at = t0 + float(s) * step;
+          if (s % 8 == 0 || (s == 10 && track.random.value() < 0.5f)) track.Kick(at, 0.5f);
+          if (section != 3 && (s == 4 || s == 12)) track.Hiss(at, 0.25f, 0.08f, 1500.0f, 190.0f);
+          if (s % 2 == 0) track.Hiss(at, track.random.Range(0.05f, 0.1f), 0.015f, 7000.0f, 0.0f);
+        }
       }
     }
-
-    if (section != 3) {
-      for (int s = 0; s < 16; ++s) {
-        const int i = arpShape == 0 ? s % 3 : arpShape == 1 ? 2 - s % 3 : (s % 4 == 3 ? 1 : s % 4);
-        const float gain = (s % 4 == 0 ? 0.12f : 0.08f) * (intro ? 0.6f : 1.0f);
-        track.Note(t0 + float(s) * step, step * 0.7f, pitchOf(chord[i], 1), Wave::Triangle, gain, 0.003f, 0.08f, 4000.0f);
-      }
-    }
-
-    if (section == 2) {
-      for (int e = 0; e < 8; ++e) {
-        if (track.random.value() < 0.3f) continue;  // rests keep it singable
-        lead = std::clamp(lead + track.random.RangeInclusive(-2, 2), 3, 12);
-        if (e % 4 == 0) lead += (lead - chord[0]) % 2 == 0 ? 0 : 1;  // lean on chord tones on the beat
-        track.Note(t0 + float(e) * 2.0f * step, step * 1.8f, pitchOf(lead, 1), Wave::Square, 0.09f, 0.01f, 0.1f, 2500.0f);
-      }
-    }
-
-    if (!intro) {
-      for (int s = 0; s < 16; ++s) {
-        const float at = t0 + float(s) * step;
-        if (s % 8 == 0 || (s == 10 && track.random.value() < 0.5f)) track.Kick(at, 0.5f);
-        if (section != 3 && (s == 4 || s == 12)) track.Hiss(at, 0.25f, 0.08f, 1500.0f, 190.0f);
-        if (s % 2 == 0) track.Hiss(at, track.random.Range(0.05f, 0.1f), 0.015f, 7000.0f, 0.0f);
-      }
-    }
-  }
-  return AudioClip(name, sampleRate, 1, D::ToPcm(track.out, peak));
+    return D::ToPcm(track.out, peak);
+  });
 }
 
 }  // namespace engine

@@ -41,6 +41,10 @@ class SceneManager : public Service<SceneManager> {
   /// Like LoadScene, spread over frames, with progress; the switch happens when it is done.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+  /// The asynchronous load under way, for a loading panel to show its progress; null when none is.
+  std::shared_ptr<const AsyncOperation> pendingLoad() const {
+    return request_ ? std::shared_ptr<const AsyncOperation>(request_->operation) : nullptr;
+  }
   /// Loads at once; for the start of the program and for tests. False with `error` on failure.
   bool LoadNow(int index, std::string* error = nullptr);
 

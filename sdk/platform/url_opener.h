@@ -26,7 +26,13 @@ class UrlOpener : public engine::Service<UrlOpener> {
   /// "http://" or "https://" (any case), a host, and printable ASCII only, at most kMostUrlBytes.
   static bool IsOpenable(std::string_view url);
 
+  /// The game's own page in the store (the project's "storePage" setting), which the game opens
+  /// without knowing the project's settings; empty when none is set.
+  const std::string& storePage() const { return storePage_; }
+  void SetStorePage(std::string url) { storePage_ = std::move(url); }
+
  private:
+  std::string storePage_;
   /// Called with addresses that passed IsOpenable only.
   virtual bool Open(const std::string& url) = 0;
 };

@@ -50,6 +50,7 @@ LocalServices::LocalServices(const LocalServicesSetup& setup, const engine::Proj
   // A headless run never opens a browser; it notes the address in the log instead.
   if (setup.headless) urlOpener_ = std::make_unique<RecordingUrlOpener>();
   else urlOpener_ = std::make_unique<SdlUrlOpener>();
+  urlOpener_->SetStorePage(project.GetString("storePage").value_or(""));
   bridge_ = std::make_unique<NativeBridge>(setup.dataDir);
   ads_ = std::make_unique<LocalMobileAds>(AdSettings::FromProject(project), *adRandom_);
   games_ = std::make_unique<LocalGameServices>(GamesSettings::FromProject(project), setup.dataDir);

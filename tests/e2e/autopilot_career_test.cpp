@@ -1,7 +1,8 @@
 // A career from an empty save, played headless by the autopilot from the garage through the
 // screen's buttons: it taps through the first hints, drives a run, comes back, buys upgrades in
 // its order of usefulness with what the run paid, and starts the next run with the better car.
-// Whatever happens, the balance is what the runs credited less what the garage took.
+// Whatever happens, the balance is what the runs credited and the rating panel paid, less what
+// the garage took.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,7 +69,10 @@ TEST(Autopilot, ACareerFromAnEmptySaveUpgradesTheCarWithWhatTheRunsPaid) {
   const std::string prefs = e2e::ReadFile(data / "com.Tobrik.Vornhaul.v2.playerprefs.xml");
   int credited = 0;
   for (const engine::Json& run : runs) credited += run["moneyCredited"].get<int>();
-  EXPECT_EQ(SavedInt(prefs, "Money"), credited - spent) << prefs;
+  // The rating panel, offered once Level-1 is finished, pays its reward once.
+  const int rewarded = json["rewarded"].get<int>();
+  EXPECT_TRUE(rewarded == 0 || (rewarded == 2000 && SavedInt(prefs, "Level-1") == 1)) << json["rewards"].dump();
+  EXPECT_EQ(SavedInt(prefs, "Money"), credited - spent + rewarded) << prefs;
   for (const auto& [upgrade, level] : levels) EXPECT_EQ(SavedInt(prefs, "Car1" + upgrade), level) << upgrade;
   // The first garage's hint and the first run's were shown, each once.
   EXPECT_EQ(SavedInt(prefs, "Tutorial-1"), 1);

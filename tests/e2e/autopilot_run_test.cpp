@@ -64,7 +64,10 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
   int credited = 0;
   for (const engine::Json& each : json["runs"]) credited += each["moneyCredited"].get<int>();
   const int spent = json["spent"].get<int>();
-  EXPECT_NE(prefs.find("<int name=\"Money\" value=\"" + std::to_string(credited - spent) + "\""), std::string::npos)
+  // Back in the garage after finishing Level-1 the bot answers the rating panel, which pays 2000.
+  EXPECT_EQ(json["rewarded"].get<int>(), 2000) << json["rewards"].dump();
+  const int balance = credited - spent + json["rewarded"].get<int>();
+  EXPECT_NE(prefs.find("<int name=\"Money\" value=\"" + std::to_string(balance) + "\""), std::string::npos)
       << prefs;
   // The whole process ran its game time: the level, the results, the garage and the next start.
   EXPECT_GT(json["gameSeconds"].get<double>(), 110.0);
@@ -76,7 +79,7 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
 TEST(Autopilot, PlaysAFittedCarAndTheGarageStartsTheNextRunWithItsOwnCar) {
   const std::filesystem::path data = e2e::FreshDirectory("vornhaul-e2e-car");
   const std::filesystem::path report = data / "report.json";
-  const std::string arguments = "--headless --autopilot --level Level-1 --car Car4 --upgrades 2 --seed 1 --seconds 95 --data-dir " +
+  const std::string arguments = "--headless --autopilot --level Level-1 --car Car4 --upgrades 2 --seed 2 --seconds 95 --data-dir " +
                                 data.string() + " --report " + report.string() + " --log-level warn";
   ASSERT_EQ(e2e::RunGame(arguments, data / "log.txt"), 0) << e2e::ReadFile(data / "log.txt");
 

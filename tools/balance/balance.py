@@ -206,7 +206,8 @@ def career_figures(career: Career) -> CareerFigures:
         after = int(entry.get("afterRuns", 0))
         extra_runs = sum(1 for run in runs[:after] if run.extra)
         opened.setdefault(str(entry.get("car")), (after, extra_runs, float(entry.get("gameSeconds", 0.0)) / 60.0))
-    earned = sum(run.credited for run in runs)
+    # The runs' credits and what the garage paid outside them (the rating reward).
+    earned = sum(run.credited for run in runs) + int(report.get("rewarded", 0))
     spent = int(report.get("spent", sum(int(p.get("price", 0)) for p in report.get("purchases", []))))
     minutes = float(report.get("gameSeconds", runs[-1].end_time if runs else 0.0)) / 60.0
     return CareerFigures(career.seed, minutes, runs, earned, spent, first_finish, opened, career.wall_seconds,

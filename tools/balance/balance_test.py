@@ -83,6 +83,13 @@ class Tables(unittest.TestCase):
         self.assertEqual(self.data["money"]["earnedPerMinute"], [1750 / 7.0, 110 / 3.0])
         self.assertEqual(self.data["money"]["spentPerMinute"], [1200 / 7.0, 0.0])
 
+    def test_the_rating_reward_counts_as_earned(self):
+        rated = career("3", [run("Level-1", "Finish", 300)], [{"car": "Car1", "afterRuns": 0, "gameSeconds": 0.0}],
+                       spent=2100, seconds=60.0)
+        rated.report["rewarded"] = 2000
+        self.assertEqual(balance.career_figures(rated).earned, 2300)
+        self.assertEqual(balance.career_figures(careers()[0]).earned, 1750, "a report without rewards")
+
     def test_each_career_shows_the_first_level_it_never_finished(self):
         self.assertEqual(len(self.table.walls), 2, self.table.walls)
         self.assertTrue(self.table.walls[0].startswith("seed 1: never finished Level-3 in 3 tries (from run 5, 4.0 min"),

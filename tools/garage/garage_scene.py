@@ -31,6 +31,8 @@ sys.path.insert(0, str(HERE.parent / "levels"))
 
 from content_writer import CONTENT, Ids, write_or_check  # noqa: E402
 import scene_kit as kit  # noqa: E402
+sys.path.insert(0, str(HERE.parent / "settings"))
+import settings_scene as settings_kit  # noqa: E402
 from scene_kit import BLUE, button, call, caption, fill, image, label, rect, ui  # noqa: E402
 
 
@@ -584,6 +586,29 @@ def loading_panel(ids):
                                ui("Hint", (0.5, 0.5), (0, -90), (1400, 60), caption("Armour up. Fuel up. Floor it.", 34, PALE))])
 
 
+def add_settings(ids, garage, canvas, camera, loading, objects):
+    """What the settings bring to the garage, laid in after the rest so the menu's ids stay as they
+    were: the rating panel on the menu's canvas (offered by the garage), the level-load bar on its
+    loading panel, the settings (whose post-processing volume the scene uses), the music and the
+    start-up loading screen."""
+    canvas_id, camera_id, shadow = ids(), ids(), ids()
+    canvas["id"] = canvas_id
+    camera["id"] = camera_id
+    loading["children"].append(settings_kit.load_progress(ids))
+    rating, rating_obj = settings_kit.rating_panel(ids, garage["id"], shadow)
+    shadow_obj = {"id": shadow, "name": "RatingShadow", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+                                                                        image((0, 0, 0, 0), raycastTarget=False)]}
+    # Under the hint panel, which thanks the player for the rating.
+    at = next(k for k, child in enumerate(canvas["children"]) if child["name"] == "TutorialPanel")
+    canvas["children"][at:at] = [shadow_obj, rating_obj]
+    garage["components"][0]["fields"]["ratingPanel"] = {"ref": rating["panel"], "component": "AnimatorControllerForUi"}
+    environment = next(o for o in objects if o["name"] == "Environment")
+    volume = environment["components"].pop()
+    volume["fields"].pop("profile")
+    objects += [settings_kit.settings_instance(volume["fields"], in_garage=True), settings_kit.music_object("Garage", ids),
+                *settings_kit.loading_screen(ids, canvas_id, camera_id)]
+
+
 def levels_of_project():
     scenes = read("project.json")["scenes"]
     levels = [s for s in scenes if s.startswith("Level-") and s[6:].isdigit()]
@@ -674,8 +699,9 @@ def build():
         tutorial_holder,
         canvas,
     ]
+    add_settings(ids, garage, canvas, next(o for o in objects if o["name"] == "Main Camera"), loading_obj, objects)
     scene = {"objects": objects}
-    problems = kit.check_references(scene, CONTENT, lambda asset: f"{asset}.json" in meshes or
+    problems = kit.check_references(scene, CONTENT, lambda asset: f"{asset}.json" in meshes or asset.startswith("sprites/settings_") or
                                     asset.startswith("materials/garage_") or asset.startswith("sprites/upgrade_") or
                                     asset.startswith("sprites/garage_"))
     if problems:

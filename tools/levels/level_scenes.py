@@ -28,11 +28,13 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parent / "cars"))
+sys.path.insert(0, str(HERE.parent / "settings"))
 
 import car_test_scene as hudkit  # noqa: E402
 import course as geo  # noqa: E402
 import png  # noqa: E402
 import scene_kit as kit  # noqa: E402
+import settings_scene as settings_kit  # noqa: E402
 from scene_kit import caption, fill, label, ui  # noqa: E402
 
 ROOT = HERE.parents[1] / "content"
@@ -1875,8 +1877,7 @@ def build(level):
         manager,
         {"name": "Environment", "components": [
             {"type": "Environment", "fields": {"ambientColor": look(spec, "ambient"), "fogColor": sky,
-                                               "fogStart": spec["fog"][0], "fogEnd": spec["fog"][1]}},
-            {"type": "PostProcessVolume", "fields": {"profile": 1}}]},
+                                               "fogStart": spec["fog"][0], "fogEnd": spec["fog"][1]}}]},
         {"name": "Sun", "transform": {"rotation": look(spec, "sun_rotation")}, "components": [{"type": "Light", "fields": sun}]},
         b.terrain(),
         b.road(),
@@ -1904,6 +1905,9 @@ def build(level):
                                                              "rotationDamping": 0.12, "fieldOfView": 58}},
                         {"type": "CameraShake"}]},
     ]
+    # The settings (with the gear over the heads-up display, and the scene's post-processing
+    # volume) and the level's own music, last so the ids before them stay as they were.
+    objects += [settings_kit.settings_instance(), settings_kit.music_object(spec["name"], ids)]
     scene = {"objects": objects}
     return scene, b.meshes, b.grids
 
@@ -1982,7 +1986,7 @@ def files():
     for spec in LEVELS:
         level = Level(spec)
         scene, meshes, grids = build(level)
-        problems = check_course(level) + check_population(level) + kit.check_references(scene, ROOT, lambda asset: asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes, [*RECORDED_PROPS, *RUN_TEMPLATES])
+        problems = check_course(level) + check_population(level) + kit.check_references(scene, ROOT, lambda asset: asset.startswith("meshes/") and asset[len("meshes/"):].split("/", 1)[-1] in meshes, [*RECORDED_PROPS, *RUN_TEMPLATES, settings_kit.TEMPLATE])
         if problems:
             raise SystemExit(f"{spec['name']}: " + "; ".join(problems))
         out[f"scenes/{spec['name']}.json"] = fmt(scene) + "\n"

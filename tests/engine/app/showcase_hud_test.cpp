@@ -52,7 +52,7 @@ TEST(ShowcaseHud, TheOnScreenButtonDrivesTheBoundActionAndTheSliderTheMusicLevel
   const glm::vec2 quarter{slider.min.x + slider.size().x * 0.25f, 1080.0f - slider.center().y};
   events.PointerDown(0, quarter);
   events.PointerUp(0, quarter);
-  EXPECT_NEAR(audio.mixer().GetFloat("MusicVolume"), -12.04f, 0.2f);
+  EXPECT_NEAR(audio.mixer().GetFloat("Music"), -12.04f, 0.2f);
   runtime.RemoveSubsystem(&audio);
   runtime.RemoveSubsystem(&input);
 }

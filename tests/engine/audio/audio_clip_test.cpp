@@ -139,9 +139,13 @@ TEST(AudioSynth, EveryShippedSoundIsDeterministicAudibleAndOfItsLength) {
     const auto a = *first.Load<engine::AudioClip>(c.path);
     const auto b = *second.Load<engine::AudioClip>(c.path);
     ASSERT_NE(a.get(), b.get());
+    // A music track renders only when first read, but its length is known before.
+    const double length = a->length();
     EXPECT_EQ(a->samples(), b->samples()) << c.path;
-    EXPECT_GE(a->length(), c.minSeconds) << c.path;
-    EXPECT_LE(a->length(), c.maxSeconds) << c.path;
+    EXPECT_EQ(a->samples().size(), a->frames() * std::size_t(a->channels())) << c.path;
+    EXPECT_EQ(a->length(), length) << c.path;
+    EXPECT_GE(length, c.minSeconds) << c.path;
+    EXPECT_LE(length, c.maxSeconds) << c.path;
     int peak = 0;
     for (std::int16_t s : a->samples()) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 8000) << c.path;

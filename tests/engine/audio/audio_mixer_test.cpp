@@ -15,11 +15,11 @@ TEST(AudioMixer, ExposedParametersReadBackInDecibelsAndScaleTheirGroupAndChildre
     float otherGain;
   };
   const Case cases[] = {
-      {"MusicVolume", 0.0f, 0.0f, 1.0f, 1.0f},
-      {"MusicVolume", -6.0f, -6.0f, std::pow(10.0f, -6.0f / 20.0f), 1.0f},
-      {"MusicVolume", -80.0f, -80.0f, 0.0f, 1.0f},
-      {"MusicVolume", -200.0f, -80.0f, 0.0f, 1.0f},  // clamped to the slider's bottom
-      {"OtherVolume", -20.0f, -20.0f, 1.0f, 0.1f},
+      {"Music", 0.0f, 0.0f, 1.0f, 1.0f},
+      {"Music", -6.0f, -6.0f, std::pow(10.0f, -6.0f / 20.0f), 1.0f},
+      {"Music", -80.0f, -80.0f, 0.0f, 1.0f},
+      {"Music", -200.0f, -80.0f, 0.0f, 1.0f},  // clamped to the slider's bottom
+      {"Other", -20.0f, -20.0f, 1.0f, 0.1f},
       {"MasterVolume", -20.0f, -20.0f, 0.1f, 0.1f},  // the master scales every group
       {"MasterVolume", -80.0f, -80.0f, 0.0f, 0.0f},
   };
@@ -40,7 +40,7 @@ TEST(AudioMixer, UnknownParametersAreRefusedAndUnknownGroupsPlayAsOther) {
   float value = 5.0f;
   EXPECT_FALSE(mixer.GetFloat("Volume", value));
   EXPECT_EQ(value, 5.0f);
-  mixer.SetFloat("OtherVolume", -20.0f);
+  mixer.SetFloat("Other", -20.0f);
   EXPECT_NEAR(mixer.GroupGain("Sfx"), 0.1f, 1e-6f);
   EXPECT_TRUE(mixer.AddGroup("Voices", "Other", "VoicesVolume"));
   EXPECT_FALSE(mixer.AddGroup("Voices", "Master", "Voices2Volume"));

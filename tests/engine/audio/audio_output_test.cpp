@@ -69,8 +69,8 @@ TEST(AudioDevice, MusicGroupDecibelsReachTheRenderedOutput) {
     runtime.AddSubsystem(&device);
     GameObject::Create("Ears")->AddComponent<engine::AudioListener>();
     AudioSource* source = AddSource(GameObject::Create("Radio"), c.group, 0.0f);
-    device.mixer().SetFloat("MusicVolume", c.musicDb);
-    EXPECT_FLOAT_EQ(device.mixer().GetFloat("MusicVolume"), c.musicDb);
+    device.mixer().SetFloat("Music", c.musicDb);
+    EXPECT_FLOAT_EQ(device.mixer().GetFloat("Music"), c.musicDb);
     runtime.RunFrames(1);
     EXPECT_TRUE(source->isPlaying());
     const double rms = Rms(device);
@@ -91,7 +91,7 @@ TEST(AudioDevice, HalvingTheGroupInDecibelsHalvesTheOutput) {
   AddSource(GameObject::Create("Radio"), "Music", 0.0f);
   runtime.RunFrames(1);
   const double unity = Rms(device);
-  device.mixer().SetFloat("MusicVolume", 20.0f * std::log10(0.5f));
+  device.mixer().SetFloat("Music", 20.0f * std::log10(0.5f));
   runtime.RunFrames(1);
   Rms(device);  // OpenAL ramps gain changes over a few milliseconds; measure after the ramp
   EXPECT_NEAR(Rms(device) / unity, 0.5, 0.03);
@@ -159,8 +159,8 @@ TEST(AudioDevice, WithoutSoundSourcesKeepTheirStateOnTheGameClock) {
     source->clip = Tone(0.5);
     source->pitch = 2.0f;  // half a second at double speed: over after a quarter of a second
     source->Play();
-    device.mixer().SetFloat("OtherVolume", -12.0f);
-    EXPECT_FLOAT_EQ(device.mixer().GetFloat("OtherVolume"), -12.0f);
+    device.mixer().SetFloat("Other", -12.0f);
+    EXPECT_FLOAT_EQ(device.mixer().GetFloat("Other"), -12.0f);
     runtime.RunFrames(6);  // 0.1 s
     EXPECT_TRUE(source->isPlaying());
     EXPECT_GT(source->time(), 0.1f);

@@ -1,0 +1,128 @@
+// The settings as the game ships them: every level and the garage place the settings with the gear
+// that opens the panel (the garage without the two buttons that leave a run), and a language
+// button of the shipped garage turns every text on screen, the open panel's included, into that
+// language at once and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
+#include "engine/locale/localization.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/reflect/content.h"
+#include "engine/reflect/json_file.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/settings/settings.h"
+#include "game/state/static_script.h"
+
+namespace {
+
+std::unique_ptr<engine::Content> OpenContent() { return *engine::Content::Open(engine::Content::DefaultRoot()); }
+
+// The object of `scene` placed from the settings template, or null.
+const engine::Json* SettingsInstance(const engine::Json& scene) {
+  for (const engine::Json& object : scene["objects"])
+    if (object.value("template", "") == "Settings") return &object;
+  return nullptr;
+}
+
+// Whether `instance` switches off the object at `path` of the template.
+bool Hides(const engine::Json& instance, const std::string& path) {
+  for (const engine::Json& o : instance.value("overrides", engine::Json::array()))
+    if (o.value("path", "") == path && o.contains("active") && o["active"] == false) return true;
+  return false;
+}
+
+TEST(SettingsScene, EveryLevelAndTheGaragePlaceTheSettingsWithTheirGear) {
+  const std::unique_ptr<engine::Content> content = OpenContent();
+  const std::filesystem::path root = engine::Content::DefaultRoot();
+  // The template's gear opens the panel.
+  const engine::Json settings = *engine::JsonFile::Read(root / "templates" / "Settings.json", "templates/Settings.json");
+  EXPECT_NE(settings.dump().find("\"OpenSettingsMenu\""), std::string::npos);
+  std::vector<std::string> scenes;
+  for (const std::string& scene : content->project().scenes())
+    if (scene == "Garage" || scene.rfind("Level-", 0) == 0) scenes.push_back(scene);
+  ASSERT_GE(scenes.size(), 7u) << "the garage and six levels";
+  const std::string card = "SettingsCanvas/SettingsPanel/Card/";
+  for (const std::string& name : scenes) {
+    SCOPED_TRACE(name);
+    const std::string file = "scenes/" + name + ".json";
+    const engine::Json scene = *engine::JsonFile::Read(root / file, file);
+    const engine::Json* instance = SettingsInstance(scene);
+    ASSERT_NE(instance, nullptr) << "no settings in the scene";
+    EXPECT_FALSE(Hides(*instance, "SettingsCanvas/SettingsButton")) << "the gear shows";
+    // A level restarts or leaves its run from the panel; the garage has no run to leave.
+    EXPECT_EQ(Hides(*instance, card + "Restart"), name == "Garage");
+    EXPECT_EQ(Hides(*instance, card + "Garage"), name == "Garage");
+  }
+}
+
+// Every text of the scene on screen that names a term, with what it shows.
+std::vector<std::pair<engine::Text*, std::string>> TermTexts() {
+  std::vector<std::pair<engine::Text*, std::string>> out;
+  for (engine::Text* text : engine::GameObject::FindObjectsOfType<engine::Text>())
+    if (!text->term.empty() && text->enabled()) out.emplace_back(text, text->text);
+  return out;
+}
+
+TEST(SettingsScene, ALanguageButtonOfTheGarageTranslatesEveryTextOnScreenAtOnce) {
+  engine::Runtime runtime;
+  const std::unique_ptr<engine::Content> content = OpenContent();
+  content->RegisterScenes(runtime.scenes());
+  engine::PreferenceStore store(std::filesystem::path(testing::TempDir()) / "settings-scene");
+  store.DeleteAll();
+  engine::Service<engine::PreferenceStore>::Scope prefs(store);
+  engine::Localization texts = *engine::Localization::Load(content->directory(), "en_GB.UTF-8");
+  engine::Service<engine::Localization>::Scope textsScope(texts);
+  game::StaticScript::Reset();
+  std::string error;
+  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Garage"), &error)) << error;
+  runtime.Frame(0.02f);
+  // Past the start-up loading screen, with the settings panel open over the garage.
+  runtime.RunFrames(200, 0.02f);
+  engine::Transform* gear = nullptr;
+  for (engine::Button* button : engine::GameObject::FindObjectsOfType<engine::Button>())
+    if (button->gameObject().name() == "SettingsButton") gear = &button->transform();
+  ASSERT_NE(gear, nullptr);
+  gear->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+  runtime.RunFrames(60, 0.02f);
+
+  const std::vector<std::pair<engine::Text*, std::string>> english = TermTexts();
+  ASSERT_GE(english.size(), 10u);
+  engine::Button* russian = nullptr;
+  engine::Button* back = nullptr;
+  for (engine::Button* button : engine::GameObject::FindObjectsOfType<engine::Button>()) {
+    if (button->gameObject().name() == "Russian") russian = button;
+    if (button->gameObject().name() == "English") back = button;
+  }
+  ASSERT_NE(russian, nullptr);
+  ASSERT_NE(back, nullptr);
+  russian->onClick.Invoke();
+  EXPECT_EQ(texts.currentLanguage().name(), "Russian");
+  EXPECT_EQ(store.GetString(engine::Localization::kLanguageKey), "Russian");
+  int changed = 0;
+  const std::vector<std::string> terms = texts.Terms();
+  for (const auto& [text, was] : english) {
+    SCOPED_TRACE(text->term);
+    // A term the table lacks would show itself in every language.
+    EXPECT_NE(std::find(terms.begin(), terms.end(), text->term), terms.end());
+    EXPECT_EQ(text->text, texts.Translate(text->term)) << "no frame has to pass";
+    changed += text->text != was ? 1 : 0;
+  }
+  // Most terms read differently in Russian (a few, like the game's name, do not).
+  EXPECT_GE(changed, int(english.size()) / 2);
+  back->onClick.Invoke();
+  for (const auto& [text, was] : english) EXPECT_EQ(text->text, was) << text->term;
+  runtime.scenes().UnloadAll();
+  game::StaticScript::Reset();
+}
+
+}  // namespace
