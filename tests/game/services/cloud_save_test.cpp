@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
 
 #include <fstream>
 #include <iterator>
@@ -148,6 +154,17 @@ TEST_F(CloudSaveTest, ASaveUploadsThePreferenceFileByteForByteWithItsMetadata) {
   games_.recordedSavedGames().FinishSelection(sdk::SavedGameStatus::UserCanceled);
   Frames(3);
   EXPECT_EQ(games_.calls().size(), calls + 1) << "only the screen itself";
+
+  // The garage loaded again brings a new cloud object; its save still counts from the first start.
+  PlayGames* later = MakeCloud();
+  Frames(50);
+  later->ShowSelectUI();
+  ASSERT_TRUE(games_.recordedSavedGames().FinishSelection(sdk::SavedGameStatus::Success));
+  Frames(3);
+  saved = games_.recordedSavedGames().Find("Skrellmarch");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_GE(saved->metadata.playedTime.count(), 2000);
+  EXPECT_LE(saved->metadata.playedTime.count(), 2200);
 }
 
 TEST_F(CloudSaveTest, ASaveAndItsRestoreRoundTripTheStoreByteForByte) {
@@ -260,6 +277,60 @@ TEST_F(CloudSaveTest, AKillAtAnyStepOfARestoreLeavesAWholeSave) {
     engine::PreferenceStore next(dir_.path());
     next.Load();
     EXPECT_EQ(next.entries(), c.restoredOnDisk ? restored : old);
+  }
+}
+
+// Between the steps too, inside the store's save included: a child restores two payloads in turn
+// without end, saying after each that it is done, until an alarm set at a seeded moment kills it
+// with SIGKILL wherever it is. What the next start reads is always one payload whole: the one last
+// said done, or the one after it if its save landed before the kill.
+TEST_F(CloudSaveTest, KilledAnywhereInRestoresOverAndOverTheSaveIsAlwaysOnePayloadWhole) {
+  constexpr const char* kOther = R"(<map><int name="Money" value="900" /><int name="Level-1" value="1" />)"
+                                 R"(<string name="LastCar">Car3</string></map>)";
+  const Entries payloads[2] = {{{"LastCar", std::string("Car2")}, {"Money", std::int32_t{500}}, {"Music", 0.5f}},
+                               {{"LastCar", std::string("Car3")}, {"Level-1", std::int32_t{1}}, {"Money", std::int32_t{900}}}};
+  const auto payload = [&](std::int32_t restore) { return restore % 2 == 0 ? kExample : kOther; };
+  // Restore 0, before any child: the save every round starts from is one of the two.
+  ASSERT_TRUE(CloudRestore::Restore(Bytes(payload(0)), dir_.path().string()));
+  std::mt19937 random(0xc10du);
+  std::uniform_int_distribution<long> alarmMicroseconds(200, 20000);
+  std::int32_t last = 0;
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const long alarm = alarmMicroseconds(random);
+    int confirmations[2];
+    ASSERT_EQ(::pipe(confirmations), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      ::close(confirmations[0]);
+      ::signal(SIGALRM, [](int) { ::kill(::getpid(), SIGKILL); });
+      const itimerval at{{0, 0}, {alarm / 1000000, alarm % 1000000}};
+      ::setitimer(ITIMER_REAL, &at, nullptr);
+      for (std::int32_t restore = last + 1;; ++restore) {
+        if (!CloudRestore::Restore(Bytes(payload(restore)), dir_.path().string())) ::_exit(2);
+        if (::write(confirmations[1], &restore, sizeof restore) != static_cast<ssize_t>(sizeof restore)) ::_exit(3);
+      }
+    }
+    ::close(confirmations[1]);
+    for (;;) {
+      std::int32_t restore = 0;
+      const ssize_t n = ::read(confirmations[0], &restore, sizeof restore);
+      if (n < 0 && errno == EINTR) continue;
+      if (n != static_cast<ssize_t>(sizeof restore)) break;
+      last = restore;
+    }
+    ::close(confirmations[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the restore loop stopped by itself, status " << status;
+
+    engine::PreferenceStore started(dir_.path());
+    ASSERT_EQ(started.Load(), engine::PreferenceStore::LoadResult::kLoaded);
+    const Entries& onDisk = started.entries();
+    const bool lastDone = onDisk == payloads[last % 2];
+    EXPECT_TRUE(lastDone || onDisk == payloads[(last + 1) % 2]) << "neither restore " << last << " nor the next";
+    if (!lastDone) ++last;  // its save landed before it could say so: the next child goes on from it
   }
 }
 
