@@ -171,7 +171,7 @@ void ADS::HandleRewardedAdOpening() {
 
 void ADS::HandleUserEarnedReward(const sdk::Reward&) {
   // The bonus on top of what closing the advert pays: the run's total twice more, doubled.
-  StaticScript::AddMoney(static_cast<int>(std::min<std::int64_t>(2 * std::int64_t(StaticScript::lastClaimedMoney), 2147483647)));
+  Pay(static_cast<int>(std::min<std::int64_t>(2 * std::int64_t(StaticScript::lastClaimedMoney), 2147483647)));
   LoadGarage();
   garageAskedForShow_ = true;
   BalanceDisplay::RefreshInScene();
@@ -192,8 +192,13 @@ void ADS::HandleRewardedAdFailedToShow(const std::string& message) {
   Log(kRewardedEvent, kRewardedStatus, message);
 }
 
-void ADS::PayAndLeave(int money) {
+void ADS::Pay(int money) {
   StaticScript::AddMoney(money);
+  paidOut_ += StaticScript::Credited(money);
+}
+
+void ADS::PayAndLeave(int money) {
+  Pay(money);
   LoadGarage();
 }
 

@@ -52,6 +52,9 @@ class ADS : public engine::Behaviour {
   void BuildingADS(bool interstitial);
   /// Whether a rewarded advertisement is loaded now (none without a controller).
   static bool RewardedLoaded();
+  /// What the rewarded adverts have credited to the balance in this process, doubled as every gain
+  /// is: the report of what was played adds it to the run it paid out.
+  std::int64_t paidOut() const { return paidOut_; }
 
   // The advertisement SDK's events.
   void HandleOnAdLoaded();
@@ -81,8 +84,12 @@ class ADS : public engine::Behaviour {
   /// and the closing of one advert must not count as two garage starts.
   void LoadGarage();
 
+  /// Credits `money` (doubled, as every gain) and counts it in paidOut_.
+  void Pay(int money);
+
   /// The garage scene that the show in progress has already asked for.
   bool garageAskedForShow_ = false;
+  std::int64_t paidOut_ = 0;
 };
 
 }  // namespace game

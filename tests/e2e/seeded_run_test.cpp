@@ -84,6 +84,8 @@ TEST(SeededRun, TheSameSeedPlaysTheSameGame) {
   EXPECT_GE(count("fb_mobile_activate_app"), 2) << "one at each garage start";
   EXPECT_GE(count("RewardedAds"), 3) << "loaded, opening, closed";
   EXPECT_EQ(count("AddMoneyADSX2"), 1);
+  const engine::Json& paid = first.report["runs"][0];
+  EXPECT_EQ(paid["moneyCredited"].get<int>(), 6 * paid["totalMoney"].get<int>()) << "the ×2 watched to the end pays six times the total";
 
   std::filesystem::remove_all(first.data);
   std::filesystem::remove_all(second.data);

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/reflect/content.h"
 #include "game/garage/garage.h"
 #include "game/services/service_start.h"
+#include "sdk/analytics/crash_reporter.h"
 #include "services_test.h"
 
 namespace game::test {
@@ -75,13 +77,23 @@ TEST_F(ServiceStartTest, TheInterstitialComesOnTheStartTheRemoteValueNames) {
   EXPECT_EQ(config_.defaults().at("InterstitialADSCounter").DoubleValue(), 5.0);
 }
 
+// The check switches analytics and crash reports on only when every dependency is there; a failed
+// one says so in the log with its status and leaves both as they were.
 TEST_F(ServiceStartTest, ADependencyCheckThatFailsLeavesCollectionAsItWas) {
+  sdk::CrashReporter crashes(dir_.path());
+  const engine::Service<sdk::CrashReporter>::Scope crashScope(crashes);
   config_.SetDependencyStatus(3);
-  ServiceStart::SetDefaultsAndCheckDependencies();
+  {
+    const engine::LogCapture log;
+    ServiceStart::SetDefaultsAndCheckDependencies();
+    EXPECT_TRUE(log.Contains("could not resolve all of the analytics service's dependencies: 3")) << log.text();
+  }
   EXPECT_TRUE(analytics_.collectionSwitches().empty());
+  EXPECT_FALSE(crashes.crashReportsEnabled());
   config_.SetDependencyStatus(sdk::RemoteConfig::kDependenciesAvailable);
   ServiceStart::SetDefaultsAndCheckDependencies();
   EXPECT_EQ(analytics_.collectionSwitches(), std::vector<bool>{true});
+  EXPECT_TRUE(crashes.crashReportsEnabled());
 }
 
 // The shipped garage scene loaded ten times over, as ten returns from a run: one advertising
