@@ -22,7 +22,9 @@
 #include "engine/ui/button.h"
 #include "game/services/cloud_restore.h"
 #include "game/services/play_games.h"
+#include "sdk/games/local_game_services.h"
 #include "sdk/games/recording_game_services.h"
+#include "sdk/pages/page_builder.h"
 #include "sdk/platform/native_bridge.h"
 #include "services_test.h"
 
@@ -246,6 +248,41 @@ TEST_F(CloudSaveTest, ADownloadThatIsNoPreferenceFileChangesNothing) {
       EXPECT_FALSE(std::filesystem::exists(temporary)) << "an oversized download is refused before it is written";
     }
   }
+}
+
+// The whole way through the local game services, as a headless player would take it: sign in, save
+// into a new cloud saved game, play on (the balance changes), pick the saved game: the balance is
+// back, the saved game's file holds the preference file as it was, and the first scene loads.
+TEST_F(CloudSaveTest, ThroughTheLocalServicesARestoreBringsTheSavedBalanceBack) {
+  struct Headless {
+    Headless() { sdk::PageBuilder::SetHeadless(true); }
+    ~Headless() { sdk::PageBuilder::SetHeadless(false); }
+  } headless;
+  sdk::GamesSettings settings;
+  settings.headlessSelection = sdk::GamesSettings::HeadlessSelection::CreateNew;
+  sdk::LocalGameServices local(settings, dir_.path());
+  gamesScope_.reset();
+  gamesScope_.emplace(local);
+  PlayGames* cloud = MakeCloud();
+  cloud->SignIn();
+  Frames(2);
+  ASSERT_TRUE(local.IsAuthenticated());
+  store_.Save();
+  const std::string saved = FileText(PrefsFile());
+  cloud->ShowSelectUI();
+  Frames(3);
+  ASSERT_EQ(local.localSavedGames().store().List().size(), 1u) << "one saved game made";
+
+  StaticScript::AddMoney(400);
+  store_.Save();
+  ASSERT_EQ(store_.GetInt("Money"), 920);
+  local.settings().headlessSelection = sdk::GamesSettings::HeadlessSelection::MostRecent;
+  cloud->ShowSelectUI();
+  Frames(4);
+  EXPECT_EQ(store_.GetInt("Money"), 120);
+  EXPECT_EQ(FileText(PrefsFile()), saved);
+  EXPECT_EQ(garageLoads_, 1);
+  gamesScope_.reset();
 }
 
 // A restore killed at any step, in a child process: what the next start reads is the old save or
