@@ -33,6 +33,8 @@
 #include "game/ui/animator_controller_for_ui.h"
 #include "game/vehicle/car_controll.h"
 #include "game/zombies/zombie.h"
+#include "sdk/ads/house_ad_page.h"
+#include "sdk/pages/service_page.h"
 
 namespace app {
 namespace {
@@ -155,6 +157,8 @@ void Autopilot::FrameStart() {
     if (resultsAt_ >= 0.0 && now - resultsAt_ > 1.5 && pressedAt_ < 0.0) {
       engine::GameObject* panel = manager->finishPanel.get();
       engine::Transform* garage = panel != nullptr ? panel->transform().Find("Garage") : nullptr;
+      // Now and then the run is paid out through the rewarded advertisement, watched to the end.
+      if (runs_ % kRewardedEvery == 1 && Pressable(manager->ADSButtonX2.get())) garage = &manager->ADSButtonX2->transform();
       auto* rect = garage != nullptr ? garage->gameObject().GetComponent<engine::RectTransform>() : nullptr;
       if (rect != nullptr) {
         Tap(*rect);
@@ -188,6 +192,20 @@ bool Autopilot::NextHint(double now) {
   game::Tutorial* tutorial = game::StaticScript::tutorial.get();
   if (tutorial == nullptr || !tutorial->showing()) return false;
   return TapObject(ChildOf(tutorial->tutorialPanel.get(), "Card/Next"), now);
+}
+
+// An interstitial offers its close button when its countdown has run out; a rewarded advert over
+// the garage has paid already, since its reward is what brought the garage up.
+bool Autopilot::CloseAdvert(double now) {
+  for (const char* name : {sdk::HouseAdPage::kInterstitialPage, sdk::HouseAdPage::kRewardedPage}) {
+    sdk::ServicePage* page = sdk::ServicePage::Find(name);
+    if (page == nullptr) continue;
+    engine::Button* close = page->FindButton(sdk::HouseAdPage::kCloseButton);
+    if (close != nullptr) TapObject(&close->gameObject(), now);
+    else tappedAt_ = now;  // waiting for the countdown
+    return true;
+  }
+  return false;
 }
 
 engine::GameObject* Autopilot::UpgradeToBuy(const game::Garage& garage) {
@@ -256,6 +274,7 @@ void Autopilot::PlayGarage(game::Garage& garage, double now) {
   const auto* loading = engine::GameObject::FindObjectOfType<game::LoadingPanel>();
   if (seenGarageAt_ < 0.0 || (loading != nullptr && loading->loading())) seenGarageAt_ = now;
   if (launched_ || now - seenGarageAt_ < 1.0 || now - tappedAt_ < kGarageTapGap) return;
+  if (CloseAdvert(now)) return;
   if (NextHint(now)) return;
   if (AnswerRating(garage, now)) return;
   engine::GameObject* canvas = garage.upgradeButtons ? &garage.upgradeButtons->transform().root().gameObject() : nullptr;

@@ -49,6 +49,9 @@ class Autopilot final : public engine::Subsystem {
                                                 "wheelBreakTorqueLevel"};
   /// Every this many runs the bot plays an extra level, when one is open for a car still locked.
   static constexpr int kExtraLevelEvery = 4;
+  /// Every this many runs from the garage the bot leaves the results through the ×2 advertisement
+  /// (the first such run is the first one), when one is loaded; otherwise through the garage button.
+  static constexpr int kRewardedEvery = 8;
   /// How far down the road the bot looks for a part pickup to steer to, in metres.
   static constexpr float kPickupReach = 35.0f;
 
@@ -65,6 +68,8 @@ class Autopilot final : public engine::Subsystem {
   bool NextHint(double now);
   void PlayGarage(game::Garage& garage, double now);
   bool AnswerRating(game::Garage& garage, double now);
+  /// Closes an advertisement over the garage once its close button is there; false when none is up.
+  bool CloseAdvert(double now);
   /// The first upgrade of kUsefulness the balance covers and that has steps left, or none.
   static engine::GameObject* UpgradeToBuy(const game::Garage& garage);
   bool ChooseCar(game::Garage& garage, double now);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -11,6 +12,7 @@
 #include "game/garage/garage.h"
 #include "game/level/game_manager.h"
 #include "game/level/player_spawner.h"
+#include "game/services/ads.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
@@ -35,6 +37,11 @@ const char* StateName(game::GameEndState state) {
   return "Finish";
 }
 
+// A sum of credits as the report's figures hold it.
+int Clamped(std::int64_t money) {
+  return static_cast<int>(std::clamp<std::int64_t>(money, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 RunReport::RunReport() : start_(std::chrono::steady_clock::now()), self_(std::make_shared<RunReport*>(this)) {
@@ -45,6 +52,7 @@ RunReport::RunReport() : start_(std::chrono::steady_clock::now()), self_(std::ma
 }
 
 void RunReport::SceneLoaded() {
+  TakeAdvertPayouts();
   // The level before is gone with its scene: its run closes with what it last showed.
   if (open_) Close();
   framesSinceSearch_ = 0;
@@ -61,6 +69,7 @@ void RunReport::AfterLateUpdate(float) {
   gameCodeMs_.Add(profile.gameCodeMs);
   if (profile.physicsSteps > 0) physicsStepMs_.Add(profile.physicsMs / profile.physicsSteps);
 
+  TakeAdvertPayouts();
   Find();
   const game::GameManager* manager = manager_.get();
   if (manager == nullptr) {
@@ -92,10 +101,24 @@ void RunReport::WatchCars(const game::Garage& garage) {
   }
 }
 
+void RunReport::TakeAdvertPayouts() {
+  const game::ADS* ads = game::StaticScript::ADS.get();
+  if (ads == nullptr || ads->paidOut() == advertsPaidSeen_) return;
+  const std::int64_t gain = ads->paidOut() - advertsPaidSeen_;
+  advertsPaidSeen_ = ads->paidOut();
+  if (open_) {
+    advertCredit_ += gain;
+    current_.moneyCredited = Clamped(current_.moneyCredited + gain);
+  } else if (!runs_.empty()) {
+    runs_.back().moneyCredited = Clamped(runs_.back().moneyCredited + gain);
+  }
+}
+
 void RunReport::Look(const game::GameManager& manager) {
   if (!open_) {
     open_ = true;
     current_ = Run();
+    advertCredit_ = 0;
     current_.level = engine::SceneManager::Get()->activeSceneName();
     // The garage or the launcher chose the kind of level before its scene loaded.
     current_.extraLevel = game::StaticScript::extraLevel;
@@ -120,7 +143,7 @@ void RunReport::Look(const game::GameManager& manager) {
   current_.killZombies = manager.moneyReady() ? manager.killZombies : game::StaticScript::killedZombies;
   current_.airTime = manager.airTime;
   current_.totalMoney = manager.totalMoney;
-  current_.moneyCredited = manager.creditedMoney();
+  current_.moneyCredited = Clamped(manager.creditedMoney() + advertCredit_);
   current_.partsCollected = manager.totalParts;
   // The kills by cause stop where the results took the run's kills: a zombie that dies against
   // the stopped car afterwards is in neither.

@@ -114,6 +114,9 @@ class RunReport final : public engine::Subsystem {
   /// Notes each of the garage's cars the first time it shows open.
   void WatchCars(const game::Garage& garage);
   void Close();
+  /// Money the rewarded adverts credited since the last look goes to the run they paid out: the one
+  /// going on, or the one just closed when the payout came with or after the garage.
+  void TakeAdvertPayouts();
   std::uint32_t NameIndex(const std::string& name);
   Run Open(const Closed& run) const;
   static engine::Json ToJson(const Run& run);
@@ -165,6 +168,9 @@ class RunReport final : public engine::Subsystem {
   // The spawn points' count as the run began: the run's own zombies are what it added since.
   long spawnedAtOpen_ = 0;
   int framesSinceSearch_ = 1000;
+  // The advertising controller's payouts seen so far, and the part of them that paid the open run.
+  std::int64_t advertsPaidSeen_ = 0;
+  std::int64_t advertCredit_ = 0;
   // The scene manager outlives a report that tests make and drop: its call after a load reaches
   // the report only while this is alive.
   std::shared_ptr<RunReport*> self_;

@@ -1,4 +1,5 @@
-// Screenshot: writes a frame read back from GL (RGBA rows, top first) as a PNG file.
+// Screenshot: writes a frame read back from GL (RGBA rows, top first) as a PNG file, or encodes
+// such pixels as PNG bytes in memory (a saved game's cover picture).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@ class Screenshot {
   /// False with `error` when the file cannot be written.
   static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                        std::string& error);
+  /// The PNG file's bytes; empty when there are no pixels to encode.
+  static std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/garage/progress_bar_upgrade.h"
 #include "game/level/level_launcher.h"
+#include "game/services/service_start.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
@@ -115,12 +116,11 @@ void Garage::Awake() {
   StaticScript::animationUiGroup.clear();
   if (engine::GameObject* groups = animationUiGroup.get())
     for (AnimationUiGroup* group : groups->GetComponents<AnimationUiGroup>()) StaticScript::animationUiGroup.emplace_back(group);
-  // The social SDK's start-up joins here with the outside services' start-up.
+  ServiceStart::ActivateSocial();
 }
 
 void Garage::Start() {
-  // The remote configuration's defaults and the services' dependency check join here with the
-  // outside services' start-up.
+  ServiceStart::SetDefaultsAndCheckDependencies();
   engine::Time::SetTargetFrameRate(kGarageFrameRate);
   StaticScript::curLevelName.clear();
   if (!engine::PlayerPrefs::HasKey(SaveKeys::kMoney)) {
@@ -146,10 +146,13 @@ void Garage::Start() {
     }
   }
   if (engine::PlayerPrefs::HasKey(SaveKeys::kTutorial4)) Select(kGarageTutorial);
-  // Garage starts are counted for the interstitial advertisement, which the advertising
-  // controller shows when it is in the game.
-  ++StaticScript::ADSCounter;
+  ServiceStart::CountGarageStart();
   ActivateLastCar();
+  // Remote values are fetched once per process; the starts after it read what was activated.
+  if (!StaticScript::fetch) {
+    StaticScript::fetch = true;
+    ServiceStart::FetchDataAsync();
+  }
 }
 
 CarsStats* Garage::CurrentStats() const {

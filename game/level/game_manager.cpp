@@ -24,6 +24,7 @@
 #include "game/level/part_catcher.h"
 #include "game/level/player_spawner.h"
 #include "game/level/run_results.h"
+#include "game/services/ads.h"
 #include "game/state/cars_stats.h"
 #include "game/state/save_keys.h"
 #include "game/state/static_script.h"
@@ -125,10 +126,17 @@ void GameManager::SetPanelButtons(bool pressable) {
   if (engine::GameObject* panel = finishPanel.get())
     if (engine::Transform* garage = panel->transform().Find("Garage"))
       if (auto* button = garage->gameObject().GetComponent<engine::Button>()) button->SetInteractable(pressable);
-  if (engine::GameObject* x2 = ADSButtonX2.get()) {
-    // The ×2 pays out through the rewarded advertisement, which is not in the game yet.
-    if (auto* button = x2->GetComponent<engine::Button>()) button->SetInteractable(false);
-  }
+  SetX2Button(pressable);
+}
+
+// The ×2 is offered while a rewarded advertisement is there to pay it; one that loads while the
+// panel is up makes it pressable then.
+void GameManager::SetX2Button(bool moneyCounted) {
+  engine::GameObject* x2 = ADSButtonX2.get();
+  auto* button = x2 != nullptr ? x2->GetComponent<engine::Button>() : nullptr;
+  if (button == nullptr) return;
+  const bool pressable = moneyCounted && !leaving_ && ADS::RewardedLoaded();
+  if (button->interactable() != pressable) button->SetInteractable(pressable);
 }
 
 void GameManager::StartGame() {
@@ -208,6 +216,7 @@ void GameManager::Update() {
   engine::Slider* bar = distanceRealTime.get();
   engine::GameObject* car = Car();
   if (bar != nullptr && car != nullptr) bar->SetValueWithoutNotify(bar->maxValue - DistanceToFinish(car->transform().position()));
+  if (finish) SetX2Button(moneyReady_);
 }
 
 engine::Routine GameManager::TimerRoutine() {
@@ -442,10 +451,14 @@ void GameManager::Garage() {
 }
 
 void GameManager::GarageADS() {
-  // The rewarded advertisement pays out here once the advertising controller is in the game;
-  // until then the ×2 button stays unpressable and a wired call does nothing.
-  if (!moneyReady_) return;
-  engine::Log::Info("results: no rewarded advertisement to show");
+  // Before the money is counted the advert would pay out the previous run's total; once the panel
+  // is being left, a second way out must not pay again.
+  if (!moneyReady_ || leaving_ || !ADS::RewardedLoaded()) return;
+  leaving_ = true;
+  StaticScript::lastGameADSActivete = true;
+  SetX2Button(false);
+  // The advertising controller's handlers pay the run out and go back to the garage.
+  StaticScript::ADS->rewardedADS->Show();
 }
 
 void GameManager::Aga() { Finish(GameEndState::Dead); }

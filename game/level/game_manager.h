@@ -68,7 +68,8 @@ class GameManager : public RunEndSink {
   void AddParts();
   /// Credits the run's money (doubled, as every gain) and goes back to the garage.
   void Garage();
-  /// The ×2 button: pays out through the rewarded advertisement.
+  /// The ×2 button: shows the rewarded advertisement, whose handlers pay the run out (six times
+  /// its total when watched to the end) and go back to the garage.
   void GarageADS();
   /// Ends the run as if the car were destroyed.
   void Aga();
@@ -117,6 +118,7 @@ class GameManager : public RunEndSink {
   engine::GameObject* Car() const;
   float DistanceToFinish(const glm::vec3& from) const;
   void SetPanelButtons(bool pressable);
+  void SetX2Button(bool moneyCounted);
   engine::Text* PanelText(const char* name) const;
   engine::Slider* PanelSlider(const char* name) const;
 

@@ -23,6 +23,8 @@ class LocalMobileAds final : public MobileAds {
   void Initialize(std::function<void(bool ready)> onComplete) override;
   std::unique_ptr<InterstitialAd> CreateInterstitialAd(std::string adUnitId) override;
   std::unique_ptr<RewardedAd> CreateRewardedAd(std::string adUnitId) override;
+  std::string InterstitialAdUnitId() const override { return context_->settings.interstitialAdUnitId; }
+  std::string RewardedAdUnitId() const override { return context_->settings.rewardedAdUnitId; }
 
   /// Changes apply to every advert's later loads and shows.
   AdSettings& settings() { return context_->settings; }

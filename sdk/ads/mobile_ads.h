@@ -24,6 +24,9 @@ class MobileAds : public engine::Service<MobileAds> {
   virtual void Initialize(std::function<void(bool ready)> onComplete) = 0;
   virtual std::unique_ptr<InterstitialAd> CreateInterstitialAd(std::string adUnitId) = 0;
   virtual std::unique_ptr<RewardedAd> CreateRewardedAd(std::string adUnitId) = 0;
+  /// The game's ad unit ids, one per kind: settings of the account the adverts are served for.
+  virtual std::string InterstitialAdUnitId() const = 0;
+  virtual std::string RewardedAdUnitId() const = 0;
 };
 
 }  // namespace sdk

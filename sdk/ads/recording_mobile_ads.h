@@ -21,6 +21,12 @@ class RecordingMobileAds final : public MobileAds {
   void Initialize(std::function<void(bool ready)> onComplete) override;
   std::unique_ptr<InterstitialAd> CreateInterstitialAd(std::string adUnitId) override;
   std::unique_ptr<RewardedAd> CreateRewardedAd(std::string adUnitId) override;
+  std::string InterstitialAdUnitId() const override { return interstitialAdUnitId; }
+  std::string RewardedAdUnitId() const override { return rewardedAdUnitId; }
+
+  /// What the service answers for the account's ad unit ids.
+  std::string interstitialAdUnitId = "interstitial-unit";
+  std::string rewardedAdUnitId = "rewarded-unit";
 
   const std::vector<std::string>& calls() const { return log_->calls; }
   void ClearCalls() { log_->calls.clear(); }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -81,28 +83,111 @@ void LocalRemoteConfig::SetDefaults(const Values& defaults) {
   defaults_ = defaults;
 }
 
-void LocalRemoteConfig::CheckAndFixDependenciesAsync(DependencyContinuation continuation) {
-  Enqueue([this, continuation = std::move(continuation)] {
-    // Analytics and crash reports write into the data directory; the service needs nothing else here.
-    int status = kDependenciesAvailable;
-    std::error_code ec;
-    if (dataDir_.empty() || (std::filesystem::create_directories(dataDir_, ec), ec) ||
-        ::access(dataDir_.c_str(), W_OK) != 0) {
-      status = kDataDirectoryUnavailable;
-      engine::Log::Warn("remote config: the data directory {} cannot be written", dataDir_.string());
+// One piece of work of the worker that the main thread collects at a fixed moment.
+struct LocalRemoteConfig::Settling {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  int status = 0;
+  FetchResult result;
+
+  void Finish() {
+    {
+      std::lock_guard lock(mutex);
+      done = true;
     }
-    if (continuation) RunCallback("dependency-check continuation", [&] { continuation(status); });
+    changed.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex);
+    while (!changed.wait_for(lock, std::chrono::seconds(5), [this] { return done; }))
+      engine::Log::Warn("remote config: the main thread still waits for the service's worker");
+  }
+};
+
+void LocalRemoteConfig::SettleOnGameTime(double latencySeconds) {
+  settleLatency_ = std::isfinite(latencySeconds) ? std::max(0.0, latencySeconds) : 0.0;
+}
+
+int LocalRemoteConfig::CheckDependencies() const {
+  // Analytics and crash reports write into the data directory; the service needs nothing else here.
+  std::error_code ec;
+  if (dataDir_.empty() || (std::filesystem::create_directories(dataDir_, ec), ec) ||
+      ::access(dataDir_.c_str(), W_OK) != 0) {
+    engine::Log::Warn("remote config: the data directory {} cannot be written", dataDir_.string());
+    return kDataDirectoryUnavailable;
+  }
+  return kDependenciesAvailable;
+}
+
+void LocalRemoteConfig::CheckAndFixDependenciesAsync(DependencyContinuation continuation) {
+  if (!settleLatency_) {
+    Enqueue([this, continuation = std::move(continuation)] {
+      const int status = CheckDependencies();
+      if (continuation) RunCallback("dependency-check continuation", [&] { continuation(status); });
+    });
+    return;
+  }
+  auto checked = std::make_shared<Settling>();
+  Enqueue([this, checked] {
+    checked->status = CheckDependencies();
+    checked->Finish();
+  });
+  DeliverAfter(*settleLatency_, [this, checked, continuation = std::move(continuation)] {
+    checked->Wait();
+    if (!continuation) return;
+    // Still on the worker, as the service's contract has it, but at this frame: the main thread
+    // waits until the continuation has run.
+    auto continued = std::make_shared<Settling>();
+    const int status = checked->status;
+    Enqueue([continued, continuation, status] {
+      RunCallback("dependency-check continuation", [&] { continuation(status); });
+      continued->Finish();
+    });
+    continued->Wait();
   });
 }
 
 void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCompletion completion) {
   const double now = clock_ ? clock_() : 0.0;
-  Enqueue([this, now, cacheExpirationSeconds, completion = std::move(completion)]() mutable {
-    Fetch(now, cacheExpirationSeconds, std::move(completion));
+  if (!settleLatency_) {
+    Enqueue([this, now, cacheExpirationSeconds, completion = std::move(completion)]() mutable {
+      FetchResult result = Fetch(now, cacheExpirationSeconds);
+      dispatcher_.Post([alive = alive_, completion = std::move(completion), result = std::move(result)] {
+        if (alive->load() && completion) completion(result);
+      });
+    });
+    return;
+  }
+  auto fetched = std::make_shared<Settling>();
+  Enqueue([this, fetched, now, cacheExpirationSeconds] {
+    fetched->result = Fetch(now, cacheExpirationSeconds);
+    fetched->Finish();
+  });
+  DeliverAfter(*settleLatency_, [fetched, completion = std::move(completion)] {
+    fetched->Wait();
+    if (completion) completion(fetched->result);
   });
 }
 
-void LocalRemoteConfig::Fetch(double now, double cacheExpirationSeconds, FetchCompletion completion) {
+void LocalRemoteConfig::DeliverAfter(double seconds, std::function<void()> deliver) {
+  const double due = (clock_ ? clock_() : 0.0) + seconds;
+  // Clock sums of 1/60 s land a hair either side of round numbers.
+  constexpr double kSlack = 1e-6;
+  auto step = std::make_shared<std::function<void()>>();
+  *step = [this, alive = alive_, due, deliver = std::move(deliver), weak = std::weak_ptr<std::function<void()>>(step)] {
+    if (!alive->load()) return;
+    if ((clock_ ? clock_() : 0.0) + kSlack < due) {
+      // Posted from a drain, it waits for the next frame's.
+      if (auto again = weak.lock()) dispatcher_.Post([again] { (*again)(); });
+      return;
+    }
+    deliver();
+  };
+  dispatcher_.Post([step] { (*step)(); });
+}
+
+LocalRemoteConfig::FetchResult LocalRemoteConfig::Fetch(double now, double cacheExpirationSeconds) {
   FetchResult result;
   {
     std::lock_guard lock(mutex_);
@@ -131,9 +216,7 @@ void LocalRemoteConfig::Fetch(double now, double cacheExpirationSeconds, FetchCo
       engine::Log::Warn("remote config: {}; nothing of it is used", result.error);
     }
   }
-  dispatcher_.Post([alive = alive_, completion = std::move(completion), result = std::move(result)] {
-    if (alive->load() && completion) completion(result);
-  });
+  return result;
 }
 
 bool LocalRemoteConfig::Activate() {

@@ -2,7 +2,8 @@
 // flag or text, e.g. {"InterstitialADSCounter": 5}. The app passes <data dir>/remote_config.json or the
 // file given with --remote-config. A missing or broken file is a failed fetch, never a half-read one.
 // Work happens on one worker thread of its own, which the destructor stops and joins; a completion still
-// queued on the dispatcher when this object dies is dropped, not run.
+// queued on the dispatcher when this object dies is dropped, not run. The game settles completions on
+// its clock (SettleOnGameTime): each lands a fixed time after its call, whenever the worker got done.
 #pragma once
 
 #include <atomic>
@@ -44,6 +45,12 @@ class LocalRemoteConfig final : public RemoteConfig {
   bool Activate() override;
   RemoteConfigValue GetValue(std::string_view key) const override;
 
+  /// From now on each completion is handed over at the first drain at which the clock has moved on by
+  /// `latencySeconds` since the call, however soon or late the worker finished (the main thread then
+  /// waits for it): a seeded run sees its fetch and its dependency check land on the same frames each
+  /// time. The dependency check's continuation still runs on the worker, while the main thread waits.
+  void SettleOnGameTime(double latencySeconds);
+
   /// Blocks until the worker has finished everything asked of it so far (fetch completions are then on
   /// the dispatcher), or the timeout passes; false on timeout. For shutdown, tools and tests.
   bool WaitUntilIdle(std::chrono::milliseconds timeout);
@@ -57,14 +64,19 @@ class LocalRemoteConfig final : public RemoteConfig {
   static ReadStatus ParseText(std::string_view text, const std::string& name, Values& values, std::string& error);
 
  private:
+  struct Settling;
   void Enqueue(std::function<void()> task);
   void RunWorker();
-  void Fetch(double now, double cacheExpirationSeconds, FetchCompletion completion);
+  int CheckDependencies() const;
+  FetchResult Fetch(double now, double cacheExpirationSeconds);
+  /// Runs `deliver` on the main thread at the first drain `seconds` after now on the clock.
+  void DeliverAfter(double seconds, std::function<void()> deliver);
 
   std::filesystem::path sourceFile_;
   std::filesystem::path dataDir_;
   engine::MainThreadDispatcher& dispatcher_;
   Clock clock_;
+  std::optional<double> settleLatency_;
   /// Shared with completions on the dispatcher: false once this object is gone.
   std::shared_ptr<std::atomic<bool>> alive_;
 

@@ -21,6 +21,11 @@
 #include "sdk/social/local_social.h"
 
 namespace sdk {
+namespace {
+
+constexpr double kRemoteConfigLatency = 0.25;
+
+}  // namespace
 
 struct LocalServices::Installed {
   engine::Service<CrashReporter>::Scope crash;
@@ -46,6 +51,9 @@ LocalServices::LocalServices(const LocalServicesSetup& setup, const engine::Proj
                                                                             : setup.dataDir / setup.remoteConfigFile;
   remoteConfig_ = std::make_unique<LocalRemoteConfig>(source, setup.dataDir, dispatcher,
                                                       [] { return engine::Time::unscaledTime(); });
+  // The fetch and the dependency check land a fixed game time after they are asked for, so a seeded
+  // run repeats frame for frame however fast the worker is.
+  remoteConfig_->SettleOnGameTime(project.GetNumber("remoteConfigLatencySeconds").value_or(kRemoteConfigLatency));
   social_ = std::make_unique<LocalSocial>(*analytics_, dispatcher);
   // A headless run never opens a browser; it notes the address in the log instead.
   if (setup.headless) urlOpener_ = std::make_unique<RecordingUrlOpener>();

@@ -1,11 +1,15 @@
-// Two headless autopilot sessions of Level-1 with the same seed, each in a fresh data dir, play the
-// same game: the same run reports (less what the machine's clock measured), the same saved
-// preferences byte for byte, and the same analytics events (less their wall-clock stamps).
+// Two headless autopilot careers with the same seed, each in a fresh data dir with the same remote
+// configuration, play the same game: from the garage (its services started, the remote values
+// fetched), through Level-1 left by the rewarded ×2 advertisement, back to the garage and into the
+// next run. The same run reports (less what the machine's clock measured), the same saved
+// preferences byte for byte, and the same analytics events (less their wall-clock stamps), the
+// advertisements' and the start-up's among them.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,13 +25,14 @@ struct Session {
   engine::Json report;
 };
 
-// Long enough for the first run to finish, the results to be left and the next run to start.
-constexpr int kSeconds = 130;
+// Long enough for the garage, the first run, its advertisement and the start of the next run.
+constexpr int kSeconds = 140;
 
 Session Play(int seed) {
   Session session{e2e::FreshDirectory("vornhaul-seeded"), {}};
   const std::filesystem::path report = session.data / "report.json";
-  const std::string arguments = "--headless --autopilot --level Level-1 --car Car1 --seed " + std::to_string(seed) +
+  std::ofstream(session.data / "remote_config.json") << R"({"InterstitialADSCounter": 3})";
+  const std::string arguments = "--headless --autopilot --seed " + std::to_string(seed) +
                                 " --seconds " + std::to_string(kSeconds) + " --data-dir " + session.data.string() +
                                 " --report " + report.string() + " --log-level warn";
   EXPECT_EQ(e2e::RunGame(arguments, session.data / "log.txt"), 0) << e2e::ReadFile(session.data / "log.txt");
@@ -72,6 +77,15 @@ TEST(SeededRun, TheSameSeedPlaysTheSameGame) {
   const std::vector<engine::Json> events = Events(first.data / "analytics.jsonl");
   EXPECT_FALSE(events.empty());
   EXPECT_EQ(events, Events(second.data / "analytics.jsonl"));
+  // The career met the services: the app's activation, the adverts loaded, the ×2 watched.
+  const auto count = [&events](const char* name) {
+    return std::count_if(events.begin(), events.end(), [name](const engine::Json& e) { return e.value("event", "") == name; });
+  };
+  EXPECT_GE(count("fb_mobile_activate_app"), 2) << "one at each garage start";
+  EXPECT_GE(count("RewardedAds"), 3) << "loaded, opening, closed";
+  EXPECT_EQ(count("AddMoneyADSX2"), 1);
+  const engine::Json& paid = first.report["runs"][0];
+  EXPECT_EQ(paid["moneyCredited"].get<int>(), 6 * paid["totalMoney"].get<int>()) << "the ×2 watched to the end pays six times the total";
 
   std::filesystem::remove_all(first.data);
   std::filesystem::remove_all(second.data);

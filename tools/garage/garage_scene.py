@@ -133,7 +133,24 @@ def upgrade_sprites():
         "garage_lock": [box(0.24, 0.46, 0.76, 0.86, GOLD), circle(0.5, 0.44, 0.2, GOLD), circle(0.5, 0.44, 0.12, hole),
                         box(0.3, 0.44, 0.7, 0.48, GOLD), circle(0.5, 0.62, 0.06, hole), box(0.48, 0.62, 0.52, 0.76, hole)],
     }
-    return {f"sprites/{name}.json": {"generator": "icon", "size": 128, "shapes": shapes} for name, shapes in icons.items()}
+    out = {f"sprites/{name}.json": {"generator": "icon", "size": 128, "shapes": shapes} for name, shapes in icons.items()}
+    out.update(cloud_sprites(white, hole))
+    return out
+
+
+def cloud_sprites(white, hole):
+    """The cloud panel's button, and the picture a cloud saved game carries as its cover."""
+    body, glass, tyre = (0.95, 0.45, 0.15, 1), (0.55, 0.75, 0.95, 1), (0.1, 0.1, 0.12, 1)
+    cloud = [circle(0.36, 0.56, 0.17, white), circle(0.56, 0.46, 0.22, white), circle(0.74, 0.6, 0.13, white),
+             box(0.2, 0.6, 0.86, 0.73, white)]
+    cover = [box(0, 0, 1, 1, (0.1, 0.12, 0.17, 1)), box(0, 0.8, 1, 1, (0.22, 0.24, 0.28, 1)),
+             polygon([(0.28, 0.5), (0.38, 0.3), (0.66, 0.3), (0.8, 0.5)], body), box(0.08, 0.48, 0.92, 0.72, body),
+             polygon([(0.34, 0.49), (0.41, 0.34), (0.5, 0.34), (0.5, 0.49)], glass),
+             polygon([(0.54, 0.49), (0.54, 0.34), (0.63, 0.34), (0.73, 0.49)], glass),
+             circle(0.27, 0.73, 0.11, tyre), circle(0.27, 0.73, 0.05, hole), circle(0.73, 0.73, 0.11, tyre),
+             circle(0.73, 0.73, 0.05, hole)]
+    return {"sprites/garage_cloud.json": {"generator": "icon", "size": 128, "shapes": cloud},
+            "sprites/garage_cover.json": {"generator": "icon", "size": 256, "shapes": cover}}
 
 
 # ---- the display cars ----
@@ -609,6 +626,38 @@ def add_settings(ids, garage, canvas, camera, loading, objects):
                 *settings_kit.loading_screen(ids, canvas_id, camera_id)]
 
 
+def cloud_panel(ids):
+    """The advertising controller's object, and the cloud save: its object, the top bar's button that
+    opens its panel, and the panel with sign-in, sign-out and the saved games."""
+    n = {"holder": ids(), "panel": ids(), "sign_in": ids(), "sign_out": ids(), "save": ids()}
+    cloud = lambda method: call(n["holder"], "PlayGames", method)  # noqa: E731
+    card = ui("Card", (0.5, 0.5), (0, 0), (1000, 560), image(PANEL, "sprites/rounded"), children=[
+        ui("Icon", (0.5, 1), (0, -30), (120, 120), image((1, 1, 1, 1), "sprites/garage_cloud", raycastTarget=False), pivot=(0.5, 1)),
+        ui("Title", (0.5, 1), (0, -150), (800, 70), caption("Cloud save", 52), pivot=(0.5, 1)),
+        ui("Hint", (0.5, 1), (0, -230), (860, 100), caption("Cloud save hint", 32, PALE), pivot=(0.5, 1)),
+        button("SignIn", (0.5, 0), (-220, 60), (380, 110), BLUE, [cloud("SignIn")], n["sign_in"], pivot=(0.5, 0),
+               children=[fill("Label", caption("Sign in", 40))]),
+        button("SignOut", (0.5, 0), (-220, 60), (380, 110), CARD, [cloud("SignOut")], n["sign_out"], pivot=(0.5, 0),
+               children=[fill("Label", caption("Sign out", 40))]),
+        button("SavedGames", (0.5, 0), (220, 60), (380, 110), GREEN, [cloud("ShowSelectUI")], n["save"], pivot=(0.5, 0),
+               interactable=False, children=[fill("Label", caption("Saved games", 40))]),
+        button("Close", (1, 1), (-20, -20), (80, 80), (0.75, 0.22, 0.2, 1),
+               [call(n["panel"], "AnimatorControllerForUi", "OpenClosed", False)], ids(), pivot=(1, 1),
+               children=[fill("Label", label("×", 56))]),
+    ])
+    card["children"][4]["active"] = False
+    panel = ui("CloudPanel", (0.5, 0.5), (0, 0), (4000, 1080), image((0, 0, 0, 0.6)), children=[card], ident=n["panel"])
+    opener = button("Cloud", (1, 1), (-30, -196), (260, 84), DARK,
+                    [cloud("GetSingIn"), call(n["panel"], "AnimatorControllerForUi", "OpenClosed", True)], ids(), pivot=(1, 1),
+                    children=[ui("Icon", (0, 0.5), (50, 0), (64, 64), image((1, 1, 1, 1), "sprites/garage_cloud", raycastTarget=False)),
+                              ui("Label", (1, 0.5), (-24, 0), (160, 70), caption("Cloud", 34, alignment="MiddleRight"), pivot=(1, 0.5))])
+    holders = [{"name": "ADS", "components": [{"type": "ADS"}]},
+               {"id": n["holder"], "name": "PlayGames", "components": [{"type": "PlayGames", "fields": {
+                   "cars": ["sprites/garage_cover"], "signInButton": {"ref": n["sign_in"]},
+                   "signOutButton": {"ref": n["sign_out"]}, "SaveButton": {"ref": n["save"], "component": "Button"}}}]}]
+    return holders, [opener, sliding(panel, 1080, "Down", open_=False)]
+
+
 def levels_of_project():
     scenes = read("project.json")["scenes"]
     levels = [s for s in scenes if s.startswith("Level-") and s[6:].isdigit()]
@@ -700,6 +749,9 @@ def build():
         canvas,
     ]
     add_settings(ids, garage, canvas, next(o for o in objects if o["name"] == "Main Camera"), loading_obj, objects)
+    services, cloud_ui = cloud_panel(ids)
+    objects += services
+    canvas["children"] += cloud_ui
     scene = {"objects": objects}
     problems = kit.check_references(scene, CONTENT, lambda asset: f"{asset}.json" in meshes or asset.startswith("sprites/settings_") or
                                     asset.startswith("materials/garage_") or asset.startswith("sprites/upgrade_") or

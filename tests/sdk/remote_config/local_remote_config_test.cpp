@@ -248,6 +248,37 @@ TEST_F(LocalRemoteConfigTest, TheDependencyCheckContinuesOnItsWorkerThreadAndMak
   }
 }
 
+// Settled on the game's clock, the fetch completes and the dependency check continues at the first
+// drain a fixed time after the call, on the frame the clock says, whether the worker was quick or
+// slow; the continuation still runs on the worker, with the main thread waiting for it.
+TEST_F(LocalRemoteConfigTest, SettledOnGameTimeTheCompletionsLandOnFixedFrames) {
+  WriteFile(R"({"InterstitialADSCounter": 3})");
+  config_.SettleOnGameTime(0.25);
+  int fetchedAt = -1, checkedAt = -1;
+  std::thread::id checkedOn;
+  int frame = 0;
+  config_.FetchAsync(0, [&](const RemoteConfig::FetchResult& r) {
+    EXPECT_TRUE(r.succeeded);
+    fetchedAt = frame;
+  });
+  config_.CheckAndFixDependenciesAsync([&](int status) {
+    EXPECT_EQ(status, RemoteConfig::kDependenciesAvailable);
+    checkedAt = frame;
+    checkedOn = std::this_thread::get_id();
+  });
+  // However soon the worker is done, nothing lands before its time.
+  ASSERT_TRUE(config_.WaitUntilIdle(kGenerous));
+  for (frame = 1; frame <= 30; ++frame) {
+    now_ = frame / 60.0;
+    dispatcher_.Drain();
+  }
+  EXPECT_EQ(fetchedAt, 15) << "0.25 s at 60 frames a second";
+  EXPECT_EQ(checkedAt, 15);
+  EXPECT_NE(checkedOn, std::this_thread::get_id());
+  EXPECT_TRUE(config_.Activate());
+  EXPECT_EQ(Read(kKey), 3.0);
+}
+
 // The game keeps running if the service goes away mid-fetch: the worker is joined, and completions
 // already handed to the main thread find the service gone and do nothing.
 TEST_F(LocalRemoteConfigTest, DestroyingItWithFetchesInFlightDropsTheirCompletions) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -78,16 +79,28 @@ TEST(LocalServices, StartsEveryServiceFromTheSettingsAndClearsThemWhenItGoes) {
 }
 
 // Start-up switches crash reports on from the dependency check's continuation, which runs on the
-// remote configuration's worker thread.
+// remote configuration's worker thread, at the frame the project's latency names: the game's clock,
+// not the worker's speed, decides when.
 TEST(LocalServices, TheDependencyCheckSwitchesCrashReportsOnFromItsWorker) {
   ServicesStart start("local-services-crash");
   sdk::LocalServices services(start.setup, start.content->project(), start.runtime.dispatcher(), start.random);
+  const double latency = start.content->project().GetNumber("remoteConfigLatencySeconds").value_or(-1.0);
+  ASSERT_GT(latency, 0.0);
   std::promise<std::thread::id> switched;
+  std::future<std::thread::id> done = switched.get_future();
   sdk::RemoteConfig::Get()->CheckAndFixDependenciesAsync([&switched](int status) {
     if (status == sdk::RemoteConfig::kDependenciesAvailable) sdk::CrashReporter::Get()->SetCrashReportsEnabled(true);
     switched.set_value(std::this_thread::get_id());
   });
-  EXPECT_NE(switched.get_future().get(), std::this_thread::get_id()) << "the continuation ran on the worker";
+  const auto ready = [&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+  int frames = 0;
+  while (!ready() && frames < 600) {
+    start.runtime.RunFrames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(ready()) << "no continuation in ten seconds of game time";
+  EXPECT_NEAR(frames, latency * 60.0, 1.0) << "it landed at its latency on the game's clock";
+  EXPECT_NE(done.get(), std::this_thread::get_id()) << "the continuation ran on the worker";
   EXPECT_TRUE(services.crashReporter().crashReportsEnabled());
   services.crashReporter().SetCrashReportsEnabled(false);
 }
