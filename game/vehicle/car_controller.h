@@ -2,7 +2,11 @@
 // user. The car's driving model, each weapon and the free camera make their own when their object
 // is created, so each has its own copy of the asset with its own enabled maps and notifications.
 // A copy made by Open also reads the game controller: the same-named actions of the "Car" map of
-// content/input/Gamepad.json add their bindings (sticks, triggers, buttons) to the car's.
+// content/input/Gamepad.json add their bindings (sticks, triggers, buttons) to the car's. The pad
+// has an action asset of its own rather than a layer that turns its controls into the car's keys:
+// a key is on or off, and the stick's and triggers' travel would be lost; as data beside the car's
+// asset its bindings keep their own composites and processors, the car's file stays exactly as it
+// is, and the menu actions (d-pad, A, Start) live in the same file as a map of their own.
 //
 //   inputs = *game::CarController::Open();
 //   inputs->Car().Turbo()->AddPerformed([this](const engine::InputAction& a) { Turbo(a.ReadFloat()); });
