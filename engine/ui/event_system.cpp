@@ -136,11 +136,11 @@ Button* EventSystem::MoveFocus(const glm::vec2& direction) {
     SetFocus(first->button);
     return first->button;
   }
+  if (direction == glm::vec2(0.0f)) return current;
   // The d-pad gives one of four directions; its main axis is the one that counts.
   glm::vec2 step(0.0f);
   if (std::abs(direction.x) >= std::abs(direction.y)) step.x = direction.x > 0.0f ? 1.0f : -1.0f;
   else step.y = direction.y > 0.0f ? -1.0f : 1.0f;  // screen y grows downwards
-  if (direction == glm::vec2(0.0f)) return current;
   const Focusable* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (const Focusable& f : buttons) {
@@ -165,7 +165,8 @@ Button* EventSystem::MoveFocus(const glm::vec2& direction) {
 bool EventSystem::SubmitFocus() {
   Button* button = focused();
   if (button == nullptr) return false;
-  // Held by reference: the click may close the panel, load a scene or destroy the button.
+  // Held by reference and looked up at each step: a step may close the panel, load a scene or
+  // destroy the button, and the rest of the tap then goes nowhere.
   Ref<Component> keep(button);
   const PointerEvent event{-1, glm::vec2(0.0f)};
   button->OnPointerDown(event);
