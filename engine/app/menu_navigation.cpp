@@ -10,7 +10,7 @@ namespace engine {
 LoadResult<std::unique_ptr<MenuNavigation>> MenuNavigation::Open(const ContentDirectory& content) {
   auto copy = InputActionAsset::CopyOf(content, kAssetName);
   if (!copy) return copy.error();
-  for (const char* path : {kNavigate, kSubmit})
+  for (const char* path : {kNavigate, kSubmit, kSettings})
     if ((*copy)->FindAction(path) == nullptr)
       return LoadError(std::string("input/") + kAssetName + ".json", "", "",
                        std::string("the menus need the action '") + path + "', which the asset does not have");

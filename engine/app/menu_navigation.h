@@ -19,9 +19,11 @@ class MenuNavigation {
   static constexpr const char* kAssetName = "Gamepad";
   static constexpr const char* kNavigate = "Menu/Navigate";
   static constexpr const char* kSubmit = "Menu/Submit";
+  /// Start: a Button action, performed once per press, for the settings (or pause) panel to open on.
+  static constexpr const char* kSettings = "Menu/Settings";
 
   /// Listens to a fresh copy of content/input/Gamepad.json, or the error when it is broken or
-  /// lacks the two actions.
+  /// lacks one of the three actions.
   static LoadResult<std::unique_ptr<MenuNavigation>> Open(const ContentDirectory& content);
   explicit MenuNavigation(std::unique_ptr<InputActionAsset> asset);
   ~MenuNavigation();

@@ -235,7 +235,7 @@ TEST_F(GamepadMenuTest, TheDpadMovesTheHighlightedFocusAndAPressesTheFocusedButt
 TEST_F(GamepadMenuTest, StartIsTheSettingsActionOfTheMenuMap) {
   auto asset = engine::InputActionAsset::CopyOf(content_->directory(), engine::MenuNavigation::kAssetName);
   ASSERT_TRUE(asset) << asset.error().what();
-  engine::InputAction* settings = (*asset)->FindAction("Menu/Settings");
+  engine::InputAction* settings = (*asset)->FindAction(engine::MenuNavigation::kSettings);
   ASSERT_NE(settings, nullptr);
   settings->map().Enable();
   int opened = 0;
