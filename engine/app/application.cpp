@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/anim/ragdoll.h"
+#include "engine/app/gamepad_input.h"
+#include "engine/app/menu_navigation.h"
 #include "engine/app/preference_autosave.h"
 #include "engine/app/window.h"
 #include "engine/core/data_directory.h"
@@ -110,6 +112,8 @@ Application::~Application() {
   runtime_.reset();
   cameras_.reset();
   navigation_.reset();
+  menus_.reset();
+  gamepads_.reset();
   input_.reset();
   audio_.reset();
   localizationScope_.reset();
@@ -262,6 +266,19 @@ bool Application::Start(int& exitCode) {
   }
   // After the window: keys and pointers of this frame are in before the actions read them.
   input_ = std::make_unique<InputSystem>();
+  // Game controllers play in a window of one's own; headless and offscreen runs replay exactly
+  // and read nothing a person holds, as they read no keyboard.
+  if (window_ != nullptr && !options_.offscreen) {
+    gamepads_ = std::make_unique<GamepadInput>();
+    runtime_->AddSubsystem(gamepads_.get());
+    LoadResult<std::unique_ptr<MenuNavigation>> menus = MenuNavigation::Open(content_->directory());
+    if (!menus) {
+      std::cerr << "vornhaul: " << menus.error().what() << "\n";
+      exitCode = 1;
+      return false;
+    }
+    menus_ = std::move(*menus);
+  }
   runtime_->AddSubsystem(input_.get());
   runtime_->AddSubsystem(audio_.get());
   runtime_->AddSubsystem(autosave_.get());

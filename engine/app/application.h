@@ -19,6 +19,8 @@ namespace engine {
 
 class Content;
 class EventSystem;
+class GamepadInput;
+class MenuNavigation;
 class PhysicsWorld;
 class QualitySettings;
 class AudioDevice;
@@ -98,6 +100,8 @@ class Application {
   std::unique_ptr<InputSystem> input_;
   std::unique_ptr<NavigationSystem> navigation_;
   std::unique_ptr<EventSystem> events_;
+  std::unique_ptr<GamepadInput> gamepads_;
+  std::unique_ptr<MenuNavigation> menus_;
   std::unique_ptr<VirtualCameraSystem> cameras_;
   std::unique_ptr<Window> window_;
   // The services the program owns and installs for its run; the world objects install themselves.

@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/screenshot.h"
 #include "engine/app/key_names.h"
+#include "engine/app/gamepad_input.h"
 #include "engine/input/cursor.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
@@ -189,7 +190,10 @@ void Window::FrameStart() {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
         break;
-      default: break;
+      default:
+        // Controllers plugged in, pulled out, pressed and pushed: the gamepads' own input.
+        if (GamepadInput* pads = GamepadInput::Get()) pads->Handle(event);
+        break;
     }
   }
 }

@@ -36,11 +36,19 @@ std::optional<ControlPath> ControlPath::Parse(std::string_view path) {
     result.mouse = *mouse;
     return result;
   }
+  if (SameName(device, "Gamepad")) {
+    const std::optional<GamepadDevice::Control> pad = GamepadDevice::ControlOf(control);
+    if (!pad) return std::nullopt;
+    result.device = Device::kGamepad;
+    result.pad = *pad;
+    return result;
+  }
   return std::nullopt;
 }
 
 std::string ControlPath::ToString() const {
   if (device == Device::kKeyboard) return "<Keyboard>/" + std::string(KeyboardDevice::KeyName(key));
+  if (device == Device::kGamepad) return "<Gamepad>/" + std::string(GamepadDevice::NameOf(pad));
   static const char* const kNames[] = {"delta",       "delta/x",      "delta/y",       "scroll",
                                        "scroll/x",    "scroll/y",     "leftButton",    "rightButton",
                                        "middleButton", "forwardButton", "backButton"};

@@ -56,6 +56,7 @@ class InputAction {
 
   void AddControl(BoundControl control) { controls_.push_back(std::move(control)); }
   std::size_t controlCount() const { return controls_.size(); }
+  const std::vector<BoundControl>& controls() const { return controls_; }
   /// The frame's update from the devices; true when a performed notification is due.
   bool Update(const InputSystem& input);
   void NotifyPerformed();

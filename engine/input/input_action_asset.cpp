@@ -111,7 +111,8 @@ ControlPath ReadPath(ReadContext& context, const InputBinding& binding) {
   if (!path) {
     ReadContext::FieldScope field(context, "path");
     context.Fail(BindingName(binding) + ": unknown control path '" + binding.path +
-                 "' (known: <Keyboard>/KEY, <Mouse>/delta, <Mouse>/scroll/y, <Mouse>/rightButton, ...)");
+                 "' (known: <Keyboard>/KEY, <Mouse>/delta, <Mouse>/scroll/y, <Mouse>/rightButton, "
+                 "<Gamepad>/leftStick/x, <Gamepad>/rightTrigger, <Gamepad>/buttonSouth, <Gamepad>/dpad, ...)");
   }
   return *path;
 }
@@ -239,7 +240,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Read(const JsonValue& node, 
     ReadContext::FieldScope field(context, "controlSchemes");
     for (std::size_t i = 0; i < schemes.size(); ++i) {
       ReadContext::FieldScope element(context, "[" + std::to_string(i) + "]");
-      // Keyboard and mouse are all this game binds, so a scheme is kept only by its name.
+      // Nothing here picks bindings by scheme (every device is read at once): a scheme is kept only by its name.
       if (!schemes[i].is_object() || !schemes[i].contains("name") || !schemes[i]["name"].is_string())
         context.Fail("a control scheme is an object with a \"name\"");
       asset->controlSchemes_.push_back(schemes[i]["name"].get<std::string>());
@@ -301,6 +302,29 @@ void InputActionAsset::Enable() {
 
 void InputActionAsset::Disable() {
   for (const auto& map : maps_) map->Disable();
+}
+
+bool InputActionAsset::AddBindingsOf(const InputActionAsset& extra, std::string& error) {
+  // Checked whole first, so that a misnamed action leaves no half-joined map behind.
+  for (const auto& map : extra.maps_) {
+    const InputActionMap* mine = FindMap(map->name());
+    if (mine == nullptr) continue;
+    for (const auto& action : map->actions()) {
+      if (mine->FindAction(action->name()) != nullptr) continue;
+      error = "the asset '" + extra.name() + "' binds the action '" + map->name() + "/" + action->name() +
+              "', which '" + name_ + "' does not have";
+      return false;
+    }
+  }
+  for (const auto& map : extra.maps_) {
+    InputActionMap* mine = FindMap(map->name());
+    if (mine == nullptr) continue;
+    for (const auto& action : map->actions()) {
+      InputAction* target = mine->FindAction(action->name());
+      for (const BoundControl& control : action->controls()) target->AddControl(control);
+    }
+  }
+  return true;
 }
 
 void InputActionAsset::Update(const InputSystem& input) {

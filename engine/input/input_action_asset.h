@@ -45,6 +45,12 @@ class InputActionAsset {
   void Enable();
   void Disable();
 
+  /// Gives this copy's actions the bindings of the same-named actions of `extra`, the bindings of
+  /// another device kept in an asset of its own (content/input/Gamepad.json adds the controller to
+  /// the car's keyboard and mouse). Only the maps both assets have are joined; false, with the
+  /// error and nothing changed, when a joined map of `extra` has an action this one lacks.
+  bool AddBindingsOf(const InputActionAsset& extra, std::string& error);
+
   /// Updates every action from the devices, then sends the notifications that are due, so that a
   /// callback reading another action sees this frame's value.
   void Update(const InputSystem& input);

@@ -1,5 +1,5 @@
-// InputSystem: the input step of the frame. It owns the physical keyboard and mouse that the
-// platform layer feeds and the on-screen controls, and at each frame start updates every live
+// InputSystem: the input step of the frame. It owns the physical keyboard, mouse and gamepad that
+// the platform layer feeds and the on-screen controls, and at each frame start updates every live
 // action asset from them and sends the performed notifications. InputSystem::Get() is the
 // newest one alive, or null (tools, or before the platform made it).
 #pragma once
@@ -11,6 +11,7 @@
 #include "engine/core/service.h"
 #include "engine/core/subsystem.h"
 #include "engine/input/control_path.h"
+#include "engine/input/gamepad_device.h"
 #include "engine/input/keyboard_device.h"
 #include "engine/input/mouse_device.h"
 #include "engine/input/on_screen_controls.h"
@@ -28,6 +29,9 @@ class InputSystem : public Subsystem, public Service<InputSystem> {
 
   KeyboardDevice& keyboard() { return keyboard_; }
   MouseDevice& mouse() { return mouse_; }
+  /// The controller that plays (the first connected one); all zero while none is.
+  GamepadDevice& gamepad() { return gamepad_; }
+  const GamepadDevice& gamepad() const { return gamepad_; }
   OnScreenControls& onScreen() { return onScreen_; }
 
   /// A control as every device of its kind gives it together: held if held on any, movement summed.
@@ -39,6 +43,7 @@ class InputSystem : public Subsystem, public Service<InputSystem> {
  private:
   KeyboardDevice keyboard_;
   MouseDevice mouse_;
+  GamepadDevice gamepad_;
   OnScreenControls onScreen_;
   // The assets alive as the frame began, kept so that each frame reuses the list's storage.
   std::vector<InputActionAsset*> frameAssets_;

@@ -20,7 +20,8 @@ std::string_view HoldableKey(std::string_view name) {
 
 bool OnScreenControls::Send(std::string_view path, float value) {
   const std::optional<ControlPath> control = ControlPath::Parse(path);
-  if (!control) return false;
+  // On-screen buttons stand in for keys and mouse buttons; a controller is a device of its own.
+  if (!control || control->device == ControlPath::Device::kGamepad) return false;
   const bool held = value >= 0.5f;
   if (control->device == ControlPath::Device::kKeyboard)
     return keyboard_.SetKey(HoldableKey(KeyboardDevice::KeyName(control->key)), held);

@@ -9,6 +9,7 @@ VORNHAUL_COMPONENT(Button, Behaviour) {
   VORNHAUL_FIELD(normalColor);
   VORNHAUL_FIELD(pressedColor);
   VORNHAUL_FIELD(disabledColor);
+  VORNHAUL_FIELD(focusedColor);
   type.Property("interactable", &Button::interactable, &Button::SetInteractable);
   VORNHAUL_FIELD(onClick);
   VORNHAUL_FIELD(onPointerDown);
@@ -25,10 +26,15 @@ void Button::OnEnable() { Tint(); }
 
 void Button::OnDisable() { pressed_ = 0; }
 
+void Button::SetFocused(bool focused) {
+  focused_ = focused;
+  if (attached()) Tint();
+}
+
 void Button::Tint() {
   Graphic* g = targetGraphic.get();
   if (g == nullptr) return;
-  g->color = !interactable_ ? disabledColor : pressed_ > 0 ? pressedColor : normalColor;
+  g->color = !interactable_ ? disabledColor : pressed_ > 0 ? pressedColor : focused_ ? focusedColor : normalColor;
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

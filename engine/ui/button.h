@@ -1,6 +1,8 @@
 // Button: a pressable element. While not interactable its target graphic is tinted with the
 // disabled colour and it ignores pointers. Click fires on release over the button; pointer down
-// and up fire at once, which on-screen pedals and the fire button use to hold a control.
+// and up fire at once, which on-screen pedals and the fire button use to hold a control. The
+// button that a controller's d-pad has focused (EventSystem::MoveFocus) is tinted with the
+// focused colour, so the player sees what the A button will press.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -18,6 +20,7 @@ class Button : public Behaviour, public PointerHandler {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.5f, 0.5f, 0.5f, 0.5f};
+  Color focusedColor{1.0f, 0.78f, 0.25f, 1};
   Event<> onClick;
   Event<> onPointerDown;
   Event<> onPointerUp;
@@ -25,6 +28,9 @@ class Button : public Behaviour, public PointerHandler {
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
   bool isPressed() const { return pressed_ > 0; }
+  /// Set by the event system as the focus comes and goes.
+  void SetFocused(bool focused);
+  bool focused() const { return focused_; }
 
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
@@ -37,6 +43,7 @@ class Button : public Behaviour, public PointerHandler {
  private:
   void Tint();
   bool interactable_ = true;
+  bool focused_ = false;
   int pressed_ = 0;
 };
 

@@ -3,6 +3,11 @@
 // target in the hierarchy; moves while held go to the same handler, and the release ends it, with
 // a click when it ends over the element it began on. Several pointers at once (touches) are
 // tracked separately. Disabled canvases, inactive objects and disabled graphics are never hit.
+//
+// It also keeps the focus that a controller's d-pad moves: one button of the screen at a time,
+// shown highlighted, which Submit presses as a click would. Only buttons a pointer could press
+// now take the focus (active, interactable, something listening to their click, and not covered
+// by a panel on top), so the focus never wanders behind an open panel or onto an on-screen pedal.
 // The program makes one for its run (EventSystem::Get(); tests make their own).
 #pragma once
 
@@ -15,6 +20,7 @@
 
 namespace engine {
 
+class Button;
 class Component;
 class Graphic;
 
@@ -30,12 +36,26 @@ class EventSystem : public Service<EventSystem> {
   /// True while the pointer is held over an interface element, so the game can ignore it.
   bool IsPointerOverInterface(int pointerId) const { return presses_.count(pointerId) != 0; }
 
+  /// Moves the focus to the nearest button in `direction` (y up; only its main axis counts). With
+  /// no focus yet, or one that can no longer be pressed, the first button in reading order (top
+  /// left) takes it whatever the direction. Returns the focused button, or null when none can.
+  Button* MoveFocus(const glm::vec2& direction);
+  /// Presses the focused button as a tap on it would (down, up, click); false when nothing that
+  /// can be pressed has the focus.
+  bool SubmitFocus();
+  /// The focused button while it can still be pressed, else null.
+  Button* focused() const;
+  void ClearFocus();
+  ~EventSystem();
+
  private:
   struct Press {
     Ref<Component> handler;
     Ref<Graphic> target;
   };
+  void SetFocus(Button* button);
   std::map<int, Press> presses_;
+  Ref<Component> focus_;
   Scope installed_{*this};
 };
 

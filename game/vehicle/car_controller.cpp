@@ -14,6 +14,12 @@ engine::LoadResult<std::unique_ptr<CarController>> CarController::Open() {
   // A fresh copy for each wrapper: a level makes them for the car, its weapon and the free camera.
   auto copy = engine::InputActionAsset::CopyOf(registry->content(), "CarController");
   if (!copy) return copy.error();
+  // The controller's bindings live in an asset of their own, so the keyboard, mouse and on-screen
+  // bindings stay exactly as the car's asset has them; its "Car" map joins this copy's.
+  auto pad = engine::InputActionAsset::CopyOf(registry->content(), kGamepadAssetName);
+  if (!pad) return pad.error();
+  std::string error;
+  if (!(*copy)->AddBindingsOf(**pad, error)) return engine::LoadError(kGamepadAssetFile, "", "", error);
   return Wrap(std::move(*copy), kAssetFile);
 }
 

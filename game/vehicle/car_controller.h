@@ -1,6 +1,12 @@
 // CarController: the game's control actions (content/input/CarController.json) as one object per
 // user. The car's driving model, each weapon and the free camera make their own when their object
 // is created, so each has its own copy of the asset with its own enabled maps and notifications.
+// A copy made by Open also reads the game controller: the same-named actions of the "Car" map of
+// content/input/Gamepad.json add their bindings (sticks, triggers, buttons) to the car's. The pad
+// has an action asset of its own rather than a layer that turns its controls into the car's keys:
+// a key is on or off, and the stick's and triggers' travel would be lost; as data beside the car's
+// asset its bindings keep their own composites and processors, the car's file stays exactly as it
+// is, and the menu actions (d-pad, A, Start) live in the same file as a map of their own.
 //
 //   inputs = *game::CarController::Open();
 //   inputs->Car().Turbo()->AddPerformed([this](const engine::InputAction& a) { Turbo(a.ReadFloat()); });
@@ -26,10 +32,13 @@ class CarController {
   /// Where the game's asset lives under content/, and how errors name it.
   static constexpr const char* kAssetPath = "input/CarController";
   static constexpr const char* kAssetFile = "input/CarController.json";
+  /// The game controller's bindings, an asset of their own (see InputActionAsset::AddBindingsOf).
+  static constexpr const char* kGamepadAssetName = "Gamepad";
+  static constexpr const char* kGamepadAssetFile = "input/Gamepad.json";
 
-  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::Get()), or the
-  /// error when there is no open content, the file is broken, or a map or action this class names
-  /// is missing.
+  /// A fresh copy of the game's asset from the open content (engine::AssetRegistry::Get()) with the
+  /// game controller's bindings added, or the error when there is no open content, a file is
+  /// broken, or a map or action this class names is missing.
   static engine::LoadResult<std::unique_ptr<CarController>> Open();
   /// A copy parsed from JSON text the program carries; `shownName` is how errors name it.
   static engine::LoadResult<std::unique_ptr<CarController>> Parse(const std::string& json,

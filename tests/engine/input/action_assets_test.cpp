@@ -147,7 +147,8 @@ TEST(InputAssets, LoadErrorsNameTheAssetAndTheBinding) {
   EXPECT_TRUE(engine::InputActionAsset::FromJson(engine::AsValue(SmallAsset()), "input/Broken.json").ok());
   const ErrorCase cases[] = {
       {"unknown key", "/maps/0/bindings/2/path", "<Keyboard>/noSuchKey", "bindings[2].path", "b3"},
-      {"unknown device", "/maps/0/bindings/2/path", "<Gamepad>/buttonSouth", "bindings[2].path", "b3"},
+      {"unknown device", "/maps/0/bindings/2/path", "<Joystick>/trigger", "bindings[2].path", "b3"},
+      {"unknown gamepad control", "/maps/0/bindings/2/path", "<Gamepad>/buttonSouthEast", "bindings[2].path", "b3"},
       {"unknown part path", "/maps/0/bindings/1/path", "<Mouse>/wheel", "bindings[1].path", "'negative'"},
       {"unknown binding processor", "/maps/0/bindings/2/processors", "Clamp(min=0,max=1)", "bindings[2].processors", "b3"},
       {"unknown processor parameter", "/maps/0/bindings/2/processors", "Scale(amount=2)", "bindings[2].processors", "b3"},
