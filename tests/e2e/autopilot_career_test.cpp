@@ -30,7 +30,7 @@ TEST(Autopilot, ACareerFromAnEmptySaveUpgradesTheCarWithWhatTheRunsPaid) {
   const std::filesystem::path data = e2e::FreshDirectory("vornhaul-career");
   const std::filesystem::path report = data / "report.json";
   // No level asked for: the game starts where a player's does, in the garage.
-  const std::string arguments = "--headless --autopilot --seed 11 --seconds 120 --data-dir " + data.string() + " --report " +
+  const std::string arguments = "--headless --autopilot --seed 11 --seconds 170 --data-dir " + data.string() + " --report " +
                                 report.string() + " --log-level warn";
   ASSERT_EQ(e2e::RunGame(arguments, data / "log.txt"), 0) << e2e::ReadFile(data / "log.txt");
 

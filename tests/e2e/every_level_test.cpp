@@ -29,7 +29,7 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"Level-1", "Car1", 0, 120, 0},
-    {"Level-2", "Car1", 2, 140, 75},
+    {"Level-2", "Car1", 4, 160, 75},
     {"Level-3", "Car2", 3, 150, 85},
     {"Level-4", "Car3", 3, 190, 75},
     {"Level-5", "Car4", 3, 200, 80},

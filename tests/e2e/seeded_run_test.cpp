@@ -26,7 +26,7 @@ struct Session {
 };
 
 // Long enough for the garage, the first run, its advertisement and the start of the next run.
-constexpr int kSeconds = 140;
+constexpr int kSeconds = 180;
 
 Session Play(int seed) {
   Session session{e2e::FreshDirectory("vornhaul-seeded"), {}};

@@ -58,6 +58,7 @@ NAV_AGENT = {"agentRadius": 0.35, "agentHeight": 1.8, "agentClimb": 0.45, "agent
              "cellHeight": 0.2}
 NAV_MARGIN = 30.0
 ABYSS_DEPTH = -40.0       # the middle of the trigger under the map (the ground never dips below 0)
+ABYSS_MARGIN = 1500.0     # how far the trigger reaches past the map's rim: further than a car flies
 NAV_CORRIDOR_STEP = 12.0  # metres between the points of the road's line the bake follows
 
 # The steepest ground a stand's tree is planted on, in degrees.
@@ -1234,13 +1235,14 @@ class Builder:
                 {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [36.0, 10.0, 3.0], "center": [0, 3.0, 0]}},
                 {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Finish"}}]),
         ]
-        # Under the whole map, the end of a car that has left the world (through the ground's seam
-        # at speed, or over its rim): it falls into the Drowned trigger instead of falling for ever,
-        # its distance counting every metre of the fall.
+        # Under the whole map and far beyond its rim, the end of a car that has left the world
+        # (through the ground's seam at speed, or thrown over the rim by a blast at 30 m/s and more):
+        # it falls into the Drowned trigger instead of falling for ever, its distance counting every
+        # metre of the fall.
         g = self.level.grid
         width, depth = (g.nx - 1) * CELL, (g.nz - 1) * CELL
         objects.append(place("Abyss", (g.origin[0] + width / 2, ABYSS_DEPTH, g.origin[1] + depth / 2), layer="Water", components=[
-            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width + 200.0), 40.0, r(depth + 200.0)]}},
+            {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [r(width + 2 * ABYSS_MARGIN), 40.0, r(depth + 2 * ABYSS_MARGIN)]}},
             {"type": "FinishPos", "fields": {"gameManager": {"ref": gm, "component": "GameManager"}, "endState": "Drowned"}}]))
         # A wall of crates where the road runs out, past the finish.
         end = self.course.length - 3.0
