@@ -41,13 +41,12 @@ named like an upgrade ("Turbo" would make the flag the turbo's level key "Car1Tu
 It also writes the effects the car leaves behind, content/templates/CarBloodDecal.json and
 content/templates/Sparks.json.
 """
-import argparse
 import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
-from content_writer import write_or_check, Ids, renderer  # noqa: E402
+from content_writer import Ids, renderer, generator_main  # noqa: E402
 
 import car_bodies  # noqa: E402
 
@@ -720,10 +719,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
-    args = parser.parse_args()
-    return write_or_check(files(), args.check, sys.argv[0])
+    return generator_main(__doc__, files, sys.argv[0])
 
 
 if __name__ == "__main__":

@@ -16,13 +16,12 @@ its armour, weapons and turbo fitted, struck a blow every so often so the plates
 turn. It writes content/scenes/CarTest.json, content/scenes/CarLineup.json,
 content/meshes/track/*.json and content/sprites/hud_*.json.
 """
-import argparse
 import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
-from content_writer import write_or_check, Ids  # noqa: E402
+from content_writer import Ids, generator_main  # noqa: E402
 
 CAR = "Car1"
 
@@ -383,10 +382,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
-    args = parser.parse_args()
-    return write_or_check(files(), args.check, sys.argv[0])
+    return generator_main(__doc__, files, sys.argv[0])
 
 
 if __name__ == "__main__":

@@ -30,6 +30,16 @@ def write_or_check(files, check, program):
     return 0
 
 
+def generator_main(description, files, program):
+    """The command line every generator of plain JSON files shares: writes what `files()` makes, or
+    with --check only compares it with the checked-in files; returns the exit code."""
+    import argparse
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
+    args = parser.parse_args()
+    return write_or_check(files(), args.check, program)
+
+
 class Ids:
     """Object ids of one scene or template file, counting from 1."""
 

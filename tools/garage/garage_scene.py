@@ -17,7 +17,6 @@ content/materials/cars/<car>_*.json, the template's own first. The levels are th
 It writes content/scenes/Garage.json, content/meshes/garage/*.json, content/materials/garage_*.json
 and content/sprites/upgrade_*.json.
 """
-import argparse
 import copy
 import json
 import math
@@ -29,7 +28,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE.parent / "common"))
 sys.path.insert(0, str(HERE.parent / "levels"))
 
-from content_writer import CONTENT, Ids, write_or_check  # noqa: E402
+from content_writer import CONTENT, Ids, generator_main  # noqa: E402
 import scene_kit as kit  # noqa: E402
 sys.path.insert(0, str(HERE.parent / "settings"))
 import settings_scene as settings_kit  # noqa: E402
@@ -771,10 +770,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
-    args = parser.parse_args()
-    return write_or_check(files(), args.check, "python3 tools/garage/garage_scene.py")
+    return generator_main(__doc__.splitlines()[0], files, "python3 tools/garage/garage_scene.py")
 
 
 if __name__ == "__main__":

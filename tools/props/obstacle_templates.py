@@ -10,7 +10,6 @@ Layers (content/project.json): the explosives and breakables are triggers on Def
 car's zombie-activation volume ignores, so only what really reaches them sets them off; the rails
 and rocks are solid on SparkSurface; the stand trees and lamps are solid bodies on StaticProp.
 """
-import argparse
 import pathlib
 import sys
 
@@ -209,10 +208,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
-    args = parser.parse_args()
-    return content_writer.write_or_check(files(), args.check, sys.argv[0])
+    return content_writer.generator_main(__doc__.splitlines()[0], files, sys.argv[0])
 
 
 if __name__ == "__main__":

@@ -20,7 +20,6 @@ track, so each scene lists a short spare last.
 It writes content/templates/Settings.json, content/sounds/music_*.json and
 content/sprites/settings_*.json.
 """
-import argparse
 import math
 import pathlib
 import sys
@@ -30,7 +29,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE.parent / "common"))
 sys.path.insert(0, str(HERE.parent / "levels"))
 
-from content_writer import CONTENT, Ids, write_or_check  # noqa: E402
+from content_writer import CONTENT, Ids, generator_main  # noqa: E402
 from scene_kit import button, call, caption, fill, image, label, rect, ui  # noqa: E402
 
 TEMPLATE = "Settings"
@@ -336,10 +335,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
-    args = parser.parse_args()
-    return write_or_check(files(), args.check, "python3 tools/settings/settings_scene.py")
+    return generator_main(__doc__.splitlines()[0], files, "python3 tools/settings/settings_scene.py")
 
 
 if __name__ == "__main__":

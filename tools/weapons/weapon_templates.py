@@ -26,13 +26,12 @@ It writes content/templates/Weapon*.json, Rocket.json, SawDisk.json, ElectroBall
 RocketExplosion.json, content/meshes/weapons/*.json, and the effects content/particles/*.json and
 sounds content/sounds/*.json listed in PARTICLES and SOUNDS.
 """
-import argparse
 import math
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "common"))
-from content_writer import write_or_check, Ids, renderer  # noqa: E402
+from content_writer import Ids, renderer, generator_main  # noqa: E402
 
 ZOMBIE_LAYER = 10
 LOOSE_PROP_LAYER = 12
@@ -403,10 +402,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--check", action="store_true", help="only compare with the checked-in files")
-    args = parser.parse_args()
-    return write_or_check(files(), args.check, sys.argv[0])
+    return generator_main(__doc__, files, sys.argv[0])
 
 
 if __name__ == "__main__":
