@@ -79,7 +79,7 @@ TEST(Autopilot, PlaysLevelOneToTheFinishAndIsPaidTwiceTheTotal) {
 TEST(Autopilot, PlaysAFittedCarAndTheGarageStartsTheNextRunWithItsOwnCar) {
   const std::filesystem::path data = e2e::FreshDirectory("vornhaul-e2e-car");
   const std::filesystem::path report = data / "report.json";
-  const std::string arguments = "--headless --autopilot --level Level-1 --car Car4 --upgrades 2 --seed 2 --seconds 95 --data-dir " +
+  const std::string arguments = "--headless --autopilot --level Level-1 --car Car4 --upgrades 2 --seed 2 --seconds 115 --data-dir " +
                                 data.string() + " --report " + report.string() + " --log-level warn";
   ASSERT_EQ(e2e::RunGame(arguments, data / "log.txt"), 0) << e2e::ReadFile(data / "log.txt");
 

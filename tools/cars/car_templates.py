@@ -617,6 +617,8 @@ def build_car(car):
             "engineSound": {"ref": engine_id, "component": "AudioSource"},
             "wheelSound": {"ref": screech_id, "component": "AudioSource"},
             "engineStandartPitch": car["engine"]["pitch"], "engineAddPitch": car["engine"]["addPitch"]}},
+        # A car left on its roof or side is put back on its wheels after a few still seconds.
+        {"type": "CarRighting"},
         {"type": "CarWeapons", "fields": {
             "engineFire": {"ref": health["engine_fire"]},
             "defeatFire": {"ref": health["defeat_fire"]},
