@@ -108,6 +108,12 @@ Button* EventSystem::focused() const {
   return nullptr;
 }
 
+bool EventSystem::CanPressNow(const Button& button) {
+  for (const Focusable& f : FocusableButtons())
+    if (f.button == &button) return true;
+  return false;
+}
+
 void EventSystem::SetFocus(Button* button) {
   auto* previous = dynamic_cast<Button*>(focus_.get());
   if (previous == button) return;

@@ -45,6 +45,9 @@ class EventSystem : public Service<EventSystem> {
   bool SubmitFocus();
   /// The focused button while it can still be pressed, else null.
   Button* focused() const;
+  /// Whether a tap could press `button` now: shown, enabled, interactable, listened to and the
+  /// top-most thing under its centre (not under a panel or a loading screen).
+  static bool CanPressNow(const Button& button);
   void ClearFocus();
   ~EventSystem();
 

@@ -37,6 +37,8 @@ glm::vec2 AnimatorControllerForUi::UnitOf(Direction direction) {
   return {0.0f, 0.0f};
 }
 
+bool AnimatorControllerForUi::isOpen() const { return !closing_ && gameObject().activeInHierarchy(); }
+
 void AnimatorControllerForUi::OpenClosed(bool open) {
   gameObject().SetActive(true);
   if (!rectTransform) rectTransform = GetComponent<engine::RectTransform>();

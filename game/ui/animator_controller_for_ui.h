@@ -50,6 +50,8 @@ class AnimatorControllerForUi : public engine::Behaviour {
   void OpenClosed(bool open);
   /// A slide is under way (a closing one until the step that hides the panel).
   bool isSliding() const { return sliding_; }
+  /// The panel is shown and was last asked to open, not to close.
+  bool isOpen() const;
 
   /// The unit vector of a direction, x to the right and y up.
   static glm::vec2 UnitOf(Direction direction);

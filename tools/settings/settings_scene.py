@@ -234,6 +234,11 @@ def settings_template():
             "toggles": toggles, "volumeProfiles": [0, 1],
             "music": {"ref": music, "component": "Slider"}, "sound": {"ref": sound, "component": "Slider"},
             "audioMixer": "Master", "version": {"ref": version, "component": "Text"}}},
+        # A controller's Start presses the gear, or the close button while the panel is open.
+        {"type": "SettingsShortcut", "fields": {
+            "openButton": {"ref": gear["id"], "component": "Button"},
+            "closeButton": {"ref": children[1]["id"], "component": "Button"},
+            "panel": {"ref": panel, "component": "AnimatorControllerForUi"}}},
         {"type": "PostProcessVolume", "fields": {"profile": 1}},
         {"type": "GooglePlay"}],
         "children": [canvas]}}

@@ -1,7 +1,8 @@
 // The settings as the game ships them: every level and the garage place the settings with the gear
 // that opens the panel (the garage without the two buttons that leave a run), and a language
 // button of the shipped garage turns every text on screen, the open panel's included, into that
-// language at once and back.
+// language at once and back; a controller's Start opens and closes the panel, once the start-up
+// loading screen has gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/gamepad_device.h"
+#include "engine/input/input_system.h"
 #include "engine/locale/localization.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/reflect/content.h"
@@ -21,6 +24,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/settings/settings.h"
+#include "game/settings/settings_shortcut.h"
+#include "game/ui/animator_controller_for_ui.h"
 #include "game/state/static_script.h"
 
 namespace {
@@ -122,6 +127,46 @@ TEST(SettingsScene, ALanguageButtonOfTheGarageTranslatesEveryTextOnScreenAtOnce)
   back->onClick.Invoke();
   for (const auto& [text, was] : english) EXPECT_EQ(text->text, was) << text->term;
   runtime.scenes().UnloadAll();
+  game::StaticScript::Reset();
+}
+
+TEST(SettingsScene, AControllersStartOpensAndClosesThePanelOnceTheLoadingScreenHasGone) {
+  engine::Runtime runtime;
+  engine::InputSystem input;
+  runtime.AddSubsystem(&input);
+  const std::unique_ptr<engine::Content> content = OpenContent();
+  content->RegisterScenes(runtime.scenes());
+  engine::PreferenceStore store(std::filesystem::path(testing::TempDir()) / "settings-start");
+  store.DeleteAll();
+  engine::Service<engine::PreferenceStore>::Scope prefs(store);
+  engine::Localization texts = *engine::Localization::Load(content->directory(), "en_GB.UTF-8");
+  engine::Service<engine::Localization>::Scope textsScope(texts);
+  game::StaticScript::Reset();
+  std::string error;
+  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Garage"), &error)) << error;
+  const auto* shortcut = engine::GameObject::FindObjectOfType<game::SettingsShortcut>();
+  ASSERT_NE(shortcut, nullptr) << "the settings carry the controller's shortcut";
+  const game::AnimatorControllerForUi* panel = shortcut->panel.get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->gameObject().name(), "SettingsPanel");
+  const auto start = [&] {
+    input.gamepad().SetButton(engine::GamepadDevice::Control::kStart, true);
+    runtime.RunFrames(3, 0.02f);  // held: one press
+    input.gamepad().SetButton(engine::GamepadDevice::Control::kStart, false);
+    runtime.RunFrames(40, 0.02f);
+  };
+  runtime.RunFrames(10, 0.02f);
+  start();
+  EXPECT_FALSE(panel->isOpen()) << "under the loading screen the menu takes nothing";
+  runtime.RunFrames(200, 0.02f);
+  start();
+  EXPECT_TRUE(panel->isOpen());
+  start();
+  EXPECT_FALSE(panel->isOpen());
+  start();
+  EXPECT_TRUE(panel->isOpen()) << "and again";
+  runtime.scenes().UnloadAll();
+  runtime.RemoveSubsystem(&input);
   game::StaticScript::Reset();
 }
 
