@@ -33,7 +33,7 @@ const LevelCase kLevels[] = {
     {"Level-3", "Car2", 3, 150, 85},
     {"Level-4", "Car3", 3, 190, 75},
     {"Level-5", "Car4", 3, 200, 80},
-    {"Level-6", "Car5", 3, 200, 90},
+    {"Level-6", "Car5", 3, 215, 90},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level << " with " << c.car; }

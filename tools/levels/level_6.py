@@ -3,8 +3,8 @@ sky, explosive barrels and gas tanks everywhere, six kickers, a canal of toxic s
 and the largest horde of the game before the gates at the finish."""
 from placing import groups, packs
 
-FREE = [(40, 165), (260, 425), (520, 880), (1000, 1145), (1240, 1415), (1510, 1665), (1760, 1955), (2060, 2278)]
-HORDE = (2278, 2420)
+FREE = [(40, 165), (260, 425), (520, 880), (1000, 1145), (1240, 1415), (1510, 1665), (1760, 1955), (2060, 2348)]
+HORDE = (2348, 2490)
 
 LEVEL = {
     "name": "Level-6",
@@ -16,17 +16,17 @@ LEVEL = {
               ("arc", 80, 70), ("straight", 160), ("arc", 80, -35), ("straight", 220), ("arc", 80, -35),
               ("straight", 160), ("arc", 80, 70), ("straight", 160), ("arc", 80, -70), ("straight", 160),
               ("arc", 80, 35), ("straight", 80), ("arc", 80, 35), ("straight", 150), ("arc", 80, -35),
-              ("straight", 300)],
+              ("straight", 370)],
     "elevation": [(0, 10), (150, 11), (170, 11), (211, 13.2), (254, 11.5), (400, 12), (430, 12), (471, 14.2),
                   (514, 12.5),
                   (700, 13), (900, 11), (1000, 11), (1100, 12), (1150, 12), (1192, 14.5), (1235, 12.5), (1380, 13),
                   (1420, 13), (1462, 15.2), (1505, 13.2), (1640, 13), (1670, 13), (1712, 15.2), (1755, 13),
                   (1900, 12.5), (1960, 12.5), (2012, 14.7), (2055, 12.8),
                   (2228, 12),
-                  (2528, 12)],
+                  (2598, 12)],
     "road_width": 8.5,
     "spawn": 6.0,
-    "finish": 2428.0,
+    "finish": 2498.0,
     "jumps": [{"name": "Jump1", "s": 200.0, "length": 9.0, "angle": 15.0, "width": 7.5, "side": 0.0},
               {"name": "Jump2", "s": 460.0, "length": 9.0, "angle": 16.0, "width": 7.5, "side": 0.0},
               {"name": "Jump3", "s": 1180.0, "length": 10.0, "angle": 16.0, "width": 7.5, "side": 0.0},
@@ -92,14 +92,14 @@ LEVEL = {
         "shadow_strength": 0.7,
         "far_clip": 330,
     },
-    "blocks": [{"kind": "warehouse", "from": 10, "to": 2458, "setback": 12.0, "frontage": [18, 32], "depth": [14, 22],
+    "blocks": [{"kind": "warehouse", "from": 10, "to": 2528, "setback": 12.0, "frontage": [18, 32], "depth": [14, 22],
                 "height": [7, 12], "gap": [8, 18], "roof": [0.3, 0.3, 0.32],
                 "colors": [[0.55, 0.35, 0.22], [0.5, 0.5, 0.48], [0.42, 0.45, 0.5], [0.6, 0.52, 0.4]]},
-               {"kind": "tank", "from": 20, "to": 2458, "setback": 30.0, "frontage": [9, 15], "depth": [9, 15],
+               {"kind": "tank", "from": 20, "to": 2528, "setback": 30.0, "frontage": [9, 15], "depth": [9, 15],
                 "height": [8, 15], "gap": [5, 14],
                 "colors": [[0.7, 0.7, 0.68], [0.6, 0.45, 0.3], [0.75, 0.72, 0.6]]}],
     "pipe_runs": [(20, 180, -10.8), (260, 420, 10.8), (540, 900, -10.8), (1000, 1400, 10.8), (1500, 2228, -10.8),
-                  (1760, 2428, 10.8)],
+                  (1760, 2498, 10.8)],
     # Over the kickers' run-ups and the canal's approach, where no zombie stands under a tower.
     "pipe_bridges": [45.0, 180.0, 440.0, 925.0, 1160.0, 1430.0, 1680.0, 1980.0],
     "woods": {"count": 150, "pines": 0.5},
