@@ -99,7 +99,7 @@ CAR1 = {
         "centerOfMass": [0, 0.32, 0.12],
         "hPLevels": [1000, 1250, 1500, 1800],
         "armorStrenght": [0.45, 0.6, 0.8, 1.0],
-        "fuelLevels": [56, 60, 63, 66, 70],
+        "fuelLevels": [60, 62, 64, 67, 70],
         "turboTimeLevels": [2, 3.5, 5, 6.5, 8],
         "wheelSpeedLevels": [400, 430, 460, 490, 520, 560],
         "wheelTorqueLevels": [1100, 1250, 1400, 1550, 1700, 1900],
