@@ -248,6 +248,21 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     // Played back without a window: no one plays along. Offscreen when asked, or for a screenshot.
     if (!options.screenshot.empty()) options.offscreen = true;
     if (!options.offscreen) options.headless = true;
+    // Drawn, the interface is laid out for the surface's size: unless another is asked for, the one
+    // the recorded run's interface had (a headless run's is the interface's own 1920x1080), or the
+    // replayed taps would land elsewhere.
+    const bool sized = resolutionOption->count() > 0 || app.get_option("--width")->count() > 0 ||
+                       app.get_option("--height")->count() > 0;
+    if (options.offscreen && !sized) {
+      options.width = 1920;
+      options.height = 1080;
+      for (const ReplayEvent& event : replay->events) {
+        if (event.kind != "screen") continue;
+        options.width = std::clamp(int(event.x), 320, 7680);
+        options.height = std::clamp(int(event.y), 240, 4320);
+        break;
+      }
+    }
     options.replayFile = replayFile;
     options.replay = std::move(replay);
   }
