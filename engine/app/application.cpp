@@ -171,6 +171,8 @@ bool Application::Start(int& exitCode) {
     }
     Log::Info("setting {} = {} (from the command line)", key, value);
   }
+  // Every input reaches the game through the feed; a recorded run writes it down, a replay feeds it.
+  feed_ = std::make_unique<InputFeed>();
   if (!options_.recordFile.empty() || options_.replay != nullptr) {
     const std::string hash = ContentHash::Of(contentDir);
     if (hash.empty()) {
@@ -185,7 +187,6 @@ bool Application::Start(int& exitCode) {
       exitCode = 2;
       return false;
     }
-    feed_ = std::make_unique<InputFeed>();
     if (options_.replay != nullptr) {
       feed_->CloseToLiveInput();
       player_ = std::make_unique<ReplayPlayer>(*options_.replay, *feed_);
@@ -207,8 +208,6 @@ bool Application::Start(int& exitCode) {
       }
       feed_->RecordTo(recorder_.get());
     }
-  } else {
-    feed_ = std::make_unique<InputFeed>();
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
