@@ -231,15 +231,16 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       std::cerr << "vornhaul: --replay " << replayFile << " is not a recording this build can play: " << error << "\n";
       return 2;
     }
-    for (const auto& [name, value] : replay->program) {
+    for (const auto& entry : replay->program) {
+      const std::string& name = entry.first;
       const bool known = std::any_of(programOptions.begin(), programOptions.end(),
-                                     [&](const ProgramOption& o) { return o.name == name && o.ofTheRun; });
+                                     [&name](const ProgramOption& o) { return o.name == name && o.ofTheRun; });
       if (!known) {
         std::cerr << "vornhaul: --replay " << replayFile << " was recorded with --" << name
                   << ", which this build does not have\n";
         return 2;
       }
-      options.program[name] = value;
+      options.program[name] = entry.second;
     }
     options.runProgram = replay->program;
     options.seed = replay->seed;
