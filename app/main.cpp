@@ -4,6 +4,7 @@
 // with the autopilot playing and a report written when asked.
 // Built without the developer tools (VORNHAUL_DEVELOPER_TOOLS=0) it is the game as shipped.
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/run/run_report.h"
 #include "engine/app/application.h"
 #include "engine/app/command_line.h"
+#include "engine/app/input_feed.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -20,6 +22,7 @@
 #include "game/level/level_launcher.h"
 #include "game/state/save_keys.h"
 #include "game/state/upgrade_steps.h"
+#include "sdk/pages/service_completions.h"
 #include "sdk/services/local_services.h"
 
 namespace {
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
       {"level", "Level to play straight away, e.g. Level-1 (an extra level ends in E); default: the garage, or with --car the project's start level", "NAME"},
       {"car", "Car template to drive (default: the project's start car)", "NAME"},
       {"autopilot", "A bot plays: drives the level, leaves the results, upgrades the car in the garage, starts the next run", ""},
-      {"report", "Write what was played to this JSON file at exit", "FILE", engine::CommandLine::CheckWritableFile},
+      {"report", "Write what was played to this JSON file at exit", "FILE", engine::CommandLine::CheckWritableFile, false},
       {"upgrades", "Fit the level's car with every upgrade at this level (each at most its top step) in the save before it starts",
        "LEVEL", CheckUpgradeLevel},
   };
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<sdk::LocalServices> services;
   std::unique_ptr<app::Autopilot> autopilot;
   std::unique_ptr<app::RunReport> report;
+  // On a replay of the autopilot's run: its recorded taps and presses, fed where it would stand.
+  engine::Subsystem* replayedAutopilot = nullptr;
   bool reportLost = false;
   const std::string reportFile = option("report");
   auto application = std::make_unique<engine::Application>(std::move(options));
@@ -112,6 +117,9 @@ int main(int argc, char** argv) {
     setup.dataDir = app.dataDirectory();
     setup.remoteConfigFile = project.GetString("remoteConfigSource").value_or("remote_config.json");
     setup.headless = app.options().headless;
+    // A recorded run notes the frame each outside result reached the game on; a replay checks it.
+    if (!app.options().recordFile.empty() || app.replaying())
+      sdk::ServiceCompletions::SetListener([&app](const char* service) { app.ServiceCompleted(service); });
     services = std::make_unique<sdk::LocalServices>(setup, project, app.runtime().dispatcher(), app.runtime().random());
     if (playLevel) {
       if (level.empty()) level = project.GetString("startLevel").value_or("Level-1");
@@ -139,7 +147,12 @@ int main(int argc, char** argv) {
         return;
       }
     }
-    if (!option("autopilot").empty()) {
+    // Replayed, the bot does not play again: what it did is in the recording, and a bot that
+    // has changed since would play another game.
+    if (!option("autopilot").empty() && app.replaying()) {
+      replayedAutopilot = app.ReplaySource(app::Autopilot::kSource);
+      app.runtime().AddSubsystem(replayedAutopilot);
+    } else if (!option("autopilot").empty()) {
       autopilot = std::make_unique<app::Autopilot>();
       app.runtime().AddSubsystem(autopilot.get());
     }
@@ -147,6 +160,19 @@ int main(int argc, char** argv) {
       report = std::make_unique<app::RunReport>();
       app.runtime().AddSubsystem(report.get());
       if (autopilot) autopilot->SetReport(report.get());
+      // What the bot saw its taps buy and earn, as it noted them in the recording.
+      if (replayedAutopilot != nullptr && app.inputFeed() != nullptr)
+        app.inputFeed()->SetNoteListener([&report](const std::string& note, const std::vector<std::string>& args) {
+          const auto number = [](const std::string& text) {
+            int value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+          };
+          if (report == nullptr) return;
+          if (note == app::Autopilot::kPurchaseNote && args.size() == 4)
+            report->RecordPurchase(args[0], args[1], number(args[2]), number(args[3]));
+          if (note == app::Autopilot::kRewardNote && args.size() == 2) report->RecordReward(args[0], number(args[1]));
+        });
     }
   });
   application->OnStopping([&](engine::Application& app) {
@@ -159,7 +185,10 @@ int main(int argc, char** argv) {
       app.runtime().RemoveSubsystem(report.get());
     }
     if (autopilot) app.runtime().RemoveSubsystem(autopilot.get());
+    if (replayedAutopilot != nullptr) app.runtime().RemoveSubsystem(replayedAutopilot);
+    if (app.inputFeed() != nullptr) app.inputFeed()->SetNoteListener(nullptr);
     services.reset();
+    sdk::ServiceCompletions::SetListener(nullptr);
   });
   const int exitCode = application->Run();
   // The report is written as the application ends; a run whose report is lost did not succeed.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/run/run_report.h"
+#include "engine/app/input_feed.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -103,14 +104,16 @@ float BendAhead(const std::vector<glm::vec3>& points, int from, float length) {
 }  // namespace
 
 void Autopilot::Hold(const char* key, bool down) {
-  engine::InputSystem* input = engine::InputSystem::Get();
-  if (input == nullptr) return;
+  if (engine::InputSystem::Get() == nullptr) return;
   for (int k = 0; k < kKeys; ++k) {
     if (std::string_view(kPaths[k]).substr(11) != key) continue;
     if (held_[k] == down) return;
     held_[k] = down;
-    if (down) input->onScreen().Press(kPaths[k]);
-    else input->onScreen().Release(kPaths[k]);
+    engine::ReplayEvent press;
+    press.kind = "press";
+    press.name = kPaths[k];
+    press.down = down;
+    engine::InputFeed::Send(kSource, press);
   }
 }
 
@@ -125,8 +128,8 @@ bool Autopilot::Tap(engine::RectTransform& button) {
   const float scale = canvas != nullptr ? canvas->ScaleFor(screen) : 1.0f;
   const glm::vec2 centre = button.WorldRect().center() * scale;
   const glm::vec2 at{centre.x, screen.y - centre.y};
-  engine::EventSystem::Get()->PointerDown(kAutopilotPointer, at);
-  engine::EventSystem::Get()->PointerUp(kAutopilotPointer, at);
+  engine::InputFeed::Send(kSource, engine::InputFeed::Pointer("pointerDown", kAutopilotPointer, at.x, at.y));
+  engine::InputFeed::Send(kSource, engine::InputFeed::Pointer("pointerUp", kAutopilotPointer, at.x, at.y));
   return true;
 }
 
@@ -293,8 +296,13 @@ void Autopilot::PlayGarage(game::Garage& garage, double now) {
       TapObject(buy, now);
       // The purchase happens within the tap; what it cost is what left the balance.
       const int level = engine::PlayerPrefs::GetInt(key);
-      if (level == before + 1 && report_ != nullptr)
-        report_->RecordPurchase(car, open->name(), level, balance - engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney));
+      if (level == before + 1) {
+        const int price = balance - engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney);
+        if (report_ != nullptr) report_->RecordPurchase(car, open->name(), level, price);
+        // A replay plays the taps without the bot: what it saw them buy goes in the recording.
+        engine::InputFeed::Send(kSource, engine::InputFeed::Note(kPurchaseNote, {car, open->name(), std::to_string(level),
+                                                                                 std::to_string(price)}));
+      }
       return;
     }
     TapObject(ChildOf(upgradePanel, "Close"), now);
@@ -324,6 +332,7 @@ bool Autopilot::AnswerRating(game::Garage& garage, double now) {
   const bool tapped = TapObject(reward, now);
   const int paid = engine::PlayerPrefs::GetInt(game::SaveKeys::kMoney) - balance;
   if (paid != 0 && report_ != nullptr) report_->RecordReward("Rating", paid);
+  if (paid != 0) engine::InputFeed::Send(kSource, engine::InputFeed::Note(kRewardNote, {"Rating", std::to_string(paid)}));
   return tapped;
 }
 

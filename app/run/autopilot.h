@@ -52,6 +52,13 @@ class Autopilot final : public engine::Subsystem {
   /// Every this many runs from the garage the bot leaves the results through the ×2 advertisement
   /// (the first such run is the first one), when one is loaded; otherwise through the garage button.
   static constexpr int kRewardedEvery = 8;
+  /// Where in a frame its input enters (after the input system has read the devices), as a
+  /// recording names it: a replay feeds the recorded taps and presses at this point instead.
+  static constexpr const char* kSource = "autopilot";
+  /// What it notes in a recording besides its input, for the report of a replay: a purchase
+  /// (car, upgrade, level, price) and a reward (what for, amount).
+  static constexpr const char* kPurchaseNote = "purchase";
+  static constexpr const char* kRewardNote = "reward";
   /// How far down the road the bot looks for a part pickup to steer to, in metres.
   static constexpr float kPickupReach = 35.0f;
 

@@ -14,7 +14,12 @@
 #include <vector>
 
 #include "engine/anim/ragdoll.h"
+#include "engine/app/content_hash.h"
 #include "engine/app/gamepad_input.h"
+#include "engine/app/input_feed.h"
+#include "engine/app/replay_file.h"
+#include "engine/app/replay_player.h"
+#include "engine/app/replay_recorder.h"
 #include "engine/app/menu_navigation.h"
 #include "engine/app/preference_autosave.h"
 #include "engine/app/window.h"
@@ -110,6 +115,9 @@ Application::~Application() {
   // (their OnDestroy may still write preferences), then the last changes reach the disk.
   for (auto it = onStopping_.rbegin(); it != onStopping_.rend(); ++it) (*it)(*this);
   runtime_.reset();
+  player_.reset();
+  recorder_.reset();
+  feed_.reset();
   cameras_.reset();
   navigation_.reset();
   menus_.reset();
@@ -162,6 +170,44 @@ bool Application::Start(int& exitCode) {
       return false;
     }
     Log::Info("setting {} = {} (from the command line)", key, value);
+  }
+  // Every input reaches the game through the feed; a recorded run writes it down, a replay feeds it.
+  feed_ = std::make_unique<InputFeed>();
+  if (!options_.recordFile.empty() || options_.replay != nullptr) {
+    const std::string hash = ContentHash::Of(contentDir);
+    if (hash.empty()) {
+      std::cerr << "vornhaul: the content in " << contentDir.string() << " cannot be read to tell what it is\n";
+      exitCode = 1;
+      return false;
+    }
+    if (options_.replay != nullptr && options_.replay->contentHash != hash) {
+      // Other levels, templates or balance play another game: the recording cannot be followed.
+      std::cerr << "vornhaul: the replay " << options_.replayFile << " was recorded with other content (content hash "
+                << options_.replay->contentHash << "; this build's is " << hash << "), so it cannot be played back\n";
+      exitCode = 2;
+      return false;
+    }
+    if (options_.replay != nullptr) {
+      feed_->CloseToLiveInput();
+      player_ = std::make_unique<ReplayPlayer>(*options_.replay, *feed_);
+      Log::Info("replaying {}: {} frames, {} input events", options_.replayFile, options_.replay->endFrame,
+                options_.replay->events.size());
+    } else {
+      ReplayFile start;
+      start.seed = seed;
+      start.contentHash = hash;
+      start.scene = options_.scene;
+      start.settings = options_.settings;
+      start.program = options_.runProgram;
+      start.windowed = !options_.headless && !options_.offscreen;
+      recorder_ = std::make_unique<ReplayRecorder>(options_.recordFile, start);
+      if (!recorder_->good()) {
+        std::cerr << "vornhaul: cannot write the recording " << options_.recordFile << "\n";
+        exitCode = 1;
+        return false;
+      }
+      feed_->RecordTo(recorder_.get());
+    }
   }
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
@@ -264,6 +310,8 @@ bool Application::Start(int& exitCode) {
     quality_->AddListener([apply](const QualityLevelSettings& level) { apply(level); });
     runtime_->AddSubsystem(window_.get());
   }
+  // The recorded window's and pads' events come in where the window's would.
+  if (player_ != nullptr) runtime_->AddSubsystem(&player_->Slot(InputFeed::kPlatform));
   // After the window: keys and pointers of this frame are in before the actions read them.
   input_ = std::make_unique<InputSystem>();
   // Game controllers play in a window of one's own; headless and offscreen runs replay exactly
@@ -271,6 +319,9 @@ bool Application::Start(int& exitCode) {
   if (window_ != nullptr && !options_.offscreen) {
     gamepads_ = std::make_unique<GamepadInput>();
     runtime_->AddSubsystem(gamepads_.get());
+  }
+  // The menus follow the pad, played live or from a recording.
+  if ((window_ != nullptr && !options_.offscreen) || (player_ != nullptr && player_->file().windowed)) {
     LoadResult<std::unique_ptr<MenuNavigation>> menus = MenuNavigation::Open(content_->directory());
     if (!menus) {
       std::cerr << "vornhaul: " << menus.error().what() << "\n";
@@ -323,6 +374,15 @@ bool Application::StoppedOnBrokenContent() {
   return true;
 }
 
+Subsystem* Application::ReplaySource(const std::string& source) {
+  return player_ != nullptr ? &player_->Slot(source) : nullptr;
+}
+
+void Application::ServiceCompleted(const std::string& service) {
+  if (recorder_ != nullptr) recorder_->Completion(service);
+  if (player_ != nullptr) player_->Completion(std::int64_t(runtime_->time().frameCount), service);
+}
+
 double Application::NextFrameDelta() {
   // Headless and offscreen runs advance a fixed 1/60 s per frame, so they replay exactly.
   if (options_.headless || options_.offscreen) return kFixedFrame;
@@ -366,7 +426,11 @@ int Application::Run() {
   bool captureAsked = false;
   while (!runtime_->quitRequested()) {
     if (options_.seconds && runtime_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
-    const double dt = NextFrameDelta();
+    const std::int64_t frame = std::int64_t(runtime_->time().frameCount) + 1;
+    // A replay ends where the recorded run did, each frame as long as it was.
+    if (player_ != nullptr && player_->Done(frame)) break;
+    const double dt = player_ != nullptr ? player_->StepOf(frame) : NextFrameDelta();
+    if (recorder_ != nullptr) recorder_->Step(frame, dt);
     // Offscreen on the way to a late screenshot, only the last few frames are drawn: software GL
     // draws a level many times slower than the game plays, and nothing drawn carries over from one
     // frame to the next (particles, trails and poses move in the simulation), so the picture is the
@@ -394,6 +458,18 @@ int Application::Run() {
   }
   Log::Info("stopped after {} frames, {:.2f} s of game time", runtime_->time().frameCount,
             runtime_->time().unscaledTime);
+  if (recorder_ != nullptr) recorder_->Finish(std::int64_t(runtime_->time().frameCount));
+  if (player_ != nullptr) {
+    if (!player_->Done(std::int64_t(runtime_->time().frameCount) + 1) && exitCode == 0) {
+      std::cerr << "vornhaul: the replay stopped after " << runtime_->time().frameCount << " frames; the recorded run played "
+                << player_->file().endFrame << "\n";
+      exitCode = 1;
+    } else if (const std::string divergence = player_->Divergence(); !divergence.empty()) {
+      // The outside services answered on other frames: from there on this is not the recorded run.
+      std::cerr << "vornhaul: the replay left the recorded run at " << divergence << "\n";
+      exitCode = 1;
+    }
+  }
   return exitCode;
 }
 

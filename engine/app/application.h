@@ -20,6 +20,10 @@ namespace engine {
 class Content;
 class EventSystem;
 class GamepadInput;
+class InputFeed;
+class ReplayPlayer;
+class ReplayRecorder;
+class Subsystem;
 class MenuNavigation;
 class PhysicsWorld;
 class QualitySettings;
@@ -62,6 +66,15 @@ class Application {
   void SetStartScene(std::string name) { startSceneOverride_ = std::move(name); }
   /// From an OnStarted hook that has said why: no scene loads and Run returns `exitCode`.
   void StopBeforeStart(int exitCode) { stopBeforeStart_ = exitCode; }
+  /// A replay: the subsystem that feeds the recorded events of `source` at its point of the frame,
+  /// to be added where that source would stand (the autopilot's, in its place); null otherwise.
+  Subsystem* ReplaySource(const std::string& source);
+  bool replaying() const { return options_.replay != nullptr; }
+  /// The program's outside services report each completion delivered, for the recording or the
+  /// replay's check.
+  void ServiceCompleted(const std::string& service);
+  /// The input door: what the window, the pads and the autopilot send goes through it.
+  InputFeed* inputFeed() { return feed_.get(); }
   /// The data directory, once Run has resolved it.
   const std::filesystem::path& dataDirectory() const { return dataDir_; }
 
@@ -104,6 +117,9 @@ class Application {
   std::unique_ptr<MenuNavigation> menus_;
   std::unique_ptr<VirtualCameraSystem> cameras_;
   std::unique_ptr<Window> window_;
+  std::unique_ptr<InputFeed> feed_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<ReplayPlayer> player_;
   // The services the program owns and installs for its run; the world objects install themselves.
   std::optional<Service<PreferenceStore>::Scope> prefsScope_;
   std::optional<Service<QualitySettings>::Scope> qualityScope_;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/app/replay_file.h"
 
 namespace engine {
 namespace {
@@ -156,6 +159,13 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
                                return {};
                              },
                              "SEED"));
+  std::string recordFile, replayFile;
+  auto* recordOption = app.add_option("--record", recordFile, "Write the run down to this file, to replay it with --replay")
+                           ->check(writable);
+  auto* replayOption = app.add_option("--replay", replayFile, "Play back a run recorded with --record (headless unless --offscreen)")
+                           ->check(notEmpty)
+                           ->check(CLI::ExistingFile)
+                           ->excludes(recordOption);
   std::string level = "info";
   app.add_option("--log-level", level, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
@@ -195,6 +205,68 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     }
   }
   Log::ParseLevel(level, options.logLevel);
+  for (std::size_t i = 0; i < programOptions.size(); ++i) {
+    const auto it = options.program.find(programOptions[i].name);
+    if (it != options.program.end() && programOptions[i].ofTheRun) options.runProgram.insert(*it);
+  }
+  options.recordFile = recordFile;
+  if (replayOption->count() > 0) {
+    // What is played comes from the recording; an option that would change it is a mistake, and
+    // dropping either side without a word would replay something else.
+    std::vector<std::string> clashing;
+    for (CLI::Option* given : {seedOption, secondsOption, app.get_option("--scene"), app.get_option("--set"),
+                               app.get_option("--remote-config")})
+      if (given->count() > 0) clashing.push_back(given->get_name());
+    for (const auto& [name, value] : options.runProgram) clashing.push_back("--" + name);
+    if (!clashing.empty()) {
+      std::string names;
+      for (const std::string& name : clashing) names += (names.empty() ? "" : ", ") + name;
+      std::cerr << "vornhaul: --replay plays the run as its file recorded it; it cannot be given " << names
+                << "\nRun 'vornhaul --help' for the options.\n";
+      return 2;
+    }
+    auto replay = std::make_shared<ReplayFile>();
+    std::string error;
+    if (!ReplayFile::Load(replayFile, *replay, error)) {
+      std::cerr << "vornhaul: --replay " << replayFile << " is not a recording this build can play: " << error << "\n";
+      return 2;
+    }
+    for (const auto& entry : replay->program) {
+      const std::string& name = entry.first;
+      const bool known = std::any_of(programOptions.begin(), programOptions.end(),
+                                     [&name](const ProgramOption& o) { return o.name == name && o.ofTheRun; });
+      if (!known) {
+        std::cerr << "vornhaul: --replay " << replayFile << " was recorded with --" << name
+                  << ", which this build does not have\n";
+        return 2;
+      }
+      options.program[name] = entry.second;
+    }
+    options.runProgram = replay->program;
+    options.seed = replay->seed;
+    options.scene = replay->scene;
+    options.settings = replay->settings;
+    // Played back without a window: no one plays along. Offscreen when asked, or for a screenshot.
+    if (!options.screenshot.empty()) options.offscreen = true;
+    if (!options.offscreen) options.headless = true;
+    // Drawn, the interface is laid out for the surface's size: unless another is asked for, the one
+    // the recorded run's interface had (a headless run's is the interface's own 1920x1080), or the
+    // replayed taps would land elsewhere.
+    const bool sized = resolutionOption->count() > 0 || app.get_option("--width")->count() > 0 ||
+                       app.get_option("--height")->count() > 0;
+    if (options.offscreen && !sized) {
+      options.width = 1920;
+      options.height = 1080;
+      for (const ReplayEvent& event : replay->events) {
+        if (event.kind != "screen") continue;
+        options.width = std::clamp(int(event.x), 320, 7680);
+        options.height = std::clamp(int(event.y), 240, 4320);
+        break;
+      }
+    }
+    options.replayFile = replayFile;
+    options.replay = std::move(replay);
+  }
   return std::nullopt;
 }
 

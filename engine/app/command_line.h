@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/core/log.h"
 
 namespace engine {
+
+class ReplayFile;
 
 struct AppOptions {
   bool headless = false;   // simulation only: no window, no GL, no audio; fixed 1/60 s frames
@@ -37,6 +40,15 @@ struct AppOptions {
   /// The program's own options (see ProgramOption), by name without the dashes; a flag given
   /// reads "1".
   std::map<std::string, std::string> program;
+  /// The program's options that decide what is played (see ProgramOption::ofTheRun): a recording
+  /// keeps them, a replay takes them from its file.
+  std::map<std::string, std::string> runProgram;
+  /// --record FILE: the run is written down to this file as it is played.
+  std::string recordFile;
+  /// --replay FILE: the recording read from it (its seed, scene, settings and the program's options
+  /// of the run are in the options above already); the run is played back from it.
+  std::shared_ptr<const ReplayFile> replay;
+  std::string replayFile;
 };
 
 /// An option the program adds to the engine's, e.g. {"level", "Level to start in", "NAME"}; an
@@ -47,6 +59,9 @@ struct ProgramOption {
   std::string valueName;
   /// Checks a value before the program starts: empty when it is good, else what is wrong with it.
   std::function<std::string(const std::string&)> check = {};
+  /// Whether it decides what is played (a level, a car, the autopilot), so a recording keeps it and
+  /// a replay takes it from the file; false for what only says where results go (a report file).
+  bool ofTheRun = true;
 };
 
 class CommandLine {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/app/input_feed.h"
 #include "engine/core/log.h"
 #include "engine/input/gamepad_device.h"
 #include "engine/input/input_system.h"
@@ -24,9 +25,27 @@ float AxisValue(int axis, Sint16 raw) {
   return axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY ? -v : v;
 }
 
-GamepadDevice* Pad() {
-  InputSystem* input = InputSystem::Get();
-  return input != nullptr ? &input->gamepad() : nullptr;
+// The pad's changes go through the input feed, so a recorded run keeps them.
+void SendButton(int button, bool down) {
+  ReplayEvent event;
+  event.kind = "padButton";
+  event.id = int(ButtonControl(button));
+  event.down = down;
+  InputFeed::Send(InputFeed::kPlatform, event);
+}
+
+void SendAxis(int axis, float value) {
+  ReplayEvent event;
+  event.kind = "padAxis";
+  event.id = int(AxisControl(axis));
+  event.x = value;
+  InputFeed::Send(InputFeed::kPlatform, event);
+}
+
+void SendRelease() {
+  ReplayEvent event;
+  event.kind = "padRelease";
+  InputFeed::Send(InputFeed::kPlatform, event);
 }
 
 }  // namespace
@@ -45,8 +64,7 @@ GamepadInput::GamepadInput() {
 
 GamepadInput::~GamepadInput() {
   if (!started_) return;
-  if (playing_ >= 0)
-    if (GamepadDevice* pad = Pad()) pad->ReleaseAll();
+  if (playing_ >= 0) SendRelease();
   for (const Open& open : open_) SDL_GameControllerClose(open.controller);
   open_.clear();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -71,11 +89,11 @@ bool GamepadInput::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (event.cbutton.which == playing_ && event.cbutton.button < GamepadDevice::kButtonCount)
-        if (GamepadDevice* pad = Pad()) pad->SetButton(ButtonControl(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN);
+        SendButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.which == playing_ && event.caxis.axis < GamepadDevice::kAxisCount)
-        if (GamepadDevice* pad = Pad()) pad->SetAxis(AxisControl(event.caxis.axis), AxisValue(event.caxis.axis, event.caxis.value));
+        SendAxis(event.caxis.axis, AxisValue(event.caxis.axis, event.caxis.value));
       return true;
     default:
       return event.type >= SDL_CONTROLLERAXISMOTION && event.type <= SDL_CONTROLLERSENSORUPDATE;
@@ -110,21 +128,20 @@ void GamepadInput::Removed(std::int32_t id) {
   if (id != playing_) return;
   playing_ = -1;
   // Let go of everything it held: a pad pulled out with the trigger down must not drive on.
-  if (GamepadDevice* pad = Pad()) pad->ReleaseAll();
+  SendRelease();
   if (!open_.empty()) Play(open_.front().id);
 }
 
 void GamepadInput::Play(std::int32_t id) {
   playing_ = id;
   const auto it = std::find_if(open_.begin(), open_.end(), [id](const Open& o) { return o.id == id; });
-  GamepadDevice* pad = Pad();
-  if (it == open_.end() || pad == nullptr) return;
+  if (it == open_.end() || InputSystem::Get() == nullptr) return;
   // It takes over as it is held now; its earlier presses went to no one.
-  pad->ReleaseAll();
+  SendRelease();
   for (int b = 0; b < GamepadDevice::kButtonCount; ++b)
-    if (SDL_GameControllerGetButton(it->controller, SDL_GameControllerButton(b)) != 0) pad->SetButton(ButtonControl(b), true);
+    if (SDL_GameControllerGetButton(it->controller, SDL_GameControllerButton(b)) != 0) SendButton(b, true);
   for (int a = 0; a < GamepadDevice::kAxisCount; ++a)
-    pad->SetAxis(AxisControl(a), AxisValue(a, SDL_GameControllerGetAxis(it->controller, SDL_GameControllerAxis(a))));
+    SendAxis(a, AxisValue(a, SDL_GameControllerGetAxis(it->controller, SDL_GameControllerAxis(a))));
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 #include "engine/render/screenshot.h"
 #include "engine/app/key_names.h"
 #include "engine/app/gamepad_input.h"
+#include "engine/app/input_feed.h"
+#include "engine/ui/canvas.h"
 #include "engine/input/cursor.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
@@ -112,32 +114,44 @@ void Window::Close() {
 }
 
 void Window::FrameStart() {
+  // What the game sees of the window goes through the input feed, so a recorded run keeps it: the
+  // keys, the mouse, the touches, and the size the interface was laid out for.
+  constexpr const char* kSource = InputFeed::kPlatform;
+  if (const glm::vec2 screen = Canvas::screenSize(); screen != sentScreen_) {
+    sentScreen_ = screen;
+    ReplayEvent event;
+    event.kind = "screen";
+    event.x = screen.x;
+    event.y = screen.y;
+    InputFeed::Send(kSource, event);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
-      case SDL_QUIT: Runtime::Get()->RequestQuit(); break;
+      case SDL_QUIT: {
+        ReplayEvent quit;
+        quit.kind = "quit";
+        InputFeed::Send(kSource, quit);
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = event.type == SDL_KEYDOWN;
-        if (InputSystem* input = InputSystem::Get(); input != nullptr && event.key.repeat == 0) {
+        if (event.key.repeat == 0) {
           const std::string name = KeyNames::Of(event.key.keysym.sym);
-          if (!name.empty()) input->keyboard().SetKey(name, down);
+          if (!name.empty()) InputFeed::Send(kSource, InputFeed::Key(name, down));
         }
-        if (down && event.key.keysym.sym == SDLK_ESCAPE) Runtime::Get()->RequestQuit();
+        if (down && event.key.keysym.sym == SDLK_ESCAPE) {
+          ReplayEvent quit;
+          quit.kind = "quit";
+          InputFeed::Send(kSource, quit);
+        }
         if (debugKeys && down && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) panel_.visible = !panel_.visible;
         if (debugKeys && down && event.key.keysym.sym == SDLK_F4) panel_.SelectNext((event.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
         if (down && event.key.keysym.sym == SDLK_F11 && !offscreen_ && event.key.repeat == 0) {
           const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           SDL_GL_GetDrawableSize(window_, &width_, &height_);
-        }
-        switch (event.key.keysym.sym) {
-          case SDLK_UP: Keyboard::Set(Keyboard::Key::kUp, down); break;
-          case SDLK_DOWN: Keyboard::Set(Keyboard::Key::kDown, down); break;
-          case SDLK_LEFT: Keyboard::Set(Keyboard::Key::kLeft, down); break;
-          case SDLK_RIGHT: Keyboard::Set(Keyboard::Key::kRight, down); break;
-          case SDLK_SPACE: Keyboard::Set(Keyboard::Key::kSpace, down); break;
-          default: break;
         }
         break;
       }
@@ -149,42 +163,46 @@ void Window::FrameStart() {
         SDL_GetWindowSize(window_, &windowW, &windowH);
         const float sx = float(width_) / float(std::max(windowW, 1));
         const float sy = float(height_) / float(std::max(windowH, 1));
-        InputSystem* input = InputSystem::Get();
         if (event.type == SDL_MOUSEMOTION) {
           // Actions read the mouse with y up, as the cameras expect.
-          if (input != nullptr) input->mouse().AddDelta({float(event.motion.xrel), -float(event.motion.yrel)});
-          EventSystem::Get()->PointerMove(0, {float(event.motion.x) * sx, float(event.motion.y) * sy});
+          ReplayEvent delta;
+          delta.kind = "mouseDelta";
+          delta.x = float(event.motion.xrel);
+          delta.y = -float(event.motion.yrel);
+          InputFeed::Send(kSource, delta);
+          InputFeed::Send(kSource, InputFeed::Pointer("pointerMove", 0, float(event.motion.x) * sx, float(event.motion.y) * sy));
           break;
         }
-        if (input != nullptr) {
-          const char* button = event.button.button == SDL_BUTTON_LEFT    ? "leftButton"
-                               : event.button.button == SDL_BUTTON_RIGHT ? "rightButton"
-                               : event.button.button == SDL_BUTTON_MIDDLE ? "middleButton"
-                                                                          : nullptr;
-          if (button != nullptr) input->mouse().SetButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        const char* button = event.button.button == SDL_BUTTON_LEFT    ? "leftButton"
+                             : event.button.button == SDL_BUTTON_RIGHT ? "rightButton"
+                             : event.button.button == SDL_BUTTON_MIDDLE ? "middleButton"
+                                                                        : nullptr;
+        if (button != nullptr) {
+          ReplayEvent press;
+          press.kind = "mouseButton";
+          press.name = button;
+          press.down = event.type == SDL_MOUSEBUTTONDOWN;
+          InputFeed::Send(kSource, press);
         }
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          const glm::vec2 at{float(event.button.x) * sx, float(event.button.y) * sy};
-          if (event.type == SDL_MOUSEBUTTONDOWN) {
-            EventSystem::Get()->PointerDown(0, at);
-          } else {
-            EventSystem::Get()->PointerUp(0, at);
-          }
-        }
+        if (event.button.button == SDL_BUTTON_LEFT)
+          InputFeed::Send(kSource, InputFeed::Pointer(event.type == SDL_MOUSEBUTTONDOWN ? "pointerDown" : "pointerUp", 0,
+                                                      float(event.button.x) * sx, float(event.button.y) * sy));
         break;
       }
-      case SDL_MOUSEWHEEL:
-        if (InputSystem* input = InputSystem::Get()) input->mouse().AddScroll(float(event.wheel.y) * 120.0f);
+      case SDL_MOUSEWHEEL: {
+        ReplayEvent scroll;
+        scroll.kind = "scroll";
+        scroll.y = float(event.wheel.y) * 120.0f;
+        InputFeed::Send(kSource, scroll);
         break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
         // Touch ids start above the mouse's 0; positions come as fractions of the window.
         const int id = int(event.tfinger.fingerId % 1000000) + 1;
-        const glm::vec2 at{event.tfinger.x * float(width_), event.tfinger.y * float(height_)};
-        if (event.type == SDL_FINGERDOWN) EventSystem::Get()->PointerDown(id, at);
-        if (event.type == SDL_FINGERMOTION) EventSystem::Get()->PointerMove(id, at);
-        if (event.type == SDL_FINGERUP) EventSystem::Get()->PointerUp(id, at);
+        const char* kind = event.type == SDL_FINGERDOWN ? "pointerDown" : event.type == SDL_FINGERUP ? "pointerUp" : "pointerMove";
+        InputFeed::Send(kSource, InputFeed::Pointer(kind, id, event.tfinger.x * float(width_), event.tfinger.y * float(height_)));
         break;
       }
       case SDL_WINDOWEVENT:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/app/debug_panel.h"
@@ -76,6 +77,8 @@ class Window final : public Subsystem {
   std::string captureError_;
   bool captured_ = false;
   bool drawing_ = true;
+  // The interface's screen size last told to the input feed.
+  glm::vec2 sentScreen_{-1.0f, -1.0f};
 };
 
 }  // namespace engine

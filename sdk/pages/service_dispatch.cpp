@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/runtime.h"
+#include "sdk/pages/service_completions.h"
 
 namespace sdk {
 namespace {
@@ -28,7 +29,9 @@ ServiceDispatch::~ServiceDispatch() = default;
 void ServiceDispatch::Post(std::function<void()> callback) {
   std::weak_ptr<int> alive = alive_;
   engine::Runtime::Get()->dispatcher().Post([alive, callback = std::move(callback)] {
-    if (!alive.expired()) callback();
+    if (alive.expired()) return;
+    ServiceCompletions::Delivered("service");
+    callback();
   });
 }
 
@@ -36,6 +39,7 @@ void ServiceDispatch::After(double seconds, std::function<void()> callback) {
   const double due = Now() + std::max(0.0, seconds);
   EveryFrame([due, callback = std::move(callback)] {
     if (Now() + kSlack < due) return true;
+    ServiceCompletions::Delivered("service");
     callback();
     return false;
   });

@@ -16,6 +16,7 @@
 #include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_dispatcher.h"
+#include "sdk/pages/service_completions.h"
 
 namespace sdk {
 namespace {
@@ -154,7 +155,9 @@ void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCompletio
     Enqueue([this, now, cacheExpirationSeconds, completion = std::move(completion)]() mutable {
       FetchResult result = Fetch(now, cacheExpirationSeconds);
       dispatcher_.Post([alive = alive_, completion = std::move(completion), result = std::move(result)] {
-        if (alive->load() && completion) completion(result);
+        if (!alive->load() || !completion) return;
+        ServiceCompletions::Delivered("remoteConfig");
+        completion(result);
       });
     });
     return;
@@ -182,6 +185,7 @@ void LocalRemoteConfig::DeliverAfter(double seconds, std::function<void()> deliv
       if (auto again = weak.lock()) dispatcher_.Post([again] { (*again)(); });
       return;
     }
+    ServiceCompletions::Delivered("remoteConfig");
     deliver();
   };
   dispatcher_.Post([step] { (*step)(); });

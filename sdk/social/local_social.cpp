@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_dispatcher.h"
 #include "sdk/analytics/analytics.h"
+#include "sdk/pages/service_completions.h"
 
 namespace sdk {
 
@@ -16,6 +17,7 @@ LocalSocial::~LocalSocial() { state_->alive = false; }
 void LocalSocial::Init(InitCompletion completion) {
   dispatcher_.Post([state = state_, completion = std::move(completion)] {
     if (!state->alive) return;
+    ServiceCompletions::Delivered("social");
     state->initialized = true;
     if (completion) completion();
   });
