@@ -21,10 +21,13 @@ VORNHAUL_COMPONENT(CarRighting, engine::Behaviour) {
   VORNHAUL_FIELD(lift);
 }
 
-void CarRighting::Awake() { control_ = GetComponent<CarControll>(); }
+void CarRighting::Awake() {
+  control_ = GetComponent<CarControll>();
+  body_ = GetComponent<engine::Rigidbody>();
+}
 
 void CarRighting::FixedUpdate() {
-  auto* body = GetComponent<engine::Rigidbody>();
+  engine::Rigidbody* body = body_;
   // Only while the run drives the car: the garage's car and a car whose run has ended stay put.
   if (control_ == nullptr || !control_->driveEnabled || body == nullptr || body->isKinematic) {
     overturnedFor_ = 0.0f;
@@ -52,7 +55,7 @@ void CarRighting::Right() {
     ahead.y = 0.0f;
   }
   const float yaw = glm::length(ahead) > 1e-4f ? std::atan2(ahead.x, ahead.z) : 0.0f;
-  auto* body = GetComponent<engine::Rigidbody>();
+  engine::Rigidbody* body = body_;
   body->SetVelocity(glm::vec3(0.0f));
   body->SetAngularVelocity(glm::vec3(0.0f));
   transform().SetPositionAndRotation(transform().position() + glm::vec3(0.0f, lift, 0.0f),

@@ -7,6 +7,10 @@
 
 #include "engine/core/behaviour.h"
 
+namespace engine {
+class Rigidbody;
+}  // namespace engine
+
 namespace game {
 
 class CarControll;
@@ -36,6 +40,7 @@ class CarRighting : public engine::Behaviour {
   void Right();
 
   CarControll* control_ = nullptr;
+  engine::Rigidbody* body_ = nullptr;
   float overturnedFor_ = 0.0f;
   int rightings_ = 0;
 };

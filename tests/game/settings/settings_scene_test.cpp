@@ -78,18 +78,34 @@ std::vector<std::pair<engine::Text*, std::string>> TermTexts() {
   return out;
 }
 
-TEST(SettingsScene, ALanguageButtonOfTheGarageTranslatesEveryTextOnScreenAtOnce) {
+// The shipped garage loaded in a headless world of its own, in English, from an empty save.
+class ShippedGarage : public testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.AddSubsystem(&input);
+    content->RegisterScenes(runtime.scenes());
+    store.DeleteAll();
+    game::StaticScript::Reset();
+    std::string error;
+    ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Garage"), &error)) << error;
+  }
+  void TearDown() override {
+    runtime.scenes().UnloadAll();
+    runtime.RemoveSubsystem(&input);
+    game::StaticScript::Reset();
+  }
+
   engine::Runtime runtime;
+  engine::InputSystem input;
   const std::unique_ptr<engine::Content> content = OpenContent();
-  content->RegisterScenes(runtime.scenes());
-  engine::PreferenceStore store(std::filesystem::path(testing::TempDir()) / "settings-scene");
-  store.DeleteAll();
-  engine::Service<engine::PreferenceStore>::Scope prefs(store);
+  engine::PreferenceStore store{std::filesystem::path(testing::TempDir()) /
+                                ("settings-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))};
+  engine::Service<engine::PreferenceStore>::Scope prefs{store};
   engine::Localization texts = *engine::Localization::Load(content->directory(), "en_GB.UTF-8");
-  engine::Service<engine::Localization>::Scope textsScope(texts);
-  game::StaticScript::Reset();
-  std::string error;
-  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Garage"), &error)) << error;
+  engine::Service<engine::Localization>::Scope textsScope{texts};
+};
+
+TEST_F(ShippedGarage, ALanguageButtonTranslatesEveryTextOnScreenAtOnce) {
   runtime.Frame(0.02f);
   // Past the start-up loading screen, with the settings panel open over the garage.
   runtime.RunFrames(200, 0.02f);
@@ -126,24 +142,9 @@ TEST(SettingsScene, ALanguageButtonOfTheGarageTranslatesEveryTextOnScreenAtOnce)
   EXPECT_GE(changed, int(english.size()) / 2);
   back->onClick.Invoke();
   for (const auto& [text, was] : english) EXPECT_EQ(text->text, was) << text->term;
-  runtime.scenes().UnloadAll();
-  game::StaticScript::Reset();
 }
 
-TEST(SettingsScene, AControllersStartOpensAndClosesThePanelOnceTheLoadingScreenHasGone) {
-  engine::Runtime runtime;
-  engine::InputSystem input;
-  runtime.AddSubsystem(&input);
-  const std::unique_ptr<engine::Content> content = OpenContent();
-  content->RegisterScenes(runtime.scenes());
-  engine::PreferenceStore store(std::filesystem::path(testing::TempDir()) / "settings-start");
-  store.DeleteAll();
-  engine::Service<engine::PreferenceStore>::Scope prefs(store);
-  engine::Localization texts = *engine::Localization::Load(content->directory(), "en_GB.UTF-8");
-  engine::Service<engine::Localization>::Scope textsScope(texts);
-  game::StaticScript::Reset();
-  std::string error;
-  ASSERT_TRUE(runtime.scenes().LoadNow(runtime.scenes().IndexOf("Garage"), &error)) << error;
+TEST_F(ShippedGarage, AControllersStartOpensAndClosesThePanelOnceTheLoadingScreenHasGone) {
   const auto* shortcut = engine::GameObject::FindObjectOfType<game::SettingsShortcut>();
   ASSERT_NE(shortcut, nullptr) << "the settings carry the controller's shortcut";
   const game::AnimatorControllerForUi* panel = shortcut->panel.get();
@@ -165,9 +166,6 @@ TEST(SettingsScene, AControllersStartOpensAndClosesThePanelOnceTheLoadingScreenH
   EXPECT_FALSE(panel->isOpen());
   start();
   EXPECT_TRUE(panel->isOpen()) << "and again";
-  runtime.scenes().UnloadAll();
-  runtime.RemoveSubsystem(&input);
-  game::StaticScript::Reset();
 }
 
 }  // namespace
