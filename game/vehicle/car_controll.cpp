@@ -50,6 +50,8 @@ constexpr float kSkidSlip = 5.0f;       // m/s sideways: the tyre leaves a black
 constexpr float kScreechSlip = 8.0f;    // m/s sideways: and screeches
 constexpr float kWrongWaySpin = 3.0f;   // rad/s the other way before the brakes help reverse
 constexpr float kNeedleFollow = 0.02f;  // share of the way a needle turns each step
+// The speedometer dial's full scale, in wheel rpm.
+constexpr float kDialRpm = 400.0f;
 
 float Last(const std::vector<float>& table) { return table.empty() ? 0.0f : table.back(); }
 }  // namespace
@@ -229,7 +231,9 @@ void CarControll::TurnNeedle(engine::RectTransform* needle, float target) {
 void CarControll::SetUiArrows(float rpm) {
   const CarsStats* stats = carsStats.get();
   if (stats == nullptr) return;
-  if (rpm != 0.0f) TurnNeedle(speedometrArrow.get(), std::abs(rpm) / -400.0f * 166.0f + 116.0f);
+  // The dial reads up to 400 rpm; a faster car's wheels hold the needle at its end instead of
+  // turning it on round the dial to read slow again.
+  if (rpm != 0.0f) TurnNeedle(speedometrArrow.get(), std::min(std::abs(rpm), kDialRpm) / -kDialRpm * 166.0f + 116.0f);
   const float turboScale = Last(stats->turboTimeLevels);
   const float fuelScale = Last(stats->fuelLevels);
   // An empty table would leave no full scale; such a gauge rests at empty rather than dividing by 0.

@@ -397,6 +397,9 @@ TEST(CarDrive, TheNeedlesSweepTowardsTheirValuesAndAStillSpeedometerStays) {
   EXPECT_NEAR(car.speedometrArrow->transform().localEulerAngles().z, 40.0f + (speedTarget - 40.0f) * 0.02f, 1e-3f);
   for (int i = 0; i < 400; ++i) car.SetUiArrows(200.0f);
   EXPECT_NEAR(car.speedometrArrow->transform().localEulerAngles().z, speedTarget, 0.05f);
+  // Wheels faster than the dial's 400 rpm hold the needle at its end, not round past it.
+  for (int i = 0; i < 400; ++i) car.SetUiArrows(630.0f);
+  EXPECT_NEAR(Signed(car.speedometrArrow->transform().localEulerAngles().z), -166.0f + 116.0f, 0.05f);
   // An extra level's tank, far beyond the gauge's scale, reads full.
   bench.stats().fuel = 10000.0f;
   for (int i = 0; i < 400; ++i) car.SetUiArrows(200.0f);
