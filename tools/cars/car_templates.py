@@ -195,7 +195,7 @@ CAR3 = {
         "centerOfMass": [0, 0.28, 0.05],
         "hPLevels": [1550, 1900, 2300, 2750],
         "armorStrenght": [0.36, 0.5, 0.66, 0.86],
-        "fuelLevels": [66, 80, 90, 93, 95],
+        "fuelLevels": [66, 80, 88, 91, 93],
         "turboTimeLevels": [3, 4.5, 6, 7.5, 9],
         "wheelSpeedLevels": [440, 470, 500, 540, 580, 630],
         "wheelTorqueLevels": [1600, 1850, 2100, 2350, 2600, 2900],

@@ -61,9 +61,9 @@ LEVEL = {
                       ["SS", "RS", "SJS", "TS", "B", "SRS", "SSJ", "RR", "BS", "JJ"]),
     "spawn_packs": (
         packs([(58, 132)], 9, [0.0, -6.0, 6.5], ["SSJSSS", "SRSS", "SSTSRS", "SJSRSS"], 3)
-        + packs(FREE[1:], 28, [0.5, -6.5, 6.0, -1.0], ["SSJSS", "SSRSR", "STSSJ", "SJSRS", "SSBSS"], 2)
+        + packs(FREE[1:], 28, [0.5, -6.5, 6.0, -1.0], ["STJSB", "SJRTS", "TSBSJ", "SJTRS", "BSTSB"], 2)
         # the horde at the top of the pass
-        + packs([HORDE], 6.5, [0.0, -6.0, 6.0], ["SSJSSRSS", "SSSSR", "SRSSJ", "SSBSTSR", "SJSSB", "STSSR"], 3)),
+        + packs([HORDE], 6.5, [0.0, -6.0, 6.0], ["STJSBRST", "TSBSR", "SRTSJB", "SSBTTSR", "SJBSB", "STBSR"], 3)),
     "rewards": {"zombie": 9, "distance": 0.4, "time": 1.0, "airTime": 45},
     # The extra level: pickups drawn among places on the first stretch of road, as far as a car of
     # its class gets before the countdown ends it, well short of the finish.

@@ -68,8 +68,8 @@ LEVEL = {
                       ["SSS", "RST", "SJS", "TSS", "BS", "SRSR", "SSJ", "RRS", "BSJ", "JJS"]),
     "spawn_packs": (
         packs([(58, 140)], 8, [0.0, -5.0, 5.0], ["SSJSSS", "SRSSR", "SSTSRS", "SJSRSS"], 3)
-        + packs(FREE[1:], 24, [0.5, -5.0, 5.0, -1.0], ["SSJSSR", "SSRSR", "STSSJS", "SJSRS", "SSBSSR"], 2)
-        + packs([HORDE], 6, [0.0, -5.0, 5.0], ["SSJSSRSS", "SSSSRS", "SRSSJS", "SSBSTSR", "SJSSBS", "STSSRS"], 3)),
+        + packs(FREE[1:], 24, [0.5, -5.0, 5.0, -1.0], ["STJSBR", "SJRTS", "TSBSJS", "SJTRB", "BSTSBR"], 2)
+        + packs([HORDE], 6, [0.0, -5.0, 5.0], ["STJSBRST", "TSBSRS", "SRTSJB", "SSBTTSR", "SJBSBS", "STBSRB"], 3)),
     "rewards": {"zombie": 11, "distance": 0.5, "time": 1.0, "airTime": 55},
     # The extra level: pickups drawn among places on the first stretch of road, as far as a car of
     # its class gets before the countdown ends it, well short of the finish.
