@@ -186,7 +186,7 @@ class CareerFigures:
     runs: list[Run]
     earned: int
     spent: int
-    first_finish: dict  # level -> (runs, minutes, tries)
+    first_finish: dict  # level -> (runs, minutes, tries, car)
     opened: dict  # car -> (runs, extra runs, minutes); (0, 0, 0) for a car open before any run
     wall_seconds: float
     report_wall_seconds: float
@@ -200,7 +200,7 @@ def career_figures(career: Career) -> CareerFigures:
     for run in runs:
         tries[run.level] = tries.get(run.level, 0) + 1
         if run.end == "Finish" and run.level not in first_finish:
-            first_finish[run.level] = (run.index, run.end_time / 60.0, tries[run.level])
+            first_finish[run.level] = (run.index, run.end_time / 60.0, tries[run.level], run.car)
     opened = {}
     for entry in report.get("carsOpened", []):
         after = int(entry.get("afterRuns", 0))
@@ -235,6 +235,14 @@ def spread(values: list[float], digits: int = 0) -> str:
 
 def reached(count: int, total: int) -> str:
     return "" if count == total else f" · {count}/{total} careers"
+
+
+def finishers(done: list) -> str:
+    """Which car each career first finished a level with, e.g. "Car3 ×4, Car2 ×2", by count."""
+    counts: dict = {}
+    for d in done:
+        counts[d[3] or "?"] = counts.get(d[3] or "?", 0) + 1
+    return ", ".join(f"{car} ×{n}" for car, n in sorted(counts.items(), key=lambda c: (-c[1], c[0]))) or "—"
 
 
 def percent(part: int, whole: int) -> str:
@@ -287,15 +295,15 @@ def build_table(careers: list[Career], offer: Offer, seconds: float | None, wall
         data["careers"].append({"seed": f.seed, "gameMinutes": f.minutes, "runs": len(f.runs),
                                 "extraRuns": sum(r.extra for r in f.runs), "furthestFinished": furthest,
                                 "earned": f.earned, "spent": f.spent, "wallSeconds": f.wall_seconds,
-                                "firstFinish": {k: {"runs": v[0], "minutes": v[1], "tries": v[2]} for k, v in f.first_finish.items()},
+                                "firstFinish": {k: {"runs": v[0], "minutes": v[1], "tries": v[2], "car": v[3]} for k, v in f.first_finish.items()},
                                 "carsOpened": {k: {"runs": v[0], "extraRuns": v[1], "minutes": v[2]} for k, v in f.opened.items()}})
     lines.append("")
 
     # Per level.
     lines.append("### Levels: until first finished")
     lines.append("")
-    lines.append("| level | runs | tries on it | game min | played in | runs on it | Finish | Dead | FuelLow | TimeEnd | Drowned | unfinished |")
-    lines.append("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    lines.append("| level | runs | tries on it | game min | first finished with | played in | runs on it | Finish | Dead | FuelLow | TimeEnd | Drowned | unfinished |")
+    lines.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for level in levels:
         done = [f.first_finish[level] for f in figures if level in f.first_finish]
         on_level = [run for f in figures for run in f.runs if run.level == level]
@@ -303,15 +311,16 @@ def build_table(careers: list[Career], offer: Offer, seconds: float | None, wall
         ends = {state: sum(1 for run in on_level if run.end == state) for state in END_STATES + (UNFINISHED,)}
         closed = len(on_level) - ends[UNFINISHED]
         lines.append(f"| {level} | {spread([d[0] for d in done])}{reached(len(done), total) if done else ''} | "
-                     f"{spread([d[2] for d in done])} | {spread([d[1] for d in done], 1)} | {played}/{total} | {len(on_level)} | "
+                     f"{spread([d[2] for d in done])} | {spread([d[1] for d in done], 1)} | {finishers(done)} | {played}/{total} | {len(on_level)} | "
                      + " | ".join(percent(ends[state], closed) for state in END_STATES) + f" | {ends[UNFINISHED]} |")
         data["levels"][level] = {"firstFinishRuns": [d[0] for d in done], "firstFinishTries": [d[2] for d in done],
-                                 "firstFinishMinutes": [d[1] for d in done], "careersPlayed": played, "runs": len(on_level),
+                                 "firstFinishMinutes": [d[1] for d in done],
+                                 "firstFinishCars": [d[3] for d in done], "careersPlayed": played, "runs": len(on_level),
                                  "ends": ends}
     lines.append("")
     lines.append("*runs*: runs of the whole career, this one included, until the level was first finished; *tries*: "
                  "those of them on this level; *game min*: game time at the end of that run. Median (range) over the "
-                 "careers that finished it; \"· k/n careers\" when only k of n did; \"—\" when none did. The shares "
+                 "careers that finished it; *first finished with*: the car of that run, by careers; \"· k/n careers\" when only k of n did; \"—\" when none did. The shares "
                  "are of the runs on the level that ended; *unfinished* counts runs cut off by the career's end.")
     lines.append("")
 

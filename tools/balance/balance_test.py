@@ -13,8 +13,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import balance  # noqa: E402
 
 
-def run(level, end, credited=0, extra=False, parts=0, parts_car=None, start=0.0, length=60.0, distance=100.0):
-    return {"level": level, "extraLevel": extra, "extraLevelCar": parts_car, "car": "Car1", "endState": end,
+def run(level, end, credited=0, extra=False, parts=0, parts_car=None, start=0.0, length=60.0, distance=100.0, car="Car1"):
+    return {"level": level, "extraLevel": extra, "extraLevelCar": parts_car, "car": car, "endState": end,
             "moneyCredited": credited, "partsCollected": parts, "gameSecondsAtStart": start,
             "gameSecondsAtEnd": start + length, "distance": distance}
 
@@ -33,7 +33,7 @@ OFFER = balance.Offer(levels=["Level-1", "Level-2", "Level-3", "Level-4"], extra
 
 
 def careers():
-    ahead = career("1", [run("Level-1", "Dead", 100), run("Level-1", "Finish", 300), run("Level-2", "Finish", 500),
+    ahead = career("1", [run("Level-1", "Dead", 100), run("Level-1", "Finish", 300), run("Level-2", "Finish", 500, car="Car2"),
                          run("Level-3", "Finish", 400, extra=True, parts=12, parts_car="Car2"),
                          run("Level-3", "Dead", 200), run("Level-3", "FuelLow", 250, distance=900.0),
                          run("Level-3", None)],
@@ -64,6 +64,9 @@ class Tables(unittest.TestCase):
                 for got, want in zip(row["firstFinishMinutes"], minutes):
                     self.assertAlmostEqual(got, want)
         self.assertIn("| Level-1 | 2 · 1/2 careers |", self.table.markdown)
+        # The car is the one of the finishing run, not the one the career started with.
+        self.assertEqual(self.data["levels"]["Level-2"]["firstFinishCars"], ["Car2"])
+        self.assertIn("| Level-2 | 3 · 1/2 careers | 1 | 2.9 | Car2 ×1 |", self.table.markdown)
         self.assertIn("| Level-4 | — |", self.table.markdown, "a level no career played keeps its row")
 
     def test_a_car_opens_after_its_runs_and_the_extra_runs_among_them(self):
@@ -77,7 +80,7 @@ class Tables(unittest.TestCase):
         self.assertEqual(self.data["ends"]["all"], {"Finish": 3, "Dead": 3, "FuelLow": 1, "TimeEnd": 0, "Drowned": 1})
         self.assertEqual(self.data["ends"]["extra levels"]["Finish"], 1)
         self.assertEqual(self.data["levels"]["Level-3"]["ends"]["unfinished"], 1)
-        self.assertIn("| Level-3 | — | — | — | 1/2 | 3 | 0% | 50% | 50% | 0% | 0% | 1 |", self.table.markdown)
+        self.assertIn("| Level-3 | — | — | — | — | 1/2 | 3 | 0% | 50% | 50% | 0% | 0% | 1 |", self.table.markdown)
 
     def test_money_per_minute_of_play(self):
         self.assertEqual(self.data["money"]["earnedPerMinute"], [1750 / 7.0, 110 / 3.0])
