@@ -113,6 +113,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     const std::filesystem::path fresh = ReplayStartFiles::FreshDirectory(freshDataDirError_);
     if (!fresh.empty()) {
       options_.dataDir = fresh.string();
+      madeDataDir_ = fresh;
       std::cerr << "vornhaul: the replay plays in the new data directory " << fresh.string()
                 << " (--data-dir chooses another)\n";
     }
@@ -147,6 +148,9 @@ Application::~Application() {
   window_.reset();
   events_.reset();
   SDL_Quit();
+  // A replay refused before it played leaves no empty folder behind (remove takes only an empty one).
+  std::error_code ec;
+  if (!madeDataDir_.empty()) std::filesystem::remove(madeDataDir_, ec);
 }
 
 bool Application::Start(int& exitCode) {

@@ -138,6 +138,7 @@ class Application {
   std::unique_ptr<ReplayFile> recordingStart_;
   // A replay that was not given a data directory plays in a new one, never in the player's.
   std::string freshDataDirError_;
+  std::filesystem::path madeDataDir_;  // removed again at the end when nothing was written there
   std::set<std::string> restoredStartFiles_;
   // The services the program owns and installs for its run; the world objects install themselves.
   std::optional<Service<PreferenceStore>::Scope> prefsScope_;
