@@ -421,6 +421,12 @@ bool Application::KeepSave() {
 }
 
 bool Application::KeepStartFile(const std::string& name) {
+  if (!ReplayFile::IsStartFileName(name)) {
+    // A recording names it, and a replay writes it into a data dir: a path is not one of these.
+    if (recorder_ == nullptr && player_ == nullptr) return true;
+    std::cerr << "vornhaul: '" << name << "' cannot travel in a recording: it is not a bare file name\n";
+    return false;
+  }
   if (recorder_ != nullptr && recordingStart_ != nullptr) {
     std::string error;
     if (!ReplayStartFiles::Take(dataDir_, name, recordingStart_->startFiles[name], error)) {
