@@ -15,9 +15,9 @@
 
 #include "engine/anim/ragdoll.h"
 #include "engine/app/content_hash.h"
+#include "engine/app/frame_clock.h"
 #include "engine/app/gamepad_input.h"
 #include "engine/app/input_feed.h"
-#include "engine/app/frame_clock.h"
 #include "engine/app/replay_file.h"
 #include "engine/app/replay_player.h"
 #include "engine/app/replay_recorder.h"

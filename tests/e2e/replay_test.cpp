@@ -149,8 +149,23 @@ TEST_F(Replays, ASeededCareerReplaysToTheSameReportAndSave) {
   });
   Replay(bare, idle);
   EXPECT_NE(GameSide(idle / "report.json").dump(2), recorded.dump(2));
+
+  // A recording of the first version (no starting files, no frames marked) still plays, from the
+  // data dir as it is.
+  std::filesystem::path first;
+  const auto older = Edited(recording(), "v1.jsonl", [](const std::string& line, int number) {
+    if (number != 1) return line.find("\"done\"") != std::string::npos ? std::string() : line;
+    engine::Json header = engine::Json::parse(line);
+    header["vornhaulReplay"] = 1;
+    header.erase("start");
+    return header.dump();
+  });
+  ASSERT_EQ(Replay(older, first), 0) << e2e::ReadFile(first / "log.txt");
+  EXPECT_EQ(GameSide(first / "report.json").dump(2), recorded.dump(2));
+  EXPECT_EQ(e2e::ReadFile(first / kPrefs), save);
   std::filesystem::remove_all(data);
   std::filesystem::remove_all(idle);
+  std::filesystem::remove_all(first);
 }
 
 TEST_F(Replays, UnevenFrameStepsReplayTheSameAndKeepTheirTime) {
