@@ -116,6 +116,13 @@ int main(int argc, char** argv) {
     sdk::LocalServicesSetup setup;
     setup.dataDir = app.dataDirectory();
     setup.remoteConfigFile = project.GetString("remoteConfigSource").value_or("remote_config.json");
+    // The remote values a run fetches decide it as much as its save: they travel in a recording.
+    // (One given by --remote-config is read from its own place, named in the recording's settings.)
+    if (setup.remoteConfigFile.is_relative() && setup.remoteConfigFile.has_filename() &&
+        setup.remoteConfigFile == setup.remoteConfigFile.filename() && !app.KeepStartFile(setup.remoteConfigFile.string())) {
+      app.StopBeforeStart(1);
+      return;
+    }
     setup.headless = app.options().headless;
     // A recorded run notes the frame each outside result reached the game on; a replay checks it.
     if (!app.options().recordFile.empty() || app.replaying())
@@ -193,5 +200,5 @@ int main(int argc, char** argv) {
   const int exitCode = application->Run();
   // The report is written as the application ends; a run whose report is lost did not succeed.
   application.reset();
-  return exitCode == 0 && reportLost ? 1 : exitCode;
+  return reportLost && (exitCode == 0 || exitCode == engine::Application::kUnfinishedReplay) ? 1 : exitCode;
 }

@@ -15,11 +15,13 @@
 
 #include "engine/anim/ragdoll.h"
 #include "engine/app/content_hash.h"
+#include "engine/app/frame_clock.h"
 #include "engine/app/gamepad_input.h"
 #include "engine/app/input_feed.h"
 #include "engine/app/replay_file.h"
 #include "engine/app/replay_player.h"
 #include "engine/app/replay_recorder.h"
+#include "engine/app/replay_start_files.h"
 #include "engine/app/menu_navigation.h"
 #include "engine/app/preference_autosave.h"
 #include "engine/app/window.h"
@@ -105,6 +107,17 @@ void Application::LoadNavMesh(const Scene& scene) {
 Application::Application(AppOptions options) : options_(std::move(options)) {
   Log::SetLevel(options_.logLevel);
   runtime_ = std::make_unique<Runtime>();
+  if (options_.replay != nullptr && options_.dataDir.empty()) {
+    // The recording brings its own save: played into the player's data directory it would take the
+    // place of their own. A new one, said where, unless --data-dir names one.
+    const std::filesystem::path fresh = ReplayStartFiles::FreshDirectory(freshDataDirError_);
+    if (!fresh.empty()) {
+      options_.dataDir = fresh.string();
+      madeDataDir_ = fresh;
+      std::cerr << "vornhaul: the replay plays in the new data directory " << fresh.string()
+                << " (--data-dir chooses another)\n";
+    }
+  }
   std::filesystem::path dataDir = DataDirectory::Resolve(options_.dataDir);
   prefs_ = std::make_unique<PreferenceStore>(dataDir);
   autosave_ = std::make_unique<PreferenceAutosave>(*prefs_);
@@ -135,9 +148,17 @@ Application::~Application() {
   window_.reset();
   events_.reset();
   SDL_Quit();
+  // A replay refused before it played leaves no empty folder behind (remove takes only an empty one).
+  std::error_code ec;
+  if (!madeDataDir_.empty()) std::filesystem::remove(madeDataDir_, ec);
 }
 
 bool Application::Start(int& exitCode) {
+  if (!freshDataDirError_.empty()) {
+    std::cerr << "vornhaul: no data directory for the replay: " << freshDataDirError_ << "\n";
+    exitCode = 1;
+    return false;
+  }
   const std::filesystem::path dataDir = DataDirectory::Resolve(options_.dataDir);
   if (!DataDirectory::Ensure(dataDir)) {
     exitCode = 1;
@@ -145,8 +166,6 @@ bool Application::Start(int& exitCode) {
   }
   Log::Info("data directory: {}", dataDir.string());
   dataDir_ = dataDir;
-  prefs_->Load();
-  prefsScope_.emplace(*prefs_);
 
   std::uint64_t seed = options_.seed ? *options_.seed : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
   runtime_->random().InitState(seed);
@@ -193,14 +212,16 @@ bool Application::Start(int& exitCode) {
       Log::Info("replaying {}: {} frames, {} input events", options_.replayFile, options_.replay->endFrame,
                 options_.replay->events.size());
     } else {
-      ReplayFile start;
+      recordingStart_ = std::make_unique<ReplayFile>();
+      ReplayFile& start = *recordingStart_;
+      start.recordsStart = true;
       start.seed = seed;
       start.contentHash = hash;
       start.scene = options_.scene;
       start.settings = options_.settings;
       start.program = options_.runProgram;
       start.windowed = !options_.headless && !options_.offscreen;
-      recorder_ = std::make_unique<ReplayRecorder>(options_.recordFile, start);
+      recorder_ = std::make_unique<ReplayRecorder>(options_.recordFile);
       if (!recorder_->good()) {
         std::cerr << "vornhaul: cannot write the recording " << options_.recordFile << "\n";
         exitCode = 1;
@@ -209,6 +230,13 @@ bool Application::Start(int& exitCode) {
       feed_->RecordTo(recorder_.get());
     }
   }
+  // The save the run starts from goes into the recording, or comes back from it, before it is read.
+  if (!KeepSave()) {
+    exitCode = 1;
+    return false;
+  }
+  prefs_->Load();
+  prefsScope_.emplace(*prefs_);
   runtime_->time().fixedDeltaTime = static_cast<float>(content_->project().fixedTimestep());
   runtime_->time().maximumDeltaTime = runtime_->time().fixedDeltaTime * 5.0f;
   LoadResult<QualitySettings> quality = QualitySettings::FromProject(content_->project());
@@ -339,6 +367,17 @@ bool Application::Start(int& exitCode) {
     exitCode = *stopBeforeStart_;
     return false;
   }
+  if (recorder_ != nullptr) recorder_->Begin(*recordingStart_);
+  if (player_ != nullptr) {
+    const ReplayFile& file = player_->file();
+    if (!file.recordsStart)
+      Log::Warn("the replay {} does not hold the save its run started from (an older recording): it plays from what "
+                "the data directory {} holds", options_.replayFile, dataDir_.string());
+    for (const auto& entry : file.startFiles)
+      if (!restoredStartFiles_.count(entry.first))
+        Log::Warn("the replay {} holds the starting file {}, which this build does not read", options_.replayFile,
+                  entry.first);
+  }
   if (!startSceneOverride_.empty()) {
     startScene = scenes.IndexOf(startSceneOverride_);
     if (startScene < 0) {
@@ -374,6 +413,46 @@ bool Application::StoppedOnBrokenContent() {
   return true;
 }
 
+bool Application::KeepSave() {
+  // The backup goes with the save: a run whose save was broken started from its backup.
+  for (const std::filesystem::path& file : {prefs_->filePath(), prefs_->backupPath()})
+    if (!KeepStartFile(file.filename().string())) return false;
+  return true;
+}
+
+bool Application::KeepStartFile(const std::string& name) {
+  if (!ReplayFile::IsStartFileName(name)) {
+    // A recording names it, and a replay writes it into a data dir: a path is not one of these.
+    if (recorder_ == nullptr && player_ == nullptr) return true;
+    std::cerr << "vornhaul: '" << name << "' cannot travel in a recording: it is not a bare file name\n";
+    return false;
+  }
+  if (recorder_ != nullptr && recordingStart_ != nullptr) {
+    std::string error;
+    if (!ReplayStartFiles::Take(dataDir_, name, recordingStart_->startFiles[name], error)) {
+      std::cerr << "vornhaul: cannot take " << name << " from " << dataDir_.string() << " into the recording: " << error
+                << "\n";
+      return false;
+    }
+    return true;
+  }
+  if (player_ == nullptr || !player_->file().recordsStart) return true;
+  restoredStartFiles_.insert(name);
+  const auto recorded = player_->file().startFiles.find(name);
+  // Not in the recording: the run had none of it when it started.
+  const ReplayFile::StartFile none;
+  const ReplayFile::StartFile& file = recorded != player_->file().startFiles.end() ? recorded->second : none;
+  std::string setAside, error;
+  if (!ReplayStartFiles::Restore(dataDir_, name, file, setAside, error)) {
+    std::cerr << "vornhaul: cannot put the recorded " << name << " into " << dataDir_.string() << ": " << error << "\n";
+    return false;
+  }
+  if (!setAside.empty())
+    std::cerr << "vornhaul: the replay starts from the recorded " << name << "; the one that was in its place is now "
+              << setAside << "\n";
+  return true;
+}
+
 Subsystem* Application::ReplaySource(const std::string& source) {
   return player_ != nullptr ? &player_->Slot(source) : nullptr;
 }
@@ -384,23 +463,18 @@ void Application::ServiceCompleted(const std::string& service) {
 }
 
 double Application::NextFrameDelta() {
+  // Uneven steps asked for are timed as a window's clock would time them.
+  if (!options_.frameSteps.empty()) {
+    if (clock_ == nullptr) clock_ = std::make_unique<FrameClock>(FrameClock::Stepped(options_.frameSteps));
+    return clock_->Next(Time::targetFrameRate());
+  }
   // Headless and offscreen runs advance a fixed 1/60 s per frame, so they replay exactly.
   if (options_.headless || options_.offscreen) return kFixedFrame;
-  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-  std::uint64_t now = SDL_GetPerformanceCounter();
-  if (lastCounter_ == 0) lastCounter_ = now - frequency / 60;
-  const int fps = Time::targetFrameRate();
-  if (fps > 0) {
-    const std::uint64_t frame = frequency / std::uint64_t(fps);
-    while (now - lastCounter_ < frame) {
-      const std::uint64_t left = frame - (now - lastCounter_);
-      if (left * 1000 / frequency >= 2) SDL_Delay(static_cast<Uint32>(left * 1000 / frequency - 1));
-      now = SDL_GetPerformanceCounter();
-    }
-  }
-  double dt = double(now - lastCounter_) / double(frequency);
-  lastCounter_ = now;
-  return dt;
+  if (clock_ == nullptr)
+    clock_ = std::make_unique<FrameClock>([] { return std::uint64_t(SDL_GetPerformanceCounter()); },
+                                          std::uint64_t(SDL_GetPerformanceFrequency()),
+                                          [](std::uint32_t ms) { SDL_Delay(ms); });
+  return clock_->Next(Time::targetFrameRate());
 }
 
 LoadResult<std::vector<std::string>> Application::ReadDeveloperScenes(const ProjectSettings& project) {
@@ -448,6 +522,7 @@ int Application::Run() {
       exitCode = 1;
       break;
     }
+    if (recorder_ != nullptr) recorder_->Played(frame);
     if (captureAsked) {
       if (!window_->captured()) {
         std::cerr << "vornhaul: " << window_->captureError() << "\n";
@@ -468,6 +543,12 @@ int Application::Run() {
       // The outside services answered on other frames: from there on this is not the recorded run.
       std::cerr << "vornhaul: the replay left the recorded run at " << divergence << "\n";
       exitCode = 1;
+    } else if (!player_->file().finished && exitCode == 0) {
+      // Played as far as the recorded run got: what follows is the world as it stood then.
+      const std::string message = "the recording ends at frame " + std::to_string(player_->file().endFrame) +
+                                  " without its end line: the recorded run did not finish";
+      std::cerr << "vornhaul: " << message << "\n";
+      exitCode = kUnfinishedReplay;
     }
   }
   return exitCode;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ namespace engine {
 
 class Content;
 class EventSystem;
+class FrameClock;
 class GamepadInput;
 class InputFeed;
+class ReplayFile;
 class ReplayPlayer;
 class ReplayRecorder;
 class Subsystem;
@@ -73,14 +76,24 @@ class Application {
   /// The program's outside services report each completion delivered, for the recording or the
   /// replay's check.
   void ServiceCompleted(const std::string& service);
+  /// From an OnStarted hook, before the program reads it: `name`, a file of the data directory that
+  /// decides what is played (the remote values' cache, say), travels in the recording as the run
+  /// found it, and a replay puts it back. The save does so of itself. False (with the message
+  /// written) when the file cannot be taken or put back; the hook should then stop the start.
+  bool KeepStartFile(const std::string& name);
   /// The input door: what the window, the pads and the autopilot send goes through it.
   InputFeed* inputFeed() { return feed_.get(); }
   /// The data directory, once Run has resolved it.
   const std::filesystem::path& dataDirectory() const { return dataDir_; }
 
+  /// A replay of a recording without its end line (the recorded run was killed or crashed) played
+  /// through to the recording's last frame: the report and the save are of that frame.
+  static constexpr int kUnfinishedReplay = 3;
+
   /// Returns the process exit code: 0 after a normal quit, 1 when start-up failed or content that
-  /// a scene's components need turned out broken, 2 for an unknown start scene or one that is not
-  /// in this build, a --set the project refuses, or what an OnStarted hook stopped with. Scenes
+  /// a scene's components need turned out broken (or a replay left its recorded run), 2 for an
+  /// unknown start scene or one that is not in this build, a --set the project refuses, a refused
+  /// replay, or what an OnStarted hook stopped with, kUnfinishedReplay as it says. Scenes
   /// registered before Run come before the content's.
   int Run();
 
@@ -91,6 +104,7 @@ class Application {
 
  private:
   bool Start(int& exitCode);
+  bool KeepSave();
   /// True, with the message, once a component has reported content of its scene broken.
   bool StoppedOnBrokenContent();
   double NextFrameDelta();
@@ -120,11 +134,17 @@ class Application {
   std::unique_ptr<InputFeed> feed_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
+  // What the recording's header holds once the starting files are all taken.
+  std::unique_ptr<ReplayFile> recordingStart_;
+  // A replay that was not given a data directory plays in a new one, never in the player's.
+  std::string freshDataDirError_;
+  std::filesystem::path madeDataDir_;  // removed again at the end when nothing was written there
+  std::set<std::string> restoredStartFiles_;
   // The services the program owns and installs for its run; the world objects install themselves.
   std::optional<Service<PreferenceStore>::Scope> prefsScope_;
   std::optional<Service<QualitySettings>::Scope> qualityScope_;
   std::optional<Service<Localization>::Scope> localizationScope_;
-  std::uint64_t lastCounter_ = 0;
+  std::unique_ptr<FrameClock> clock_;
   std::vector<Hook> onStarted_;
   std::string startSceneOverride_;
   std::optional<int> stopBeforeStart_;

@@ -45,6 +45,23 @@ std::optional<std::uint64_t> ReadSeed(const std::string& text) {
   return value;
 }
 
+// At most a thousand steps, each above 0 and at most a second (a window's frame, a stall at worst).
+bool ReadSteps(const std::string& text, std::vector<double>& steps) {
+  steps.clear();
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data() + at, text.data() + comma, value);
+    if (comma == at || ec != std::errc() || end != text.data() + comma || !std::isfinite(value) || !(value > 0) ||
+        value > 1.0 || steps.size() >= 1000)
+      return false;
+    steps.push_back(value);
+    at = comma + 1;
+  }
+  return !steps.empty();
+}
+
 bool ReadSize(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
@@ -116,6 +133,17 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->check(secondsCheck)
       ->needs(screenshot);
   app.add_flag("--overlay", options.overlay, "Start with the debug overlay (F3) shown")->excludes(headless);
+  std::string frameSteps;
+  auto* frameStepsOption =
+      app.add_option("--frame-steps", frameSteps,
+                     "Time the frames as a window's clock would, moving by these seconds in turn (comma-separated)")
+          ->check(Check(
+              [](const std::string& text) -> std::string {
+                std::vector<double> steps;
+                if (!ReadSteps(text, steps)) return "expects seconds above 0 and at most 1, between commas, not '" + text + "'";
+                return {};
+              },
+              "S1,S2,..."));
   std::vector<std::string> settings;
   app.add_option("--set", settings, "Use VALUE for the project setting KEY (KEY=VALUE), e.g. --set adFillRate=0")
       ->check(Check(
@@ -209,13 +237,14 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     const auto it = options.program.find(programOptions[i].name);
     if (it != options.program.end() && programOptions[i].ofTheRun) options.runProgram.insert(*it);
   }
+  if (!frameSteps.empty()) ReadSteps(frameSteps, options.frameSteps);
   options.recordFile = recordFile;
   if (replayOption->count() > 0) {
     // What is played comes from the recording; an option that would change it is a mistake, and
     // dropping either side without a word would replay something else.
     std::vector<std::string> clashing;
     for (CLI::Option* given : {seedOption, secondsOption, app.get_option("--scene"), app.get_option("--set"),
-                               app.get_option("--remote-config")})
+                               app.get_option("--remote-config"), frameStepsOption})
       if (given->count() > 0) clashing.push_back(given->get_name());
     for (const auto& [name, value] : options.runProgram) clashing.push_back("--" + name);
     if (!clashing.empty()) {

@@ -31,6 +31,10 @@ struct AppOptions {
   std::string screenshot;  // write the frame at `afterSeconds` of game time to this PNG, then exit 0
   double afterSeconds = 0.0;
   bool overlay = false;    // start with the F3 debug overlay shown
+  /// --frame-steps: the frames are timed as a window's clock times them, its counter moving by these
+  /// seconds in turn, in place of the machine's clock or the fixed 1/60 s (uneven frames without a
+  /// display).
+  std::vector<double> frameSteps;
   /// Set by the program, never by the command line: false in a shipping build, which refuses the
   /// developer scenes (the project's "developerScenes" setting) and has no debug overlay keys.
   bool developerTools = true;

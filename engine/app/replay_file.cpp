@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/bounded_file.h"
 #include "engine/reflect/json.h"
 
@@ -67,16 +69,92 @@ bool ReadTextMap(const Json& object, const char* key, std::map<std::string, std:
   return true;
 }
 
-bool ReadHeader(const Json& line, ReplayFile& out, std::string& why) {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// A starting file: {"text": bytes} when they are UTF-8, else {"hex": bytes}, with "fnv1a" of them.
+bool ReadStartFile(const std::string& name, const Json& value, ReplayFile::StartFile& out, std::string& why) {
+  const std::string what = "the starting file \"" + name + "\"";
+  if (value.is_null()) return true;  // there was none
+  if (!value.is_object()) {
+    why = what + " is neither null nor a file";
+    return false;
+  }
+  const auto text = value.find("text");
+  const auto hex = value.find("hex");
+  const auto hash = value.find("fnv1a");
+  if ((text == value.end()) == (hex == value.end()) || hash == value.end() || !hash->is_string()) {
+    why = what + " has not its bytes and their hash";
+    return false;
+  }
+  const Json& bytes = text != value.end() ? *text : *hex;
+  if (!bytes.is_string() || bytes.get_ref<const std::string&>().size() > 2 * ReplayFile::kMaxStartFile) {
+    why = what + " is not a text of a save's size";
+    return false;
+  }
+  out.present = true;
+  if (text != value.end()) {
+    out.bytes = text->get<std::string>();
+  } else {
+    const std::string& digits = hex->get_ref<const std::string&>();
+    if (digits.size() % 2 != 0) {
+      why = what + " is not written in pairs of hex digits";
+      return false;
+    }
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+      const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
+      if (high < 0 || low < 0) {
+        why = what + " is not written in hex digits";
+        return false;
+      }
+      out.bytes.push_back(char(high * 16 + low));
+    }
+  }
+  if (out.bytes.size() > ReplayFile::kMaxStartFile) {
+    why = what + " is larger than a save can be";
+    return false;
+  }
+  // The bytes are written back into a data directory: a changed or damaged copy is not the run's.
+  if (hash->get_ref<const std::string&>() != ReplayFile::HashOf(out.bytes)) {
+    why = what + " does not match its hash: the recording was changed or damaged";
+    return false;
+  }
+  return true;
+}
+
+bool ReadStart(const Json& line, ReplayFile& out, std::string& why) {
+  const auto start = line.find("start");
+  if (start == line.end()) return true;
+  if (!start->is_object() || start->size() > 16) {
+    why = "\"start\" is not a short list of files";
+    return false;
+  }
+  out.recordsStart = true;
+  for (const auto& [name, value] : start->items()) {
+    if (!ReplayFile::IsStartFileName(name)) {
+      why = "\"start\" names a file that is not a bare file name";
+      return false;
+    }
+    if (!ReadStartFile(name, value, out.startFiles[name], why)) return false;
+  }
+  return true;
+}
+
+bool ReadHeader(const Json& line, ReplayFile& out, int& number, std::string& why) {
   const auto version = line.find(kFormat);
   if (version == line.end()) {
     why = "it does not start as a Vornhaul replay";
     return false;
   }
-  if (!version->is_number_unsigned() || version->get<std::uint64_t>() != std::uint64_t(ReplayFile::kVersion)) {
-    why = "it is a replay of another version (this build reads version " + std::to_string(ReplayFile::kVersion) + ")";
+  if (!version->is_number_unsigned() || version->get<std::uint64_t>() < 1 ||
+      version->get<std::uint64_t>() > std::uint64_t(ReplayFile::kVersion)) {
+    why = "it is a replay of another version (this build reads versions 1 to " + std::to_string(ReplayFile::kVersion) + ")";
     return false;
   }
+  number = int(version->get<std::uint64_t>());
   const auto seed = line.find("seed");
   if (seed == line.end() || !seed->is_number_unsigned()) {
     why = "it has no seed";
@@ -91,7 +169,8 @@ bool ReadHeader(const Json& line, ReplayFile& out, std::string& why) {
     out.windowed = windowed->get<bool>();
   }
   return ReadText(line, "contentHash", out.contentHash, true, why) && ReadText(line, "scene", out.scene, false, why) &&
-         ReadTextMap(line, "settings", out.settings, why) && ReadTextMap(line, "program", out.program, why);
+         ReadTextMap(line, "settings", out.settings, why) && ReadTextMap(line, "program", out.program, why) &&
+         (number >= 2 ? ReadStart(line, out, why) : true);
 }
 
 bool ReadEvent(const Json& line, std::int64_t frame, ReplayFile& out, std::string& why) {
@@ -148,15 +227,18 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
   out = ReplayFile{};
   std::int64_t number = 0;
   std::int64_t lastFrame = 0;
+  std::int64_t lastDone = 0;
+  int version = 0;
   bool ended = false;
   std::size_t at = 0;
+  // A last line without its line break is where the writing stopped when the run was killed: the
+  // recorder writes whole lines, so it holds nothing the lines above do not, and is dropped.
+  const std::size_t lastBreak = text.rfind('\n');
+  const std::size_t whole = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+  out.droppedBytes = text.size() - whole;
+  text = text.substr(0, whole);
   while (at < text.size()) {
-    std::size_t stop = text.find('\n', at);
-    // A last line without its line break is where the writing stopped: the file is cut short.
-    if (stop == std::string_view::npos) {
-      error = "line " + std::to_string(number + 1) + " is cut short (the file ends in the middle of it)";
-      return false;
-    }
+    const std::size_t stop = text.find('\n', at);
     const std::string_view raw = text.substr(at, stop - at);
     at = stop + 1;
     ++number;
@@ -169,18 +251,28 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
     if (line.is_discarded() || !line.is_object()) return fail("it is not a JSON object");
     std::string why;
     if (number == 1) {
-      if (!ReadHeader(line, out, why)) return fail(why);
+      if (!ReadHeader(line, out, version, why)) return fail(why);
       continue;
     }
     if (const auto end = line.find("end"); end != line.end()) {
-      if (!ReadFrame(*end, out.endFrame) || out.endFrame < lastFrame) return fail("the end is not a frame at or after the last one");
+      if (!ReadFrame(*end, out.endFrame) || out.endFrame < std::max(lastFrame, lastDone))
+        return fail("the end is not a frame at or after the last one");
       ended = true;
+      continue;
+    }
+    if (const auto done = line.find("done"); done != line.end() && version >= 2) {
+      std::int64_t frame = 0;
+      if (!ReadFrame(*done, frame) || frame < lastFrame || frame <= lastDone)
+        return fail("the frame played through is not one after the frames above");
+      if (out.steps.empty()) return fail("a frame was played through before any time step");
+      lastDone = frame;
       continue;
     }
     const auto f = line.find("f");
     std::int64_t frame = 0;
     if (f == line.end() || !ReadFrame(*f, frame)) return fail("it has no frame number from 1 on");
     if (frame < lastFrame) return fail("its frame comes before the line above's");
+    if (frame <= lastDone) return fail("its frame was already played through");
     lastFrame = frame;
     if (const auto dt = line.find("dt"); dt != line.end()) {
       if (!dt->is_number() || !std::isfinite(dt->get<double>()) || dt->get<double>() < 0.0 || dt->get<double>() > 10.0)
@@ -196,12 +288,17 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& erro
     }
   }
   if (number == 0) {
-    error = "the file is empty";
+    error = out.droppedBytes > 0 ? "line 1 is cut short (the file ends in the middle of it)" : "the file is empty";
     return false;
   }
   if (!ended) {
-    error = "it has no end line: the recorded run did not finish writing it";
-    return false;
+    // Before frames were marked as played through, nothing tells how far a cut file's run got.
+    if (version < 2) {
+      error = "it has no end line: the recorded run did not finish writing it";
+      return false;
+    }
+    out.finished = false;
+    out.endFrame = lastDone;
   }
   if (out.endFrame > 0 && out.steps.empty()) {
     error = "it has frames but no time steps";
@@ -236,6 +333,29 @@ std::string ReplayFile::HeaderLine() const {
   line["windowed"] = windowed;
   line["settings"] = TextMap(settings);
   line["program"] = TextMap(program);
+  if (recordsStart) {
+    Json start = Json::object();
+    for (const auto& [name, file] : startFiles) {
+      if (!file.present) {
+        start[name] = nullptr;
+        continue;
+      }
+      Json entry = Json::object();
+      // As text when it is UTF-8 (a save is XML), so it can be read; else byte for byte in hex.
+      try {
+        (void)Json(file.bytes).dump();
+        entry["text"] = file.bytes;
+      } catch (const Json::exception&) {
+        std::string hex;
+        hex.reserve(file.bytes.size() * 2);
+        for (const char byte : file.bytes) hex += fmt::format("{:02x}", std::uint8_t(byte));
+        entry["hex"] = hex;
+      }
+      entry["fnv1a"] = HashOf(file.bytes);
+      start[name] = entry;
+    }
+    line["start"] = start;
+  }
   return line.dump();
 }
 
@@ -274,21 +394,45 @@ std::string ReplayFile::EndLine(std::int64_t frame) {
   return line.dump();
 }
 
+std::string ReplayFile::DoneLine(std::int64_t frame) { return "{\"done\":" + std::to_string(frame) + "}"; }
+
+bool ReplayFile::IsStartFileName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+  });
+}
+
+std::string ReplayFile::HashOf(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char byte : bytes) {
+    hash ^= std::uint8_t(byte);
+    hash *= 1099511628211ull;
+  }
+  return fmt::format("{:016x}", hash);
+}
+
 std::string ReplayFile::Text() const {
   // Merged in frame order, each frame as the recorder writes it: its step, its events, its completions.
   std::string text = HeaderLine() + "\n";
   std::size_t s = 0, e = 0, c = 0;
+  bool doneWritten = false;
   for (;;) {
     std::int64_t next = kMaxFrames + 1;
     if (s < steps.size()) next = std::min(next, steps[s].frame);
     if (e < events.size()) next = std::min(next, events[e].frame);
     if (c < completions.size()) next = std::min(next, completions[c].frame);
+    // A run that did not finish: its last whole frame is marked, the lines of the one it was in go after.
+    if (!finished && next > endFrame && endFrame > 0 && !doneWritten) {
+      text += DoneLine(endFrame) + "\n";
+      doneWritten = true;
+    }
     if (next > kMaxFrames) break;
     if (s < steps.size() && steps[s].frame == next) text += StepLine(steps[s++]) + "\n";
     while (e < events.size() && events[e].frame == next) text += EventLine(events[e++]) + "\n";
     while (c < completions.size() && completions[c].frame == next) text += CompletionLine(completions[c++]) + "\n";
   }
-  return text + EndLine(endFrame) + "\n";
+  return finished ? text + EndLine(endFrame) + "\n" : text;
 }
 
 }  // namespace engine

@@ -4,8 +4,12 @@
 // from a frame on ({"f":1,"dt":0.0166}), every input event with the frame and the point of the
 // frame it entered at ({"f":9,"s":"platform","e":"key","k":"w","d":1}), and each outside-service
 // completion with the frame it was delivered on ({"f":40,"c":"service"}); the last line is the
-// frame the run ended after ({"end":1800}). The file is outside input: anything malformed, out of
-// order or out of bounds is refused with the line it is on.
+// frame the run ended after ({"end":1800}). From version 2 the header also holds the data files the
+// run started from (the save, each with its own hash), and every frame played through is marked as
+// it ends ({"done":41}), so a run that was killed or crashed leaves a file that plays back up to its
+// last whole frame: a last line cut off in the middle is dropped, and without the end line the
+// recording ends at the last frame marked done. The file is outside input: anything else malformed,
+// out of order or out of bounds is refused with the line it is on.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +36,9 @@ struct ReplayEvent {
 
 class ReplayFile {
  public:
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
+  /// A starting data file larger than this is not one of the game's.
+  static constexpr std::size_t kMaxStartFile = std::size_t(4) << 20;
   /// A recording larger than this is refused before it is read.
   static constexpr std::size_t kMaxBytes = std::size_t(512) << 20;
   /// No run is longer than this many frames (over three years at 60 frames a second).
@@ -46,6 +52,12 @@ class ReplayFile {
     std::int64_t frame = 0;
     std::string service;
   };
+  /// A data file as the run found it at its start: its bytes, or that there was none.
+  struct StartFile {
+    bool present = false;
+    std::string bytes;
+    bool operator==(const StartFile&) const = default;
+  };
 
   std::uint64_t seed = 0;
   std::string contentHash;
@@ -57,7 +69,16 @@ class ReplayFile {
   std::vector<Step> steps;
   std::vector<ReplayEvent> events;
   std::vector<Completion> completions;
+  /// The frame the run ended after; for a run that did not finish, its last frame played through.
   std::int64_t endFrame = 0;
+  /// False when the end line is missing: the recorded run was killed or crashed after endFrame.
+  bool finished = true;
+  /// Whether the recording says what the data files below were at the start (older ones do not).
+  bool recordsStart = false;
+  /// By file name (a bare name in the data directory): the save and what else decides the run.
+  std::map<std::string, StartFile> startFiles;
+  /// Bytes of a last line cut off in the middle, dropped on reading.
+  std::size_t droppedBytes = 0;
 
   /// Reads a recording; false with `error` (naming the line) for anything that is not one.
   static bool Parse(std::string_view text, ReplayFile& out, std::string& error);
@@ -73,6 +94,12 @@ class ReplayFile {
   static std::string EventLine(const ReplayEvent& event);
   static std::string CompletionLine(const Completion& completion);
   static std::string EndLine(std::int64_t frame);
+  /// Frame `frame` has been played through: every line of it is written above.
+  static std::string DoneLine(std::int64_t frame);
+  /// A starting file's name must be a bare file name: it is written into a data directory.
+  static bool IsStartFileName(std::string_view name);
+  /// FNV-1a (64 bits) of a starting file's bytes, as sixteen hex digits.
+  static std::string HashOf(std::string_view bytes);
   /// The whole file, as the recorder would have written it.
   std::string Text() const;
 };

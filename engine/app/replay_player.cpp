@@ -53,7 +53,8 @@ void ReplayPlayer::Completion(std::int64_t frame, const std::string& service) {
 
 std::string ReplayPlayer::Divergence() const {
   if (!divergence_.empty()) return divergence_;
-  if (completions_ < file_.completions.size()) {
+  // A recording that did not finish may hold the start of the frame its run died in: not played.
+  if (completions_ < file_.completions.size() && file_.completions[completions_].frame <= file_.endFrame) {
     const ReplayFile::Completion& missing = file_.completions[completions_];
     return "frame " + std::to_string(missing.frame) + ": the recording delivered a " + missing.service +
            " completion there that the replay never did";

@@ -4,9 +4,24 @@
 
 namespace engine {
 
-ReplayRecorder::ReplayRecorder(const std::string& path, const ReplayFile& start)
-    : out_(path, std::ios::binary | std::ios::trunc) {
-  out_ << start.HeaderLine() << '\n';
+ReplayRecorder::ReplayRecorder(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+
+void ReplayRecorder::Begin(const ReplayFile& start) {
+  if (begun_) return;
+  begun_ = true;
+  out_ << start.HeaderLine() << '\n' << early_;
+  early_.clear();
+  out_.flush();
+}
+
+void ReplayRecorder::Write(const std::string& line) {
+  if (!begun_) {
+    early_ += line + '\n';
+    return;
+  }
+  // On the disk at once: a run killed in the next frame still leaves this one.
+  out_ << line << '\n';
+  out_.flush();
 }
 
 std::int64_t ReplayRecorder::CurrentFrame() {
@@ -16,7 +31,7 @@ std::int64_t ReplayRecorder::CurrentFrame() {
 
 void ReplayRecorder::Step(std::int64_t frame, double dt) {
   if (finished_ || (stepped_ && dt == lastStep_)) return;
-  out_ << ReplayFile::StepLine({frame, dt}) << '\n';
+  Write(ReplayFile::StepLine({frame, dt}));
   stepped_ = true;
   lastStep_ = dt;
 }
@@ -26,19 +41,23 @@ void ReplayRecorder::Event(const ReplayEvent& event) {
   ReplayEvent at = event;
   // Whatever comes before the first frame (a scene's start) is played on the first.
   at.frame = std::max<std::int64_t>(CurrentFrame(), 1);
-  out_ << ReplayFile::EventLine(at) << '\n';
+  Write(ReplayFile::EventLine(at));
 }
 
 void ReplayRecorder::Completion(const std::string& service) {
   if (finished_) return;
-  out_ << ReplayFile::CompletionLine({std::max<std::int64_t>(CurrentFrame(), 1), service}) << '\n';
+  Write(ReplayFile::CompletionLine({std::max<std::int64_t>(CurrentFrame(), 1), service}));
+}
+
+void ReplayRecorder::Played(std::int64_t frame) {
+  if (finished_) return;
+  Write(ReplayFile::DoneLine(frame));
 }
 
 void ReplayRecorder::Finish(std::int64_t frame) {
   if (finished_) return;
+  Write(ReplayFile::EndLine(frame));
   finished_ = true;
-  out_ << ReplayFile::EndLine(frame) << '\n';
-  out_.flush();
 }
 
 }  // namespace engine

@@ -52,6 +52,9 @@ TEST(CommandLine, ReadsEveryOption) {
   AppOptions widest;
   EXPECT_FALSE(ParseArgs({"--seed", "18446744073709551615", "--seconds", "0"}, widest));
   EXPECT_EQ(widest.seed, 18446744073709551615u);
+  AppOptions uneven;
+  EXPECT_FALSE(ParseArgs({"--frame-steps", "0.0166713,0.1,1e-3"}, uneven));
+  EXPECT_EQ(uneven.frameSteps, (std::vector<double>{0.0166713, 0.1, 1e-3}));
   AppOptions defaults;
   EXPECT_FALSE(ParseArgs({}, defaults));
   EXPECT_FALSE(defaults.seconds);
@@ -90,6 +93,13 @@ TEST(CommandLine, BadInputExitsWithTwo) {
       {"--seed", ""},
       {"--seconds", "inf"},
       {"--seconds", "nan"},
+      // A step of nothing would never end a frame; one longer than a second is no window's.
+      {"--frame-steps", "0.016,0"},
+      {"--frame-steps", "0.016,,0.02"},
+      {"--frame-steps", "0.016,"},
+      {"--frame-steps", "2"},
+      {"--frame-steps", "-0.01"},
+      {"--frame-steps", "nan"},
       {"--seconds", ""},
       {"--offscreen", "--screenshot", "a.png", "--after-seconds", "inf"},
       {"--offscreen", "--screenshot", "a.png", "--after-seconds", "2", "--seconds", "1"},  // never reached

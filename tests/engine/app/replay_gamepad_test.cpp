@@ -30,7 +30,8 @@ TEST(ReplayGamepad, APadsPlayRecordedDrivesTheSameWhenReplayed) {
     engine::InputFeed feed;
     engine::ReplayFile start;
     start.contentHash = "test";
-    engine::ReplayRecorder recorder(file.string(), start);
+    engine::ReplayRecorder recorder(file.string());
+    recorder.Begin(start);
     feed.RecordTo(&recorder);
     engine::GamepadInput pads;
     ASSERT_TRUE(pads.available());
@@ -44,6 +45,7 @@ TEST(ReplayGamepad, APadsPlayRecordedDrivesTheSameWhenReplayed) {
       if (frame == 120) pad.Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
       recorder.Step(frame, vehicle_test::DriveBench::kStep);
       bench.Steps(1);
+      recorder.Played(frame);
       recordedSpeed.push_back(bench.Speed());
     }
     recorder.Finish(kFrames);
