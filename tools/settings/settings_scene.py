@@ -192,8 +192,9 @@ def settings_template():
                                           "targetGraphic": {"ref": ident, "component": "Image"}, "normalColor": GREY,
                                           "isOn": name == "High",
                                           "onValueChanged": [call(root, "Settings", "SetSettings", k)]}}],
+            # The mark leaves a rim of the face showing, so the focus shows on the chosen one too.
             "children": [{"id": selected, "name": "Selected", "components": [
-                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8]),
+                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-16, -16]),
                 image((0.95, 0.55, 0.1, 0.95), "sprites/rounded", raycastTarget=False)]},
                 fill("Label", caption(name, 28))]})
     slider_music = volume_slider(ids, "MusicSlider", -285, root, "SetMusicVolume")
