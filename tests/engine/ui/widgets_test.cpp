@@ -173,4 +173,32 @@ TEST_F(WidgetsTest, ADpadPushStepsAFocusedSliderOntoTheNextTenthOfItsRange) {
   EXPECT_EQ(slider->value(), 1.0f);
 }
 
+// The focus goes to toggles and sliders as to buttons, in the same spatial way; A flips a focused
+// toggle, and a slider shown only as a bar (not interactable, like a run's progress) is passed by.
+TEST_F(WidgetsTest, TogglesAndSlidersTakeTheFocusAndABarThatIsNotWorkedDoesNot) {
+  auto* toggle = Element(canvas_, "Sound", {300, 800}, {200, 100})->AddComponent<engine::Toggle>();
+  auto* volume = Element(canvas_, "Volume", {300, 500}, {400, 40})->AddComponent<engine::Slider>();
+  auto* progress = Element(canvas_, "Progress", {300, 300}, {400, 40})->AddComponent<engine::Slider>();
+  progress->interactable = false;
+  auto* ok = Element(canvas_, "Ok", {300, 100}, {200, 100});
+  ok->AddComponent<engine::Button>()->onClick.AddListener([] {});
+  toggle->targetGraphic = toggle->GetComponent<engine::Image>();
+  volume->SetValueWithoutNotify(0.5f);
+
+  EXPECT_EQ(events_.MoveFocus({0, -1}), toggle) << "the first in reading order";
+  EXPECT_EQ(toggle->targetGraphic->color, toggle->focusedColor);
+  EXPECT_TRUE(events_.SubmitFocus());
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_TRUE(events_.SubmitFocus());
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_EQ(events_.MoveFocus({0, -1}), volume);
+  EXPECT_EQ(toggle->targetGraphic->color, toggle->normalColor);
+  EXPECT_EQ(events_.MoveFocus({1, 0}), volume) << "right steps the slider";
+  EXPECT_NEAR(volume->value(), 0.6f, 1e-6f);
+  EXPECT_TRUE(events_.SubmitFocus());
+  EXPECT_NEAR(volume->value(), 0.6f, 1e-6f) << "A leaves a slider as it is";
+  EXPECT_EQ(events_.MoveFocus({0, -1}), ok->GetComponent<engine::Button>()) << "past the progress bar";
+  EXPECT_EQ(events_.MoveFocus({0, 1}), volume);
+}
+
 }  // namespace
