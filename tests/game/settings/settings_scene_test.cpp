@@ -27,6 +27,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focusable.h"
+#include "engine/ui/pointer_handler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/text.h"
@@ -248,6 +250,28 @@ TEST_F(ShippedGarage, AControllerPicksTheQualityAndTurnsTheMusicDownOnThePanel) 
   tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   EXPECT_NE(dynamic_cast<engine::Button*>(events.focused()), nullptr);
   runtime.RemoveSubsystem(&pads);
+}
+
+// Every control of the shipped garage and its settings panel that a finger works, shown or
+// waiting in a closed panel, a controller's focus can work too: nothing there is for the pointer
+// alone.
+TEST_F(ShippedGarage, EveryControlAFingerWorksTheControllerCanFocus) {
+  std::vector<std::string> pointerOnly;
+  int controls = 0;
+  std::vector<engine::GameObject*> open(runtime.scenes().activeScene().rootObjects());
+  while (!open.empty()) {
+    engine::GameObject* object = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+      engine::Component* c = object->GetComponentAt(i);
+      if (dynamic_cast<engine::PointerHandler*>(c) == nullptr) continue;
+      ++controls;
+      if (dynamic_cast<engine::Focusable*>(c) == nullptr) pointerOnly.push_back(object->name());
+    }
+    for (std::size_t i = 0; i < object->transform().childCount(); ++i) open.push_back(&object->transform().GetChild(i)->gameObject());
+  }
+  EXPECT_GE(controls, 50) << "the garage's buttons, the panel's toggles and sliders";
+  EXPECT_EQ(pointerOnly, std::vector<std::string>{});
 }
 
 }  // namespace
