@@ -1,7 +1,7 @@
 // Autopilot: a bot that plays the game through the same input a player gives: it presses the
-// control keys of the car on the input system's virtual keyboard (steer toward the road ahead,
-// throttle, brake before sharp bends, turbo on straights, back out when stuck), presses the
-// fire key while a zombie stands within reach of a fitted weapon, presses the results panel's
+// control keys of the car on the input system's virtual keyboard as its AutopilotDriver decides
+// (steer toward the road ahead, throttle, brake before sharp bends, turbo on straights, back out
+// when stuck, fire while a zombie stands within reach of a fitted weapon), presses the results panel's
 // garage button once the panel is filled, and in the garage taps the screen as a finger would:
 // through the hints, buying the upgrades it can afford in a fixed order of usefulness, opening a
 // car once it has its parts, switching to the best open car and launching the furthest level it
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run/autopilot_driver.h"
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 
@@ -26,9 +27,6 @@ namespace game {
 class AutopilotRoute;
 class Garage;
 class GameManager;
-class PartCatcher;
-class Weapon;
-class Zombie;
 }  // namespace game
 
 namespace app {
@@ -59,12 +57,9 @@ class Autopilot final : public engine::Subsystem {
   /// (car, upgrade, level, price) and a reward (what for, amount).
   static constexpr const char* kPurchaseNote = "purchase";
   static constexpr const char* kRewardNote = "reward";
-  /// How far down the road the bot looks for a part pickup to steer to, in metres.
-  static constexpr float kPickupReach = 35.0f;
 
  private:
-  void Drive(engine::GameObject& car);
-  void Aim(engine::GameObject& car);
+  void Apply(const DriveDecision& hands);
   void Hold(const char* key, bool down);
   void Release();
   /// Presses and lets go of an on-screen button, as a finger would.
@@ -84,10 +79,7 @@ class Autopilot final : public engine::Subsystem {
 
   // Which of the car's keys the bot holds: w, s, a, d, space, shift, e.
   bool held_[7] = {};
-  int progress_ = 0;           // the route point the car has passed
-  const void* route_ = nullptr;
-  double stuckSince_ = -1.0;
-  double reverseUntil_ = -1.0;
+  AutopilotDriver driver_;
   double pressedAt_ = -1.0;
   double seenGarageAt_ = -1.0;
   double resultsAt_ = -1.0;
@@ -102,15 +94,6 @@ class Autopilot final : public engine::Subsystem {
   double tappedAt_ = -1.0;
   bool launched_ = false;
   int framesSinceSearch_ = 1000;
-  // The standing zombies of the level, found again every so often.
-  std::vector<engine::Ref<game::Zombie>> zombies_;
-  // The car's weapons, hidden ones too (an upgrade shows them), found with the zombies.
-  std::vector<engine::Ref<game::Weapon>> weapons_;
-  int framesSinceZombieSearch_ = 1000;
-  /// On an extra level, the nearest part pickup down the road close enough to swerve for.
-  const game::PartCatcher* PickupAhead(const engine::Transform& car);
-  std::vector<engine::Ref<game::PartCatcher>> pickups_;
-  int framesSincePickupSearch_ = 1000;
 };
 
 }  // namespace app

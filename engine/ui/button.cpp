@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/game_object.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -29,6 +30,21 @@ void Button::OnDisable() { pressed_ = 0; }
 void Button::SetFocused(bool focused) {
   focused_ = focused;
   if (attached()) Tint();
+}
+
+bool Button::AcceptsFocus() const {
+  if (!enabled() || !interactable_ || !gameObject().activeInHierarchy()) return false;
+  return !onClick.persistentCalls().empty() || onClick.listenerCount() != 0;
+}
+
+void Button::Submit() {
+  // Held by reference and looked up at each step: a step may close the panel, load a scene or
+  // destroy the button, and the rest of the tap then goes nowhere.
+  Ref<Component> keep(this);
+  const PointerEvent event{-1, glm::vec2(0.0f)};
+  OnPointerDown(event);
+  if (keep.get() != nullptr) OnPointerUp(event);
+  if (keep.get() != nullptr) OnPointerClick(event);
 }
 
 void Button::Tint() {

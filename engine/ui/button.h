@@ -9,12 +9,13 @@
 #include "engine/core/color.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/event.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
 
 namespace engine {
 
-class Button : public Behaviour, public PointerHandler {
+class Button : public Behaviour, public PointerHandler, public Focusable {
  public:
   Ref<Graphic> targetGraphic;
   Color normalColor{1, 1, 1, 1};
@@ -29,8 +30,13 @@ class Button : public Behaviour, public PointerHandler {
   void SetInteractable(bool interactable);
   bool isPressed() const { return pressed_ > 0; }
   /// Set by the event system as the focus comes and goes.
-  void SetFocused(bool focused);
+  void SetFocused(bool focused) override;
   bool focused() const { return focused_; }
+  /// Shown, enabled, interactable and with a click someone listens to (a pedal only holds a
+  /// control while pressed, and is left to the pointer).
+  bool AcceptsFocus() const override;
+  /// Down, up and click, as a tap on it.
+  void Submit() override;
 
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;

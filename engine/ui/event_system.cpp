@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
 
@@ -59,38 +60,41 @@ glm::vec2 ToScreen(const Canvas& canvas, const glm::vec2& point) {
   return {scaled.x, size.y - scaled.y};
 }
 
-struct Focusable {
-  Button* button = nullptr;
+struct FocusTarget {
+  Component* component = nullptr;
+  Focusable* focusable = nullptr;
   glm::vec2 center{0.0f};  // screen pixels, y down
 };
 
-// A button a pointer could press now: enabled, interactable, with a click someone listens to (a
-// pedal only holds a control while pressed), and the top-most thing under its centre.
-bool Pressable(Button& button, const glm::vec2& screen) {
-  if (!button.enabled() || !button.interactable()) return false;
-  if (button.onClick.persistentCalls().empty() && button.onClick.listenerCount() == 0) return false;
+// An element a pointer could work now: it accepts the focus, and it is the top-most thing under
+// its centre (nothing covers it).
+bool Reachable(Component& component, const glm::vec2& screen) {
   Graphic* top = EventSystem::Hit(screen);
   if (top == nullptr) return false;
   Component* owner = nullptr;
   HandlerFor(top, owner);
-  return owner == &button;
+  return owner == &component;
 }
 
-void Collect(GameObject& object, const UiRect& parent, const Canvas& canvas, std::vector<Focusable>& out) {
+void Collect(GameObject& object, const UiRect& parent, const Canvas& canvas, std::vector<FocusTarget>& out) {
   if (!object.activeInHierarchy()) return;
   UiRect rect = parent;
   if (const RectTransform* rt = object.GetComponent<RectTransform>(); rt != nullptr && object.GetComponent<Canvas>() == nullptr)
     rect = rt->RectIn(parent);
-  if (Button* button = object.GetComponent<Button>()) {
+  for (std::size_t i = 0; i < object.componentCount(); ++i) {
+    Component* c = object.GetComponentAt(i);
+    auto* focusable = dynamic_cast<Focusable*>(c);
+    if (focusable == nullptr || !focusable->AcceptsFocus()) continue;
     const glm::vec2 screen = ToScreen(canvas, rect.center());
-    if (Pressable(*button, screen)) out.push_back({button, screen});
+    if (Reachable(*c, screen)) out.push_back({c, focusable, screen});
+    break;  // one element per object, as a pointer reaches only the first handler
   }
   for (std::size_t i = 0; i < object.transform().childCount(); ++i)
     Collect(object.transform().GetChild(i)->gameObject(), rect, canvas, out);
 }
 
-std::vector<Focusable> FocusableButtons() {
-  std::vector<Focusable> out;
+std::vector<FocusTarget> FocusTargets() {
+  std::vector<FocusTarget> out;
   for (Canvas* canvas : Canvas::All())
     Collect(canvas->gameObject(), canvas->RectFor(Canvas::screenSize()), *canvas, out);
   return out;
@@ -100,63 +104,65 @@ std::vector<Focusable> FocusableButtons() {
 
 EventSystem::~EventSystem() { ClearFocus(); }
 
-Button* EventSystem::focused() const {
-  auto* button = dynamic_cast<Button*>(focus_.get());
-  if (button == nullptr) return nullptr;
-  for (const Focusable& f : FocusableButtons())
-    if (f.button == button) return button;
+Component* EventSystem::focused() const {
+  Component* current = focus_.get();
+  if (current == nullptr) return nullptr;
+  for (const FocusTarget& f : FocusTargets())
+    if (f.component == current) return current;
   return nullptr;
 }
 
 bool EventSystem::CanPressNow(const Button& button) {
-  for (const Focusable& f : FocusableButtons())
-    if (f.button == &button) return true;
+  for (const FocusTarget& f : FocusTargets())
+    if (f.component == &button) return true;
   return false;
 }
 
-void EventSystem::SetFocus(Button* button) {
-  auto* previous = dynamic_cast<Button*>(focus_.get());
-  if (previous == button) return;
-  if (previous != nullptr) previous->SetFocused(false);
-  focus_ = Ref<Component>(button);
-  if (button != nullptr) button->SetFocused(true);
+void EventSystem::SetFocus(Component* target) {
+  Component* previous = focus_.get();
+  if (previous == target) return;
+  if (auto* f = dynamic_cast<Focusable*>(previous)) f->SetFocused(false);
+  focus_ = Ref<Component>(target);
+  if (auto* f = dynamic_cast<Focusable*>(target)) f->SetFocused(true);
 }
 
 void EventSystem::ClearFocus() { SetFocus(nullptr); }
 
-Button* EventSystem::MoveFocus(const glm::vec2& direction) {
-  const std::vector<Focusable> buttons = FocusableButtons();
-  auto* current = dynamic_cast<Button*>(focus_.get());
-  const auto here = std::find_if(buttons.begin(), buttons.end(), [&](const Focusable& f) { return f.button == current; });
-  if (buttons.empty()) {
+Component* EventSystem::MoveFocus(const glm::vec2& direction) {
+  const std::vector<FocusTarget> targets = FocusTargets();
+  Component* current = focus_.get();
+  const auto here = std::find_if(targets.begin(), targets.end(), [&](const FocusTarget& f) { return f.component == current; });
+  if (targets.empty()) {
     SetFocus(nullptr);
     return nullptr;
   }
-  if (here == buttons.end()) {
+  if (here == targets.end()) {
     // Reading order: the highest row first, then from the left; rows are a few pixels tall so
-    // that buttons set side by side with a slight offset still count as one row.
-    const auto first = std::min_element(buttons.begin(), buttons.end(), [](const Focusable& a, const Focusable& b) {
+    // that elements set side by side with a slight offset still count as one row.
+    const auto first = std::min_element(targets.begin(), targets.end(), [](const FocusTarget& a, const FocusTarget& b) {
       const float rowA = std::round(a.center.y / 8.0f), rowB = std::round(b.center.y / 8.0f);
       return rowA != rowB ? rowA < rowB : a.center.x < b.center.x;
     });
-    SetFocus(first->button);
-    return first->button;
+    SetFocus(first->component);
+    return first->component;
   }
   if (direction == glm::vec2(0.0f)) return current;
+  // A slider takes the pushes along itself.
+  if (here->focusable->Step(direction)) return current;
   // The d-pad gives one of four directions; its main axis is the one that counts.
   glm::vec2 step(0.0f);
   if (std::abs(direction.x) >= std::abs(direction.y)) step.x = direction.x > 0.0f ? 1.0f : -1.0f;
   else step.y = direction.y > 0.0f ? -1.0f : 1.0f;  // screen y grows downwards
-  const Focusable* best = nullptr;
+  const FocusTarget* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (const Focusable& f : buttons) {
-    if (f.button == current) continue;
+  for (const FocusTarget& f : targets) {
+    if (f.component == current) continue;
     const glm::vec2 d = f.center - here->center;
     const float along = glm::dot(d, step);
     if (along <= 1.0f) continue;
     const float across = std::abs(step.x != 0.0f ? d.y : d.x);
     // Within 60 degrees either side of the direction, the nearest wins, sideways distance
-    // counting double so that the button straight ahead beats a closer one off to the side.
+    // counting double so that the element straight ahead beats a closer one off to the side.
     if (across > along * 1.75f) continue;
     const float score = along + 2.0f * across;
     if (score < bestScore) {
@@ -164,20 +170,15 @@ Button* EventSystem::MoveFocus(const glm::vec2& direction) {
       best = &f;
     }
   }
-  if (best != nullptr) SetFocus(best->button);
-  return dynamic_cast<Button*>(focus_.get());
+  if (best != nullptr) SetFocus(best->component);
+  return focus_.get();
 }
 
 bool EventSystem::SubmitFocus() {
-  Button* button = focused();
-  if (button == nullptr) return false;
-  // Held by reference and looked up at each step: a step may close the panel, load a scene or
-  // destroy the button, and the rest of the tap then goes nowhere.
-  Ref<Component> keep(button);
-  const PointerEvent event{-1, glm::vec2(0.0f)};
-  button->OnPointerDown(event);
-  if (keep.get() != nullptr) button->OnPointerUp(event);
-  if (keep.get() != nullptr) button->OnPointerClick(event);
+  Component* target = focused();
+  auto* focusable = dynamic_cast<Focusable*>(target);
+  if (focusable == nullptr) return false;
+  focusable->Submit();
   return true;
 }
 

@@ -4,10 +4,11 @@
 // a click when it ends over the element it began on. Several pointers at once (touches) are
 // tracked separately. Disabled canvases, inactive objects and disabled graphics are never hit.
 //
-// It also keeps the focus that a controller's d-pad moves: one button of the screen at a time,
-// shown highlighted, which Submit presses as a click would. Only buttons a pointer could press
-// now take the focus (active, interactable, something listening to their click, and not covered
-// by a panel on top), so the focus never wanders behind an open panel or onto an on-screen pedal.
+// It also keeps the focus that a controller's d-pad moves: one element of the screen at a time (a
+// button, toggle or slider: whatever is Focusable), shown highlighted, which Submit works as a
+// tap would. Only elements a pointer could work now take the focus (active, interactable, a
+// button with something listening to its click, and not covered by a panel on top), so the focus
+// never wanders behind an open panel or onto an on-screen pedal.
 // The program makes one for its run (EventSystem::Get(); tests make their own).
 #pragma once
 
@@ -36,15 +37,16 @@ class EventSystem : public Service<EventSystem> {
   /// True while the pointer is held over an interface element, so the game can ignore it.
   bool IsPointerOverInterface(int pointerId) const { return presses_.count(pointerId) != 0; }
 
-  /// Moves the focus to the nearest button in `direction` (y up; only its main axis counts). With
-  /// no focus yet, or one that can no longer be pressed, the first button in reading order (top
-  /// left) takes it whatever the direction. Returns the focused button, or null when none can.
-  Button* MoveFocus(const glm::vec2& direction);
-  /// Presses the focused button as a tap on it would (down, up, click); false when nothing that
-  /// can be pressed has the focus.
+  /// Moves the focus to the nearest element in `direction` (y up; only its main axis counts); a
+  /// focused slider takes a push along itself as a step of its value instead. With no focus yet,
+  /// or one that can no longer be worked, the first element in reading order (top left) takes it
+  /// whatever the direction. Returns the focused element, or null when none can.
+  Component* MoveFocus(const glm::vec2& direction);
+  /// Works the focused element as a tap on it would (a button pressed, a toggle flipped); false
+  /// when nothing that can be worked has the focus.
   bool SubmitFocus();
-  /// The focused button while it can still be pressed, else null.
-  Button* focused() const;
+  /// The focused element while it can still be worked, else null.
+  Component* focused() const;
   /// Whether a tap could press `button` now: shown, enabled, interactable, listened to and the
   /// top-most thing under its centre (not under a panel or a loading screen).
   static bool CanPressNow(const Button& button);
@@ -56,7 +58,7 @@ class EventSystem : public Service<EventSystem> {
     Ref<Component> handler;
     Ref<Graphic> target;
   };
-  void SetFocus(Button* button);
+  void SetFocus(Component* target);
   std::map<int, Press> presses_;
   Ref<Component> focus_;
   Scope installed_{*this};

@@ -16,6 +16,9 @@ VORNHAUL_COMPONENT(Slider, Behaviour) {
   VORNHAUL_FIELD(fillRect);
   type.Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
   VORNHAUL_FIELD(onValueChanged);
+  VORNHAUL_FIELD(targetGraphic);
+  VORNHAUL_FIELD(normalColor);
+  VORNHAUL_FIELD(focusedColor);
   VORNHAUL_METHOD(SetValue);
 }
 
@@ -53,6 +56,40 @@ void Slider::Drag(const PointerEvent& e) {
   if (rect.size().x <= 0.0f) return;
   const float t = std::clamp((e.position.x - rect.min.x) / rect.size().x, 0.0f, 1.0f);
   SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::OnEnable() {
+  UpdateFill();
+  Tint();
+}
+
+bool Slider::AcceptsFocus() const { return enabled() && interactable && gameObject().activeInHierarchy(); }
+
+void Slider::SetFocused(bool focused) {
+  focused_ = focused;
+  if (attached()) Tint();
+}
+
+void Slider::Tint() {
+  if (Graphic* g = targetGraphic.get()) g->color = focused_ ? focusedColor : normalColor;
+}
+
+bool Slider::Step(const glm::vec2& direction) {
+  // Only the push along the slider is its own; up and down belong to the focus.
+  if (direction.x == 0.0f || std::abs(direction.y) > std::abs(direction.x)) return false;
+  if (!interactable) return true;
+  const float span = maxValue - minValue;
+  if (span == 0.0f) return true;
+  float step = span / float(kSteps);
+  if (wholeNumbers) step = std::copysign(std::max(1.0f, std::round(std::abs(step))), span);
+  // Marks counted from minValue; a small slack so a value a rounding away from a mark counts as on it.
+  const float at = (value_ - minValue) / step;
+  const float slack = 1e-3f;
+  const float mark = direction.x > 0.0f ? std::floor(at + slack) + 1.0f : std::ceil(at - slack) - 1.0f;
+  const float marks = std::abs(span / step);
+  // The last mark is the range's end exactly, not a sum of steps that falls short of it.
+  SetValue(mark >= marks - slack ? maxValue : mark <= slack ? minValue : minValue + mark * step);
+  return true;
 }
 
 void Slider::UpdateFill() {

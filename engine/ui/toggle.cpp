@@ -12,6 +12,9 @@ VORNHAUL_COMPONENT(Toggle, Behaviour) {
   VORNHAUL_FIELD(interactable);
   type.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
   VORNHAUL_FIELD(onValueChanged);
+  VORNHAUL_FIELD(targetGraphic);
+  VORNHAUL_FIELD(normalColor);
+  VORNHAUL_FIELD(focusedColor);
   VORNHAUL_METHOD(SetIsOn);
 }
 
@@ -33,7 +36,25 @@ void Toggle::OnPointerClick(const PointerEvent&) {
   if (interactable) SetIsOn(!isOn_);
 }
 
-void Toggle::OnEnable() { Show(); }
+void Toggle::OnEnable() {
+  Show();
+  Tint();
+}
+
+bool Toggle::AcceptsFocus() const { return enabled() && interactable && gameObject().activeInHierarchy(); }
+
+void Toggle::SetFocused(bool focused) {
+  focused_ = focused;
+  if (attached()) Tint();
+}
+
+void Toggle::Submit() {
+  if (interactable) SetIsOn(!isOn_);
+}
+
+void Toggle::Tint() {
+  if (Graphic* g = targetGraphic.get()) g->color = focused_ ? focusedColor : normalColor;
+}
 
 void Toggle::Show() {
   if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);

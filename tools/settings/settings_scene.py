@@ -139,20 +139,25 @@ def sliding(obj, distance, direction, speed, shadow=None):
     return obj
 
 
+KNOB = (0.95, 0.97, 1.0, 1)
+
+
 def volume_slider(ids, name, y, settings, method):
-    fill_id = ids()
+    fill_id, knob_id = ids(), ids()
+    # A controller's focus shows on the knob, which every value leaves in sight.
     return {"name": name, "components": [
         rect([0.5, 1], [0.5, 1], [0, 0.5], [-110, y], [560, 44]),
         image((0.05, 0.06, 0.08, 0.9), "sprites/rounded"),
         {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1, "fillRect": {"ref": fill_id},
+                                      "targetGraphic": {"ref": knob_id, "component": "Image"}, "normalColor": KNOB,
                                       "onValueChanged": [call(settings, "Settings", method)]}}],
         "children": [{"id": fill_id, "name": "Fill", "components": [rect([0, 0], [1, 1], [0, 0.5], [0, 0], [0, 0]),
                                                                      image((0.35, 0.75, 1.0, 1), "sprites/rounded",
                                                                            raycastTarget=False)],
                       # The knob rides the fill's end, so a full bar still reads as a slider.
-                      "children": [{"name": "Handle", "components": [
+                      "children": [{"id": knob_id, "name": "Handle", "components": [
                           rect([1, 0.5], [1, 0.5], [0.5, 0.5], [0, 0], [60, 60]),
-                          image((0.95, 0.97, 1.0, 1), "sprites/dot", raycastTarget=False)]}]}]}
+                          image(KNOB, "sprites/dot", raycastTarget=False)]}]}]}
 
 
 def row_label(name, term, y):
@@ -182,11 +187,14 @@ def settings_template():
         children.append({"id": ident, "name": "Quality" + name, "components": [
             rect([0.5, 1], [0.5, 1], [0, 0.5], [-110 + k * 148, -175], [136, 80]),
             image(GREY, "sprites/rounded"),
+            # A controller's focus tints the toggle's own face, round its check mark.
             {"type": "Toggle", "fields": {"group": {"ref": group}, "graphic": {"ref": selected, "component": "Image"},
+                                          "targetGraphic": {"ref": ident, "component": "Image"}, "normalColor": GREY,
                                           "isOn": name == "High",
                                           "onValueChanged": [call(root, "Settings", "SetSettings", k)]}}],
+            # The mark leaves a rim of the face showing, so the focus shows on the chosen one too.
             "children": [{"id": selected, "name": "Selected", "components": [
-                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8]),
+                rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-16, -16]),
                 image((0.95, 0.55, 0.1, 0.95), "sprites/rounded", raycastTarget=False)]},
                 fill("Label", caption(name, 28))]})
     slider_music = volume_slider(ids, "MusicSlider", -285, root, "SetMusicVolume")

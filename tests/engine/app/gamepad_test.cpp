@@ -166,7 +166,7 @@ class GamepadMenuTest : public testing::Test {
     runtime_.RunFrames(2);
   }
   std::string Focused() {
-    engine::Button* f = events_.focused();
+    engine::Component* f = events_.focused();
     return f != nullptr ? f->gameObject().name() : "";
   }
 

@@ -34,9 +34,11 @@ class VirtualGamepad {
   void Button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   }
-  /// -1..1 for a stick (y down, as SDL reads it); 0..1 for a trigger.
+  /// -1..1 for a stick (y down, as SDL reads it); 0..1 for a trigger. A stick's range is SDL's
+  /// -32768..32767, so a full push left is -32768, as on a real pad, and reads -1 exactly.
   void Stick(SDL_GameControllerAxis axis, float value) {
-    SDL_JoystickSetVirtualAxis(joystick_, axis, Sint16(value * 32767.0f));
+    const float v = value < -1.0f ? -1.0f : value > 1.0f ? 1.0f : value;
+    SDL_JoystickSetVirtualAxis(joystick_, axis, Sint16(v < 0.0f ? v * 32768.0f : v * 32767.0f));
   }
   // A virtual trigger axis spans the whole joystick range, its bottom at -32768.
   void Trigger(SDL_GameControllerAxis axis, float value) {

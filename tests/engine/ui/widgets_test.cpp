@@ -131,4 +131,74 @@ TEST_F(WidgetsTest, SlidersDragWithinTheirRangeAndTogglesShareAGroup) {
   EXPECT_TRUE(toggles[1]->isOn());
 }
 
+// A controller's left and right on a focused slider: a tenth of the range a push, onto the marks
+// of those tenths, a whole number of at least 1 with wholeNumbers, held at the ends; up and down
+// are not the slider's.
+TEST_F(WidgetsTest, ADpadPushStepsAFocusedSliderOntoTheNextTenthOfItsRange) {
+  struct Case {
+    float min, max;
+    bool whole;
+    float from;
+    float dx;
+    float to;
+  };
+  const Case cases[] = {
+      {0, 1, false, 1.0f, -1, 0.9f},   {0, 1, false, 0.55f, 1, 0.6f}, {0, 1, false, 0.55f, -1, 0.5f},
+      {0, 1, false, 0.95f, 1, 1.0f},   {0, 1, false, 0.0f, -1, 0.0f}, {0, 1, false, 0.1f, -1, 0.0f},
+      {-80, 0, false, -80, 1, -72},    {0, 5, true, 2, 1, 3},         {0, 100, true, 40, -1, 30},
+      {0, 15, true, 14, 1, 15},        {1, 0, false, 1.0f, 1, 0.9f},  // maxValue at the right end, whichever is larger
+  };
+  GameObject* go = Element(canvas_, "Volume", {600, 200}, {400, 40});
+  auto* slider = go->AddComponent<engine::Slider>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << (c.whole ? " whole" : "") << " from " << c.from << " by " << c.dx);
+    slider->minValue = c.min;
+    slider->maxValue = c.max;
+    slider->wholeNumbers = c.whole;
+    slider->SetValueWithoutNotify(c.from);
+    EXPECT_TRUE(slider->Step({c.dx, 0}));
+    EXPECT_NEAR(slider->value(), c.to, 1e-5f);
+  }
+  slider->minValue = 0;
+  slider->maxValue = 1;
+  slider->wholeNumbers = false;
+  slider->SetValueWithoutNotify(0.5f);
+  EXPECT_FALSE(slider->Step({0, 1}));
+  EXPECT_FALSE(slider->Step({0, -1}));
+  EXPECT_EQ(slider->value(), 0.5f);
+  // Ten pushes run the whole range, ending on the range's ends exactly.
+  for (int i = 0; i < 10; ++i) slider->Step({-1, 0});
+  EXPECT_EQ(slider->value(), 0.0f);
+  for (int i = 0; i < 10; ++i) slider->Step({1, 0});
+  EXPECT_EQ(slider->value(), 1.0f);
+}
+
+// The focus goes to toggles and sliders as to buttons, in the same spatial way; A flips a focused
+// toggle, and a slider shown only as a bar (not interactable, like a run's progress) is passed by.
+TEST_F(WidgetsTest, TogglesAndSlidersTakeTheFocusAndABarThatIsNotWorkedDoesNot) {
+  auto* toggle = Element(canvas_, "Sound", {300, 800}, {200, 100})->AddComponent<engine::Toggle>();
+  auto* volume = Element(canvas_, "Volume", {300, 500}, {400, 40})->AddComponent<engine::Slider>();
+  auto* progress = Element(canvas_, "Progress", {300, 300}, {400, 40})->AddComponent<engine::Slider>();
+  progress->interactable = false;
+  auto* ok = Element(canvas_, "Ok", {300, 100}, {200, 100});
+  ok->AddComponent<engine::Button>()->onClick.AddListener([] {});
+  toggle->targetGraphic = toggle->GetComponent<engine::Image>();
+  volume->SetValueWithoutNotify(0.5f);
+
+  EXPECT_EQ(events_.MoveFocus({0, -1}), toggle) << "the first in reading order";
+  EXPECT_EQ(toggle->targetGraphic->color, toggle->focusedColor);
+  EXPECT_TRUE(events_.SubmitFocus());
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_TRUE(events_.SubmitFocus());
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_EQ(events_.MoveFocus({0, -1}), volume);
+  EXPECT_EQ(toggle->targetGraphic->color, toggle->normalColor);
+  EXPECT_EQ(events_.MoveFocus({1, 0}), volume) << "right steps the slider";
+  EXPECT_NEAR(volume->value(), 0.6f, 1e-6f);
+  EXPECT_TRUE(events_.SubmitFocus());
+  EXPECT_NEAR(volume->value(), 0.6f, 1e-6f) << "A leaves a slider as it is";
+  EXPECT_EQ(events_.MoveFocus({0, -1}), ok->GetComponent<engine::Button>()) << "past the progress bar";
+  EXPECT_EQ(events_.MoveFocus({0, 1}), volume);
+}
+
 }  // namespace

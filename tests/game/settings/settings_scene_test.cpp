@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/gamepad_input.h"
+#include "engine/app/menu_navigation.h"
+#include "engine/app/virtual_gamepad.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -22,11 +25,19 @@
 #include "engine/reflect/content.h"
 #include "engine/reflect/json_file.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/focusable.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/text.h"
 #include "game/settings/settings.h"
 #include "game/settings/settings_shortcut.h"
 #include "game/ui/animator_controller_for_ui.h"
+#include "game/state/save_keys.h"
 #include "game/state/static_script.h"
+#include "support/focus_path.h"
 
 namespace {
 
@@ -166,6 +177,101 @@ TEST_F(ShippedGarage, AControllersStartOpensAndClosesThePanelOnceTheLoadingScree
   EXPECT_FALSE(panel->isOpen());
   start();
   EXPECT_TRUE(panel->isOpen()) << "and again";
+}
+
+template <class T>
+T* Named(const std::string& name) {
+  for (T* found : engine::GameObject::FindObjectsOfType<T>())
+    if (found->gameObject().name() == name) return found;
+  return nullptr;
+}
+
+// A controller alone works the real panel over the shipped garage: Start opens it, the d-pad
+// walks the highlighted focus to a quality toggle and A picks it, then on to the music slider,
+// which left turns down a tenth a push, and down leaves for the sound slider untouched. The save
+// has what was chosen.
+TEST_F(ShippedGarage, AControllerPicksTheQualityAndTurnsTheMusicDownOnThePanel) {
+  engine::Canvas::SetScreenSize({1920, 1080});
+  engine::GamepadInput pads;
+  ASSERT_TRUE(pads.available());
+  runtime.AddSubsystem(&pads);
+  engine::EventSystem events;
+  auto menus = engine::MenuNavigation::Open(content->directory());
+  ASSERT_TRUE(menus) << menus.error().what();
+  gamepad_test::VirtualGamepad pad;
+  ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+  const auto tap = [&](SDL_GameControllerButton button) {
+    pad.Button(button, true);
+    runtime.RunFrames(2, 0.02f);
+    pad.Button(button, false);
+    runtime.RunFrames(2, 0.02f);
+  };
+  const auto walkTo = [&](const engine::Component& wanted) {
+    for (int push = 0; push < 20 && events.focused() != &wanted; ++push) tap(test::PushToward(events.focused(), wanted));
+    return events.focused() == &wanted;
+  };
+  runtime.RunFrames(220, 0.02f);  // past the start-up loading screen
+  tap(SDL_CONTROLLER_BUTTON_START);
+  runtime.RunFrames(60, 0.02f);
+  const auto* shortcut = engine::GameObject::FindObjectOfType<game::SettingsShortcut>();
+  ASSERT_TRUE(shortcut != nullptr && shortcut->panel && shortcut->panel->isOpen());
+
+  engine::Toggle* low = Named<engine::Toggle>("QualityLow");
+  engine::Toggle* high = Named<engine::Toggle>("QualityHigh");
+  engine::Slider* music = Named<engine::Slider>("MusicSlider");
+  engine::Slider* sound = Named<engine::Slider>("SoundSlider");
+  ASSERT_TRUE(low && high && music && sound);
+  ASSERT_TRUE(high->isOn());
+  ASSERT_TRUE(walkTo(*low)) << "the quality toggles take the focus";
+  EXPECT_EQ(low->targetGraphic->color, low->focusedColor);
+  EXPECT_FALSE(low->isOn()) << "the focus alone picks nothing";
+  tap(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(low->isOn());
+  EXPECT_FALSE(high->isOn());
+  EXPECT_EQ(store.GetInt(std::string(game::SaveKeys::kQuality)), 0);
+
+  ASSERT_TRUE(walkTo(*music)) << "down from the toggles to the slider";
+  EXPECT_EQ(low->targetGraphic->color, low->normalColor);
+  EXPECT_EQ(music->targetGraphic->color, music->focusedColor);
+  EXPECT_EQ(music->value(), 1.0f);
+  for (int push = 0; push < 3; ++push) tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(events.focused(), music) << "left and right are the slider's own";
+  EXPECT_NEAR(music->value(), 0.7f, 1e-5f);
+  EXPECT_NEAR(store.GetFloat(std::string(game::SaveKeys::kMusic)), 0.7f, 1e-5f);
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(events.focused(), sound);
+  EXPECT_EQ(sound->value(), 1.0f);
+  EXPECT_EQ(store.GetFloat(std::string(game::SaveKeys::kOther)), 1.0f);
+
+  // Start closes the panel; the garage's buttons behind it take the focus again.
+  tap(SDL_CONTROLLER_BUTTON_START);
+  runtime.RunFrames(60, 0.02f);
+  EXPECT_FALSE(shortcut->panel->isOpen());
+  tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_NE(dynamic_cast<engine::Button*>(events.focused()), nullptr);
+  runtime.RemoveSubsystem(&pads);
+}
+
+// Every control of the shipped garage and its settings panel that a finger works, shown or
+// waiting in a closed panel, a controller's focus can work too: nothing there is for the pointer
+// alone.
+TEST_F(ShippedGarage, EveryControlAFingerWorksTheControllerCanFocus) {
+  std::vector<std::string> pointerOnly;
+  int controls = 0;
+  std::vector<engine::GameObject*> open(runtime.scenes().activeScene().rootObjects());
+  while (!open.empty()) {
+    engine::GameObject* object = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+      engine::Component* c = object->GetComponentAt(i);
+      if (dynamic_cast<engine::PointerHandler*>(c) == nullptr) continue;
+      ++controls;
+      if (dynamic_cast<engine::Focusable*>(c) == nullptr) pointerOnly.push_back(object->name());
+    }
+    for (std::size_t i = 0; i < object->transform().childCount(); ++i) open.push_back(&object->transform().GetChild(i)->gameObject());
+  }
+  EXPECT_GE(controls, 50) << "the garage's buttons, the panel's toggles and sliders";
+  EXPECT_EQ(pointerOnly, std::vector<std::string>{});
 }
 
 }  // namespace
