@@ -11,6 +11,7 @@ VORNHAUL_COMPONENT(Button, Behaviour) {
   VORNHAUL_FIELD(pressedColor);
   VORNHAUL_FIELD(disabledColor);
   VORNHAUL_FIELD(focusedColor);
+  VORNHAUL_FIELD(navigable);
   type.Property("interactable", &Button::interactable, &Button::SetInteractable);
   VORNHAUL_FIELD(onClick);
   VORNHAUL_FIELD(onPointerDown);

@@ -25,6 +25,10 @@ class Button : public Behaviour, public PointerHandler, public Focusable {
   Event<> onClick;
   Event<> onPointerDown;
   Event<> onPointerUp;
+  /// False for a button that a controller works with a button of its own (the settings gear,
+  /// which Start presses): the d-pad passes it by, because in a run the A that would press a
+  /// focus left on it also fires.
+  bool navigable = true;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool interactable);
@@ -35,6 +39,7 @@ class Button : public Behaviour, public PointerHandler, public Focusable {
   /// Shown, enabled, interactable and with a click someone listens to (a pedal only holds a
   /// control while pressed, and is left to the pointer).
   bool AcceptsFocus() const override;
+  bool Navigable() const override { return navigable; }
   /// Down, up and click, as a tap on it.
   void Submit() override;
 

@@ -129,7 +129,9 @@ void EventSystem::SetFocus(Component* target) {
 void EventSystem::ClearFocus() { SetFocus(nullptr); }
 
 Component* EventSystem::MoveFocus(const glm::vec2& direction) {
-  const std::vector<FocusTarget> targets = FocusTargets();
+  std::vector<FocusTarget> targets = FocusTargets();
+  targets.erase(std::remove_if(targets.begin(), targets.end(), [](const FocusTarget& f) { return !f.focusable->Navigable(); }),
+                targets.end());
   Component* current = focus_.get();
   const auto here = std::find_if(targets.begin(), targets.end(), [&](const FocusTarget& f) { return f.component == current; });
   if (targets.empty()) {

@@ -14,6 +14,9 @@ class Focusable {
   /// Whether it can be worked now (enabled and interactable, and for a button: someone listens
   /// to its click); the event system also asks that nothing covers it.
   virtual bool AcceptsFocus() const = 0;
+  /// False for an element the controller works with a button of its own: the d-pad passes it by,
+  /// though it still counts as pressable.
+  virtual bool Navigable() const { return true; }
   /// Set by the event system as the focus comes and goes.
   virtual void SetFocused(bool focused) = 0;
   /// A pressed while it has the focus, as a tap on it would; it may close its panel or destroy

@@ -56,13 +56,15 @@ def fill(name, *components, inset=(0, 0), children=None, ident=None):
 
 
 def button(name, anchor, position, size, color, calls, ident, children=(), pivot=(0.5, 0.5), interactable=True,
-           sprite="sprites/rounded"):
+           sprite="sprites/rounded", navigable=True):
     fields = {"targetGraphic": {"ref": ident, "component": "Image"}, "normalColor": list(color),
               "pressedColor": [round(c * 0.75, 3) for c in color[:3]] + [1], "disabledColor": [0.3, 0.32, 0.36, 0.85]}
     if calls:
         fields["onClick"] = calls
     if not interactable:
         fields["interactable"] = False
+    if not navigable:
+        fields["navigable"] = False
     return ui(name, anchor, position, size, image(color, sprite), {"type": "Button", "fields": fields}, pivot=pivot,
               ident=ident, children=list(children))
 

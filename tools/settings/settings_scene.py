@@ -231,7 +231,10 @@ def settings_template():
     gear = button("SettingsButton", (1, 1), (-36, -36), (110, 110), (0.08, 0.1, 0.14, 0.75),
                   [call(root, "Settings", "OpenSettingsMenu"), call(panel, "AnimatorControllerForUi", "OpenClosed", True)],
                   ids(), pivot=(1, 1), children=[fill("Icon", image((1, 1, 1, 1), "sprites/settings_gear", raycastTarget=False),
-                                                      inset=(24, 24))])
+                                                      inset=(24, 24))],
+                  # A controller opens the panel with Start; a focus left on the gear in a run would
+                  # open it at every shot, A being the fire button too.
+                  navigable=False)
     shadow_obj = {"id": shadow, "name": "Shadow", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
                                                                   image((0, 0, 0, 0), raycastTarget=False)]}
     canvas = {"name": "SettingsCanvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": 40, "matchWidthOrHeight": 1.0}},

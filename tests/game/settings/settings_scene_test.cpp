@@ -252,6 +252,24 @@ TEST_F(ShippedGarage, AControllerPicksTheQualityAndTurnsTheMusicDownOnThePanel) 
   runtime.RemoveSubsystem(&pads);
 }
 
+// The gear is Start's: the d-pad walks every way round the garage and never rests on it, since in
+// a run a focus left there would open the settings at every shot of A.
+TEST_F(ShippedGarage, TheDpadNeverFocusesTheGearThatStartPresses) {
+  engine::Canvas::SetScreenSize({1920, 1080});
+  engine::EventSystem events;
+  runtime.RunFrames(220, 0.02f);  // past the start-up loading screen
+  engine::Button* gear = Named<engine::Button>("SettingsButton");
+  ASSERT_NE(gear, nullptr);
+  EXPECT_TRUE(engine::EventSystem::CanPressNow(*gear)) << "Start still presses it";
+  int focusedSomething = 0;
+  for (const glm::vec2 way : {glm::vec2(0, 1), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(-1, 0)})
+    for (int push = 0; push < 12; ++push) {
+      focusedSomething += events.MoveFocus(way) != nullptr ? 1 : 0;
+      EXPECT_NE(events.focused(), gear);
+    }
+  EXPECT_GT(focusedSomething, 0) << "the garage's own buttons still take the focus";
+}
+
 // Every control of the shipped garage and its settings panel that a finger works, shown or
 // waiting in a closed panel, a controller's focus can work too: nothing there is for the pointer
 // alone.
