@@ -18,6 +18,11 @@ struct Collision;
 
 class Behaviour : public Component {
  public:
+  /// The behaviour `component` is, or null.
+  static Behaviour* Of(Component* component) {
+    return component != nullptr && component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr;
+  }
+
   bool enabled() const { return enabled_; }
   /// Runs OnEnable / OnDisable synchronously when the object is active in the hierarchy.
   void SetEnabled(bool enabled);
@@ -40,9 +45,11 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
  protected:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
   // A copy starts its own life: not awake, not started, with the original's enabled flag.
-  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_), withoutStep_(other.withoutStep_) {}
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_), withoutStep_(other.withoutStep_) {
+    isBehaviour_ = true;
+  }
 
   /// Once, when the object is first active in the hierarchy.
   virtual void Awake() {}

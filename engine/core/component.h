@@ -48,9 +48,13 @@ class Component : public Object {
   Component(const Component& other) : Object(other), clone_(other.clone_) {}
 
  private:
+  friend class Behaviour;
   friend class GameObject;
   friend class Runtime;
   GameObject* gameObject_ = nullptr;
+  // Set by Behaviour itself, so the lifecycle tells a behaviour by a flag rather than a cast:
+  // a level's load frees and wakes some thirty thousand components.
+  bool isBehaviour_ = false;
   CloneFn clone_ = nullptr;
   bool destroyPending_ = false;
 };

@@ -47,7 +47,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, Com
   raw->gameObject_ = this;
   raw->clone_ = clone;
   components_.push_back(std::move(component));
-  if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+  if (auto* behaviour = Behaviour::Of(raw)) {
     if (Runtime* runtime = Runtime::Get()) runtime->lifecycle().RefreshBehaviour(*behaviour);
   }
   return raw;

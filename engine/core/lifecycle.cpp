@@ -52,7 +52,7 @@ void Lifecycle::RefreshActive(GameObject& root) {
   root.activeInHierarchy_ = active;
   // Callbacks may add or remove components; walk by index and look again after each one.
   for (std::size_t i = 1; i < root.componentCount(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(root.GetComponentAt(i));
+    auto* b = Behaviour::Of(root.GetComponentAt(i));
     if (b == nullptr) continue;
     if (!active) routines_.StopAll(*b);
     RefreshBehaviour(*b);

@@ -284,7 +284,7 @@ void Runtime::TeardownTree(GameObject& go) {
   bool wasActive = go.activeInHierarchy_;
   go.activeInHierarchy_ = false;
   for (std::size_t i = 1; i < go.componentCount(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(go.GetComponentAt(i))) {
+    if (auto* b = Behaviour::Of(go.GetComponentAt(i))) {
       if (wasActive) routines_.StopAll(*b);
       lifecycle_.Teardown(*b);
     }
@@ -307,7 +307,7 @@ void Runtime::DeleteTree(GameObject& go) {
     DeleteTree(child->gameObject());
   }
   for (auto& c : go.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) lifecycle_.Forget(*b);
+    if (auto* b = Behaviour::Of(c.get())) lifecycle_.Forget(*b);
   std::size_t index = go.storeIndex_;
   assert(objects_[index].get() == &go);
   if (index + 1 != objects_.size()) {
@@ -318,7 +318,7 @@ void Runtime::DeleteTree(GameObject& go) {
 }
 
 void Runtime::Free(Component& component, bool withCallbacks) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = Behaviour::Of(&component)) {
     if (withCallbacks) lifecycle_.Teardown(*b);
     lifecycle_.Forget(*b);
   }

@@ -20,7 +20,22 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 Transform::~Transform() {
-  if (queued_ && changes_ != nullptr) std::erase(*changes_, this);
+  if (changes_ != nullptr) Dequeue();
+}
+
+// The last of the list takes its place; the watcher sorts what it takes by its own order.
+void Transform::Dequeue() {
+  if (!queued_) return;
+  queued_ = false;
+  std::vector<Transform*>& list = *changes_;
+  if (changeSlot_ >= list.size() || list[changeSlot_] != this) {
+    std::erase(list, this);  // the watcher rearranged its list: the slow way, still right
+    return;
+  }
+  Transform* last = list.back();
+  list[changeSlot_] = last;
+  last->changeSlot_ = changeSlot_;
+  list.pop_back();
 }
 
 void Transform::Watch(std::vector<Transform*>& changes) {
@@ -32,13 +47,13 @@ void Transform::Watch(std::vector<Transform*>& changes) {
   changes_ = &changes;
   // What it is now is news to the watcher.
   queued_ = true;
+  changeSlot_ = changes.size();
   changes.push_back(this);
 }
 
 void Transform::Unwatch() {
   if (changes_ == nullptr) return;
-  if (queued_) std::erase(*changes_, this);
-  queued_ = false;
+  Dequeue();
   changes_ = nullptr;
 }
 
@@ -151,6 +166,7 @@ void Transform::MarkDirty() {
   dirty_ = true;
   if (changes_ != nullptr && !queued_) {
     queued_ = true;
+    changeSlot_ = changes_->size();
     changes_->push_back(this);
   }
   // A dirty transform's descendants are all dirty already, so the walk stops at them.

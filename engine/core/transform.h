@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,7 @@ class Transform final : public Component {
   void MarkDirty();
   void Refresh() const;
   void DetachFromParent();
+  void Dequeue();
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -105,6 +107,9 @@ class Transform final : public Component {
   // every watched transform that is dirty is on its watcher's list, and TakeChange reads the pose.
   std::vector<Transform*>* changes_ = nullptr;
   mutable bool queued_ = false;
+  // Where on the watcher's list it stands while queued, so it leaves in one step: a level freed
+  // before its first physics step has every collider's transform on the list.
+  std::size_t changeSlot_ = 0;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   static inline std::uint64_t nextVersion_ = 1;

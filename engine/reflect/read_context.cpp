@@ -23,7 +23,7 @@ ReadContext::ObjectScope::ObjectScope(ReadContext& context, const std::string& n
 
 ReadContext::ObjectScope::~ObjectScope() { context_.objects_.pop_back(); }
 
-ReadContext::FieldScope::FieldScope(ReadContext& context, const std::string& part)
+ReadContext::FieldScope::FieldScope(ReadContext& context, std::string_view part)
     : context_(context), restore_(context.field_.size()) {
   // A key of a hostile file may be empty: it is still a field, not a list index.
   if (!context_.field_.empty() && (part.empty() || part.front() != '[')) context_.field_ += '.';

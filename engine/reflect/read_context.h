@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +40,7 @@ class ReadContext {
   /// Enters a field ("speed"), a list element ("[2]") or a struct member, likewise.
   class FieldScope {
    public:
-    FieldScope(ReadContext& context, const std::string& part);
+    FieldScope(ReadContext& context, std::string_view part);
     ~FieldScope();
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;

@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 void CheckKeys(const Json& node, std::initializer_list<std::string_view> allowed, const char* what, ReadContext& context) {
-  for (const auto& [key, value] : node.items()) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
     bool known = false;
     for (std::string_view a : allowed) known = known || key == a;
     if (!known) {
@@ -34,10 +35,14 @@ int Height(const Transform& root) {
   return below + 1;
 }
 
-const Json& Member(const Json& node, const char* key) {
+// A walk comparing the keys as they are: a find by a C string would make a string of the key for
+// each call, and a level asks its thousands of objects for most of their keys.
+const Json& Member(const Json& node, std::string_view key) {
   static const Json kNull;
-  const auto it = node.find(key);
-  return it != node.end() ? *it : kNull;
+  if (!node.is_object()) return kNull;
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (it.key() == key) return *it;
+  return kNull;
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ void HumanoidGenerator::Generate(const Json& params, MeshData& out, ReadContext&
   Figure figure;
   figure.height = p.Float("height", 1.8f, 0.05f, 100.0f);
   figure.segments = p.Int("segments", 8, 3, 64);
+  figure.rings = p.Int("rings", 3, 1, 16);
   figure.blend = p.Float("blend", 0.2f, 0.0f, 0.5f);
   figure.bulk = p.Float("bulk", 1.0f, 0.5f, 2.0f);
   figure.legs = p.Float("legs", 1.0f, 0.6f, 1.6f);
@@ -179,7 +180,7 @@ void HumanoidGenerator::Build(const Figure& figure, MeshData& out) {
       const float length = glm::length(axis) * k + radius;
       // A capsule no longer than its two caps would have a body of no height; a thick neck gets a
       // short one instead.
-      CapsuleGenerator::Build(radius, std::max(length, 2.2f * radius), segments, 3, builder);
+      CapsuleGenerator::Build(radius, std::max(length, 2.2f * radius), segments, figure.rings, builder);
       MeshBuilder::Transform(shape, FromUp(glm::normalize(axis)), (part.from + part.to) * 0.5f * k);
     } else {
       BoxGenerator::Build(part.size * k, builder);

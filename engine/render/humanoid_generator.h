@@ -3,8 +3,9 @@
 // skeleton: hips (root), spine, chest, neck, head, upper_arm/lower_arm/hand and
 // upper_leg/lower_leg/foot with _l (-X) and _r (+X). Every vertex follows its part's bone; near
 // a joint it blends towards the neighbouring bone, so bends do not tear the mesh.
-// Parameters: height (feet to the top of the head), segments (steps around limbs), blend (the
-// share of a part's length at each end that blends, 0..0.5); the build: bulk (girth of body and
+// Parameters: height (feet to the top of the head), segments (steps around limbs), rings (steps
+// over each rounded end of a limb: a far figure needs one), blend (the share of a part's length at
+// each end that blends, 0..0.5); the build: bulk (girth of body and
 // limbs, the shoulders and hips set apart with it) and legs (leg length against the body's); and
 // the clothes, as vertex colours: skin, shirt, trousers, shoes, with sleeves (0 bare arms, 1 short,
 // 2 long) and shorts (bare shins). Without any colour the figure is left unpainted.
@@ -25,6 +26,7 @@ class HumanoidGenerator {
   struct Figure {
     float height = 1.8f;
     int segments = 8;
+    int rings = 3;
     float blend = 0.2f;
     float bulk = 1.0f;
     float legs = 1.0f;

@@ -61,6 +61,14 @@ struct Frustum {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// A skinned mesh's simpler version when that one is skinned on the same bones, so the same
+// palette poses it; else none.
+const Mesh* SkinnedLod(const Mesh& mesh) {
+  const Mesh* lod = mesh.lod();
+  if (lod == nullptr || lod->data().boneWeights.empty() || lod->data().bones.size() != mesh.data().bones.size()) return nullptr;
+  return lod;
+}
+
 // Mesh vertices interleaved as the surface shaders read them: position, normal, uv, colour, and
 // for skinned meshes the four bone weights after them.
 std::vector<float> Interleave(const MeshData& d, bool withWeights) {
@@ -266,9 +274,10 @@ struct SceneRenderer::Impl {
     paletteTexture.UploadFloatRows(kPaletteWidth, rows, glm::value_ptr(palette[0]));
   }
 
-  // One group of skinned instances; the palette is bound to texture unit 2.
-  void DrawSkinnedGroup(ShaderProgram& program, const SkinnedGroup& g, RenderStats& stats) {
-    GpuMesh& gpu = UploadSkinned(*g.mesh);
+  // One group of skinned instances, drawn with `mesh` (the group's own, or one on the same bones);
+  // the palette is bound to texture unit 2.
+  void DrawSkinnedGroup(ShaderProgram& program, const SkinnedGroup& g, const Mesh& mesh, RenderStats& stats) {
+    GpuMesh& gpu = UploadSkinned(mesh);
     program.Set("uPalette", 2);
     program.Set("uFirstRow", int(g.first));
     gpu.vao.Attach(skinnedInstances, instanceLayout, g.first * sizeof(glm::mat4));
@@ -522,10 +531,8 @@ void SceneRenderer::CollectVisible(View& view) {
     }
     ++stats_.visibleRenderers;
     // A far figure is drawn with its simpler mesh when that one is skinned on the same bones.
-    const Mesh* lod = draw.mesh->lod();
-    if (lod != nullptr && distance > draw.mesh->lodDistance() * quality_.lodBias && !lod->data().boneWeights.empty() &&
-        lod->data().bones.size() == draw.mesh->data().bones.size())
-      draw.mesh = lod;
+    const Mesh* lod = SkinnedLod(*draw.mesh);
+    if (lod != nullptr && distance > draw.mesh->lodDistance() * quality_.lodBias) draw.mesh = lod;
     const std::uint64_t key =
         ((draw.mesh->id() << 32) ^ (draw.material != nullptr ? draw.material->id() : 0)) * 2 + (draw.castShadows ? 1 : 0);
     auto [it, added] = s.skinnedGroupIndex.emplace(key, s.skinnedGroups.size());
@@ -582,11 +589,15 @@ void SceneRenderer::ShadowPass(View& view) {
   s.instanceBuffer.Upload(s.instanceData, BufferUsage::kStream);
   for (auto& [gpu, range2] : draws) s.DrawInstanced(*gpu, range2.first, range2.second, stats_);
   // Every skinned caster in view: one draw per group costs less than sorting out the far ones.
+  // Like the other casters they cast with their simpler mesh: a shadow shows no more than an outline.
   s.skinnedDepth.Use();
   s.skinnedDepth.Set("uLightViewProjection", view.lightViewProjection);
   s.BindPalette();
-  for (const Impl::SkinnedGroup& g : s.skinnedGroups)
-    if (g.castShadows) s.DrawSkinnedGroup(s.skinnedDepth, g, stats_);
+  for (const Impl::SkinnedGroup& g : s.skinnedGroups) {
+    if (!g.castShadows) continue;
+    const Mesh* lod = SkinnedLod(*g.mesh);
+    s.DrawSkinnedGroup(s.skinnedDepth, g, lod != nullptr ? *lod : *g.mesh, stats_);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, view.drawTarget);
   glViewport(0, 0, view.width, view.height);
@@ -649,7 +660,7 @@ void SceneRenderer::SkinnedPass(const View& view) {
   s.BindPalette();
   for (const Impl::SkinnedGroup& g : s.skinnedGroups) {
     s.SetMaterial(s.skinned, g.material, false);
-    s.DrawSkinnedGroup(s.skinned, g, stats_);
+    s.DrawSkinnedGroup(s.skinned, g, *g.mesh, stats_);
   }
 }
 

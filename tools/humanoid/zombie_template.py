@@ -98,10 +98,12 @@ def mesh_name(template, look, looks):
     return f"zombie_{snake(template)}" + (str(looks.index(look) + 1) if len(looks) > 1 else "")
 
 
-# The far figure: the same skeleton and clothes with the fewest segments the generator allows, so
-# it keeps its pose and skin (boxes would have to stand in a T-pose) at a fraction of the triangles.
+# The far figure: the same skeleton and clothes with the fewest segments and rings the generator
+# allows, so it keeps its pose and skin (boxes would have to stand in a T-pose) at under a third
+# of the triangles: a horde of 300 in view is mostly far figures, each drawn twice (its shadow too).
 LOD_DISTANCE = 25
 LOD_SEGMENTS = 3
+LOD_RINGS = 1
 
 
 def mesh(build, look):
@@ -110,7 +112,7 @@ def mesh(build, look):
     params = {"generator": "humanoid", "height": height, "segments": 5, "blend": 0.2, "bulk": bulk, "legs": legs,
               "skin": skin, "shirt": shirt, "trousers": trousers, "shoes": SHOES, "sleeves": sleeves,
               "shorts": shorts}
-    params["lod"] = {"distance": LOD_DISTANCE, **params, "segments": LOD_SEGMENTS}
+    params["lod"] = {"distance": LOD_DISTANCE, **params, "segments": LOD_SEGMENTS, "rings": LOD_RINGS}
     return params
 
 

@@ -2,6 +2,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
@@ -189,6 +193,33 @@ TEST(Objects, TransformsComposeAndReparentKeepingTheWorldPose) {
   parent->transform().SetParent(&child->transform());
   child->transform().SetParent(&parent->transform());  // would make a cycle: refused
   EXPECT_EQ(child->transform().parent(), nullptr);
+}
+
+// The watcher's list of moved transforms: each moved one on it once, taken off by an unwatch or
+// its object's end from anywhere on the list, the others staying on it.
+TEST(Objects, WatchedTransformsLeaveTheListOfChangesFromAnywhereOnIt) {
+  Runtime runtime;
+  std::vector<Transform*> changes;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 5; ++i) {
+    objects.push_back(GameObject::Create("W" + std::to_string(i)));
+    objects.back()->transform().Watch(changes);
+  }
+  ASSERT_EQ(changes.size(), 5u) << "what a transform is when first watched is news";
+  objects[1]->transform().Unwatch();
+  Object::DestroyImmediate(objects[0]);
+  objects[4]->transform().Unwatch();
+  EXPECT_EQ(std::set<Transform*>(changes.begin(), changes.end()),
+            (std::set<Transform*>{&objects[2]->transform(), &objects[3]->transform()}));
+  for (Transform* t : changes) t->TakeChange();
+  changes.clear();
+  objects[3]->transform().SetPosition({1, 0, 0});
+  objects[3]->transform().SetPosition({2, 0, 0});
+  objects[1]->transform().SetPosition({1, 0, 0});  // no longer watched
+  EXPECT_EQ(changes, std::vector<Transform*>{&objects[3]->transform()}) << "on the list once, however often it moved";
+  objects[2]->transform().SetPosition({1, 0, 0});
+  objects[3]->transform().Unwatch();
+  EXPECT_EQ(changes, std::vector<Transform*>{&objects[2]->transform()});
 }
 
 TEST(Objects, EulerAnglesRoundTrip) {

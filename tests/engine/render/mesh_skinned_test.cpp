@@ -154,9 +154,26 @@ const BuildCase kBuilds[] = {
     {"Bulky", R"({"height": 2.35, "bulk": 1.6})", 2.35f, 1.182f},
     {"LongLegs", R"({"height": 1.95, "bulk": 0.85, "legs": 1.3})", 1.95f, 0.828f},
     {"ShortLegs", R"({"height": 1.2, "legs": 0.7})", 1.2f, 1.181f},
+    {"FarFigure", R"({"height": 1.8, "segments": 3, "rings": 1})", 1.8f, 1.0f},
 };
 INSTANTIATE_TEST_SUITE_P(Figures, HumanoidBuild, testing::ValuesIn(kBuilds),
                          [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+// The far figure of a crowd: the same bones where the near one has them, so one pose drives both,
+// on under a third of the triangles.
+TEST(HumanoidMesh, AFarFigureKeepsTheSkeletonOnAFractionOfTheTriangles) {
+  const MeshData nearFigure = Generated(R"({"height": 1.78, "segments": 5, "bulk": 1.2})");
+  const MeshData farFigure = Generated(R"({"height": 1.78, "segments": 3, "rings": 1, "bulk": 1.2})");
+  mesh_test::ExpectConsistent(farFigure);
+  ASSERT_EQ(farFigure.bones.size(), nearFigure.bones.size());
+  for (std::size_t i = 0; i < nearFigure.bones.size(); ++i) {
+    EXPECT_EQ(farFigure.bones[i].name, nearFigure.bones[i].name);
+    EXPECT_EQ(farFigure.bones[i].parent, nearFigure.bones[i].parent);
+    EXPECT_LT(glm::distance(farFigure.bones[i].position, nearFigure.bones[i].position), 1e-5f) << nearFigure.bones[i].name;
+  }
+  EXPECT_LT(farFigure.indices.size() * 3, nearFigure.indices.size());
+  EXPECT_GT(farFigure.indices.size(), 0u);
+}
 
 TEST(HumanoidClothes, EachPartWearsItsColourAndAnUndressedFigureNone) {
   EXPECT_TRUE(Humanoid(1.8f, 0.2f).colors.empty());
