@@ -17,6 +17,7 @@
 #include "engine/physics/physics_entries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_sweep.h"
+#include "engine/physics/trigger_overlap_algorithm.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -63,6 +64,9 @@ void Deliver(GameObject& object, const std::function<void(Behaviour&)>& call) {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
+  // A trigger against the terrain or a triangle mesh only asks whether it touches.
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerAlgorithms =
+      TriggerOverlapAlgorithm::Install(dispatcher, configuration, kTriggerObject);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
