@@ -30,6 +30,7 @@ struct OwnedHeightfield final : HeightSamples, btHeightfieldTerrainShape {
     const btVector3& scale = m_localScaling;
     // Cell x covers [x, x + 1] after the grid's shift by half its width, in scaled units.
     auto cells = [](btScalar low, btScalar high, btScalar cellSize, btScalar half, int cellCount, int& first, int& last) {
+      if (!(low <= high)) return;  // an empty box, or one of a body whose pose went bad (NaN)
       const btScalar a = std::clamp(low / cellSize + half, btScalar(-1), btScalar(cellCount));
       const btScalar b = std::clamp(high / cellSize + half, btScalar(-1), btScalar(cellCount));
       first = std::max(0, int(std::floor(a)));
@@ -41,6 +42,7 @@ struct OwnedHeightfield final : HeightSamples, btHeightfieldTerrainShape {
     // The box's height range in the samples' own units.
     const btScalar low = (aabbMin.y() - kSlack) / scale.y() + m_localOrigin.y();
     const btScalar high = (aabbMax.y() + kSlack) / scale.y() + m_localOrigin.y();
+    if (!(low <= high)) return;
     const std::size_t stride = std::size_t(m_heightStickWidth);
     btVector3 v[3];
     for (int z = z0; z <= z1; ++z) {
