@@ -22,6 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/runtime.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/transform.h"
@@ -96,9 +97,12 @@ class Recorder final : public engine::Subsystem {
   // Before the level's first physics step, so that no spawn point has turned into its zombie yet.
   void FrameStart() override {
     if (withZombies_) return;
-    // Each level the run reaches (the autopilot goes on after the finish) loses its zombies.
-    const game::GameManager* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
-    if (manager == nullptr || manager == cleared_) return;
+    // Each level the run reaches (the autopilot goes on after the finish) loses its zombies. The
+    // level is searched for only until it is found: a search of every object each frame would cost
+    // the run a tenth of a frame with nobody awake, time the game does not spend.
+    if (cleared_) return;
+    game::GameManager* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
+    if (manager == nullptr) return;
     cleared_ = manager;
     for (game::ZombieSpawnDot* dot : engine::GameObject::FindObjectsOfType<game::ZombieSpawnDot>())
       engine::Object::Destroy(&dot->gameObject());
@@ -111,7 +115,13 @@ class Recorder final : public engine::Subsystem {
     // from the level's load and the navigation mesh's first bake.
     played.wallMs += profile.frameMs;
     played.gameSeconds += dt;
-    const game::GameManager* manager = engine::GameObject::FindObjectOfType<game::GameManager>();
+    if (!manager_) {
+      manager_ = engine::GameObject::FindObjectOfType<game::GameManager>();
+      // The frame read here is the one before, which loaded the level and baked its navigation
+      // mesh: that is a load, timed with the loads, not one of the level's frames.
+      if (manager_) return;
+    }
+    const game::GameManager* manager = manager_.get();
     const engine::GameObject* car = game::StaticScript::curCarForLevel.get();
     if (manager == nullptr || car == nullptr || manager->finish) return;
     if (route_.empty()) {
@@ -153,7 +163,8 @@ class Recorder final : public engine::Subsystem {
   }
   const TimedNavigation& nav_;
   const bool withZombies_;
-  const game::GameManager* cleared_ = nullptr;
+  engine::Ref<game::GameManager> cleared_;
+  engine::Ref<game::GameManager> manager_;
   std::vector<glm::vec3> route_;
 };
 

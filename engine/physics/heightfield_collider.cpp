@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
@@ -18,6 +19,53 @@ struct OwnedHeightfield final : HeightSamples, btHeightfieldTerrainShape {
   OwnedHeightfield(std::vector<float> heights, int resolution, float maxHeight)
       : HeightSamples{std::move(heights)},
         btHeightfieldTerrainShape(resolution, resolution, samples.data(), 1.0f, 0.0f, maxHeight, 1, PHY_FLOAT, false) {}
+
+  // The triangles of the cells that reach the box, as Bullet's own walk hands them over (rows along
+  // +Z, cells along +X, each cell's two triangles with the same corners, order and numbers), but
+  // without the cells that lie wholly above or below the box. Bullet walks every cell under the
+  // box in x and z and a cell more on every side, and its callers then drop each triangle that
+  // misses the box: a car on its wheels rides a few decimetres above the road, so that walk was
+  // most of what its body cost against the ground every step.
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
+    const btVector3& scale = m_localScaling;
+    // Cell x covers [x, x + 1] after the grid's shift by half its width, in scaled units.
+    auto cells = [](btScalar low, btScalar high, btScalar cellSize, btScalar half, int cellCount, int& first, int& last) {
+      if (!(low <= high)) return;  // an empty box, or one of a body whose pose went bad (NaN)
+      const btScalar a = std::clamp(low / cellSize + half, btScalar(-1), btScalar(cellCount));
+      const btScalar b = std::clamp(high / cellSize + half, btScalar(-1), btScalar(cellCount));
+      first = std::max(0, int(std::floor(a)));
+      last = std::min(cellCount - 1, int(std::floor(b)));
+    };
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    cells(aabbMin.x() - kSlack, aabbMax.x() + kSlack, scale.x(), m_width * btScalar(0.5), m_heightStickWidth - 1, x0, x1);
+    cells(aabbMin.z() - kSlack, aabbMax.z() + kSlack, scale.z(), m_length * btScalar(0.5), m_heightStickLength - 1, z0, z1);
+    // The box's height range in the samples' own units.
+    const btScalar low = (aabbMin.y() - kSlack) / scale.y() + m_localOrigin.y();
+    const btScalar high = (aabbMax.y() + kSlack) / scale.y() + m_localOrigin.y();
+    if (!(low <= high)) return;
+    const std::size_t stride = std::size_t(m_heightStickWidth);
+    btVector3 v[3];
+    for (int z = z0; z <= z1; ++z) {
+      const float* row = samples.data() + std::size_t(z) * stride;
+      const float* next = row + stride;
+      for (int x = x0; x <= x1; ++x) {
+        const float bottom = std::min({row[x], row[x + 1], next[x], next[x + 1]});
+        const float top = std::max({row[x], row[x + 1], next[x], next[x + 1]});
+        if (top < low || bottom > high) continue;
+        getVertex(x, z, v[0]);
+        getVertex(x, z + 1, v[1]);
+        getVertex(x + 1, z, v[2]);
+        callback->processTriangle(v, 2 * x, z);
+        getVertex(x + 1, z, v[0]);
+        getVertex(x, z + 1, v[1]);
+        getVertex(x + 1, z + 1, v[2]);
+        callback->processTriangle(v, 2 * x + 1, z);
+      }
+    }
+  }
+  // A centimetre more than the box on every side, so that rounding never drops a triangle that
+  // touches it.
+  static constexpr btScalar kSlack = btScalar(0.01);
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/physics/physics_entries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_sweep.h"
+#include "engine/physics/trigger_overlap_algorithm.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine {
@@ -43,6 +44,52 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
+// Bullet refreshes the bounds of every awake object of the world each step, and walks all of
+// them to find those, though a level's thousands of static colliders never wake (a moved one is
+// refreshed on its own): this world walks only the objects that can move, in the world's own
+// order, listed again whenever an object comes or goes (which reorders the world's list).
+struct MovingWorld final : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    if (listedAt_ != changes_) {
+      movers_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i)
+        if (Moves(*m_collisionObjects[i])) movers_.push_back(m_collisionObjects[i]);
+      listedAt_ = changes_;
+    }
+    for (btCollisionObject* object : movers_)
+      if (object->isActive()) updateSingleAabb(object);
+  }
+  // A kinematic body has no mass and so carries Bullet's static flag as well.
+  static bool Moves(const btCollisionObject& object) { return !object.isStaticObject() || object.isKinematicObject(); }
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+    ++changes_;
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  }
+  void removeCollisionObject(btCollisionObject* object) override {
+    ++changes_;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+  }
+  void addRigidBody(btRigidBody* body) override {
+    ++changes_;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    ++changes_;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    ++changes_;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+ private:
+  std::vector<btCollisionObject*> movers_;
+  std::uint64_t changes_ = 0;
+  std::uint64_t listedAt_ = ~std::uint64_t(0);
+};
+
 std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
   if (a > b) std::swap(a, b);
   return (a << 32) ^ b;
@@ -63,9 +110,12 @@ void Deliver(GameObject& object, const std::function<void(Behaviour&)>& call) {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
+  // A trigger against the terrain or a triangle mesh only asks whether it touches.
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> triggerAlgorithms =
+      TriggerOverlapAlgorithm::Install(dispatcher, configuration, kTriggerObject);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  MovingWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   std::array<std::uint32_t, 32> masks{};
 

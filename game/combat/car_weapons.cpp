@@ -187,7 +187,9 @@ void CarWeapons::KnockPropLoose(engine::Collider& prop) {
   }
   prop.isTrigger = false;
   prop.MarkChanged();
-  object.AddComponent<engine::Rigidbody>()->mass = kLoosePropMass;
+  auto* body = object.AddComponent<engine::Rigidbody>();
+  body->mass = kLoosePropMass;
+  body->sleepThreshold = kLoosePropSleep;
   object.SetLayer(kLoosePropLayer);
 }
 

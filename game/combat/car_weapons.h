@@ -34,6 +34,9 @@ class CarWeapons : public CarHealthStart {
   static constexpr const char* kActivationVolumeName = "TriggerForZombies";
   /// A static prop the car knocks loose weighs this much, in kg.
   static constexpr float kLoosePropMass = 100.0f;
+  /// A prop knocked loose sleeps once it has moved slower than this (m/s, and rad/s turning) for
+  /// two seconds: one lying by the road costs nothing, until something strikes it and wakes it.
+  static constexpr float kLoosePropSleep = 0.3f;
   /// Draws of 0 to 99 from this one on leave blood on the car: 19 collisions in 100.
   static constexpr int kBloodDraw = 81;
   /// What the debug log says when a prop the car touched cannot be knocked loose.

@@ -131,6 +131,34 @@ TEST_F(PhysicsTest, ATerrainHoldsABallWhereItsHeightsSay) {
 }
 
 
+// The terrain hands a shape only the cells that reach its bounds, in height too: crates dropped
+// on a plain, at the foot of a cliff and on top of it come to rest on the surface under them, not
+// on a cell beside them nor through it.
+TEST_F(PhysicsTest, CratesComeToRestOnTheTerrainBesideACliffAndOnTopOfIt) {
+  GameObject* land = engine::GameObject::Create("Land");
+  auto* terrain = land->AddComponent<engine::HeightfieldCollider>();
+  terrain->resolution = 17;
+  terrain->size = {32, 20, 32};  // 2 m cells
+  for (int z = 0; z < 17; ++z)
+    for (int x = 0; x < 17; ++x) terrain->heights.push_back(x >= 10 ? 0.5f : 0.05f);  // 1 m, then 10 m from x = 20
+  struct Drop {
+    float x, z, ground;
+  };
+  const Drop drops[] = {{5, 5, 1}, {17, 9, 1}, {25, 13, 10}, {29, 27, 10}};
+  std::vector<GameObject*> crates;
+  for (const Drop& d : drops) {
+    GameObject* crate = Box("Crate", {d.x, d.ground + 2, d.z}, {1, 1, 1});
+    Body(crate, 5.0f);
+    crates.push_back(crate);
+  }
+  Steps(120);
+  for (std::size_t i = 0; i < crates.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(crates[i]->transform().position().y, drops[i].ground + 0.5f, 0.06f);
+    EXPECT_NEAR(terrain->SampleHeight(drops[i].x, drops[i].z), drops[i].ground, 1e-4f);
+  }
+}
+
 TEST_F(PhysicsTest, ABodyThatMaySleepIsPutToSleepStaysPutAndWakesWhenStruck) {
   Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
   GameObject* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});

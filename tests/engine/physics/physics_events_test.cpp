@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/physics/heightfield_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
 
 using engine::GameObject;
@@ -84,6 +86,63 @@ TEST_F(PhysicsTest, ContactEventsFollowTheBodyTriggerAndLayerRules) {
     EXPECT_EQ(journal_, c.expected);
     Object::DestroyImmediate(a);
     Object::DestroyImmediate(b);
+  }
+}
+
+// A trigger against the terrain or a triangle mesh is told only whether it touches: it must still
+// enter when its bottom reaches the surface, stay in while it slides along it, and leave when it
+// is lifted off, whichever of the two the world met first.
+TEST_F(PhysicsTest, ATriggerEntersStaysInAndLeavesTheTerrainAndATriangleMesh) {
+  for (const bool mesh : {false, true}) {
+    for (const bool groundFirst : {true, false}) {
+      SCOPED_TRACE(std::string(mesh ? "mesh" : "terrain") + (groundFirst ? ", ground made first" : ", trigger made first"));
+      journal_.clear();
+      GameObject* ground = nullptr;
+      GameObject* sensor = nullptr;
+      auto makeGround = [&] {
+        ground = engine::GameObject::Create("Ground");
+        if (mesh) {
+          // A floor of two triangles at a height of 1 m.
+          auto* floor = ground->AddComponent<engine::MeshCollider>();
+          floor->vertices = {{0, 1, 0}, {20, 1, 0}, {20, 1, 20}, {0, 1, 20}};
+          floor->triangles = {0, 2, 1, 0, 3, 2};
+        } else {
+          auto* terrain = ground->AddComponent<engine::HeightfieldCollider>();
+          terrain->resolution = 5;
+          terrain->size = {20, 10, 20};
+          terrain->heights.assign(25, 0.1f);  // 1 m everywhere
+        }
+      };
+      auto makeSensor = [&] {
+        sensor = Box("Sensor", {6, 3, 6}, {1, 1, 1}, 0, true);
+        Body(sensor, 1.0f, true);
+      };
+      if (groundFirst) makeGround();
+      makeSensor();
+      if (!groundFirst) makeGround();
+      Log(sensor);
+      Log(ground);
+      // Down at 5 cm a step: the bottom (centre - 0.5 m) reaches the floor when the centre is at 1.5 m.
+      float enteredAt = -1.0f;
+      for (float y = 3.0f; y > 1.2f; y -= 0.05f) {
+        sensor->transform().SetPosition({6, y, 6});
+        Steps(1);
+        if (enteredAt < 0.0f && !journal_.empty()) enteredAt = y;
+      }
+      EXPECT_NEAR(enteredAt, 1.5f, 0.06f);
+      // Along the floor, half a metre a step, 20 steps: still in.
+      for (int i = 1; i <= 20; ++i) {
+        sensor->transform().SetPosition({6.0f + 0.5f * float(i), 1.2f, 6});
+        Steps(1);
+      }
+      EXPECT_THAT(journal_, UnorderedElementsAre("Sensor: enter Ground", "Ground: enter Sensor"));
+      journal_.clear();
+      sensor->transform().SetPosition({16, 1.6f, 6});
+      Steps(1);
+      EXPECT_THAT(journal_, UnorderedElementsAre("Sensor: exit Ground", "Ground: exit Sensor"));
+      Object::DestroyImmediate(sensor);
+      Object::DestroyImmediate(ground);
+    }
   }
 }
 

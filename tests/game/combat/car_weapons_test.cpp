@@ -265,6 +265,7 @@ TEST(CarHealth, TheCarKnocksStaticPropsLooseAndLeavesTheOthers) {
       EXPECT_FALSE(box->isTrigger);
       ASSERT_NE(body, nullptr);
       EXPECT_FLOAT_EQ(body->mass, game::CarWeapons::kLoosePropMass);
+      EXPECT_FLOAT_EQ(body->sleepThreshold, game::CarWeapons::kLoosePropSleep);
       EXPECT_EQ(prop->layer(), game::CarWeapons::kLoosePropLayer);
     } else {
       EXPECT_EQ(box->isTrigger, c.trigger);
