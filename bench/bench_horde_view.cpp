@@ -43,6 +43,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/virtual_camera_system.h"
 #include "game/state/static_script.h"
+#include "level_one_stage.h"
 #include "game/zombies/zombie.h"
 
 namespace {
@@ -117,31 +118,10 @@ class HordeView {
     runtime_.AddSubsystem(&nav_);
     runtime_.AddSubsystem(&input_);
     runtime_.AddSubsystem(&cameras_);
-    game::StaticScript::Reset();
-    std::vector<const char*> needed{"Car1"};
-    for (const Kind& kind : kKinds) needed.push_back(kind.name);
-    for (const char* name : needed) {
-      if (auto loaded = content_->templates().Load(name); !loaded) {
-        problem_ = std::string("the ") + name + " template did not load: " + loaded.error().what();
-        return;
-      }
-    }
-    game::StaticScript::curCar = *content_->templates().Load("Car1");
-    game::StaticScript::curLevelName = "Level-1";
-    content_->RegisterScenes(runtime_.scenes());
-    const int index = runtime_.scenes().IndexOf("Level-1");
-    std::string error;
-    if (index < 0 || !runtime_.scenes().LoadNow(index, &error)) {
-      problem_ = "Level-1 did not load: " + (index < 0 ? std::string("no such scene") : error);
-      return;
-    }
-    nav_.SetNavMesh(engine::NavMeshBaker(CacheDir()).Load(kSceneHash));
-    car_ = game::StaticScript::curCarForLevel.get();
-    if (nav_.navMesh() == nullptr || car_ == nullptr) {
-      problem_ = nav_.navMesh() == nullptr ? "Level-1 gave no navigation mesh" : "no car was put into Level-1";
-      return;
-    }
-    for (game::Zombie* own : engine::GameObject::FindObjectsOfType<game::Zombie>()) engine::Object::Destroy(&own->gameObject());
+    std::vector<std::string> kinds;
+    for (const Kind& kind : kKinds) kinds.push_back(kind.name);
+    car_ = bench::LevelOneStage::Set(runtime_, *content_, nav_, kinds, CacheDir(), kSceneHash, problem_);
+    if (car_ == nullptr) return;
     // The level's colliders join the physics queries, the camera settles behind the car.
     for (int i = 0; i < 30; ++i) runtime_.Frame(kFrame);
     if (engine::Camera::main() == nullptr) {

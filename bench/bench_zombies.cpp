@@ -42,6 +42,7 @@
 #include "engine/reflect/project_settings.h"
 #include "engine/reflect/template_library.h"
 #include "game/state/static_script.h"
+#include "level_one_stage.h"
 #include "game/zombies/zombie.h"
 #include "game/zombies/zombie_hand.h"
 #include "game/zombies/zombie_runner.h"
@@ -169,30 +170,8 @@ class HordeLevel {
     runtime_.AddSubsystem(&physicsTimed_);
     runtime_.AddSubsystem(&crowdTimed_);
     runtime_.AddSubsystem(&input_);
-    game::StaticScript::Reset();
-    for (const char* needed : {"Car1", kZombieTemplate}) {
-      if (auto loaded = content_->templates().Load(needed); !loaded) {
-        problem_ = std::string("the ") + needed + " template did not load: " + loaded.error().what();
-        return;
-      }
-    }
-    game::StaticScript::curCar = *content_->templates().Load("Car1");
-    game::StaticScript::curLevelName = "Level-1";
-    content_->RegisterScenes(runtime_.scenes());
-    const int index = runtime_.scenes().IndexOf("Level-1");
-    std::string error;
-    if (index < 0 || !runtime_.scenes().LoadNow(index, &error)) {
-      problem_ = "Level-1 did not load: " + (index < 0 ? std::string("no such scene") : error);
-      return;
-    }
-    nav_.SetNavMesh(engine::NavMeshBaker(CacheDir()).Load(kSceneHash));
-    car_ = game::StaticScript::curCarForLevel.get();
-    if (nav_.navMesh() == nullptr || car_ == nullptr) {
-      problem_ = nav_.navMesh() == nullptr ? "Level-1 gave no navigation mesh" : "no car was put into Level-1";
-      return;
-    }
-    // The level's own population would wake with the horde and blur what N zombies cost.
-    for (game::Zombie* own : engine::GameObject::FindObjectsOfType<game::Zombie>()) engine::Object::Destroy(&own->gameObject());
+    car_ = bench::LevelOneStage::Set(runtime_, *content_, nav_, {kZombieTemplate}, CacheDir(), kSceneHash, problem_);
+    if (car_ == nullptr) return;
     Frame();  // the level's colliders join the physics queries at its first step
     Place(zombies);
     if (!problem_.empty()) return;

@@ -20,7 +20,7 @@ endif()
 # frame's draw calls and triangles against the level view's budget, which fails the program when
 # the frame goes over it. The real level names the game's types, so the program links every
 # component the shipped scenes use.
-vornhaul_bench(bench_horde_view SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_horde_view.cpp
+vornhaul_bench(bench_horde_view SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_horde_view.cpp ${CMAKE_CURRENT_SOURCE_DIR}/level_one_stage.cpp
   LIBS engine_app engine_core engine_reflect engine_physics engine_nav engine_input game_state game_zombies)
 vornhaul_link_scene_components(bench_horde_view SHIPPING)
 

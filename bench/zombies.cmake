@@ -1,7 +1,7 @@
 # Level-1 with a horde awake around the car: a frame's physics step, crowd update, animation and
 # behaviours' code, each timed on its own, for 50 and 300 zombies. The real level names the game's
 # types, so the program links every component the shipped scenes use.
-vornhaul_bench(bench_zombies SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_zombies.cpp
+vornhaul_bench(bench_zombies SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_zombies.cpp ${CMAKE_CURRENT_SOURCE_DIR}/level_one_stage.cpp
   LIBS engine_core engine_reflect engine_physics engine_nav engine_anim engine_input game_state game_zombies)
 vornhaul_link_scene_components(bench_zombies SHIPPING)
 
