@@ -198,8 +198,10 @@ TEST(Objects, TransformsComposeAndReparentKeepingTheWorldPose) {
 // The watcher's list of moved transforms: each moved one on it once, taken off by an unwatch or
 // its object's end from anywhere on the list, the others staying on it.
 TEST(Objects, WatchedTransformsLeaveTheListOfChangesFromAnywhereOnIt) {
-  Runtime runtime;
+  // The list outlives the objects, as a watcher's does: the last one still on it leaves it when
+  // the runtime frees the scene.
   std::vector<Transform*> changes;
+  Runtime runtime;
   std::vector<GameObject*> objects;
   for (int i = 0; i < 5; ++i) {
     objects.push_back(GameObject::Create("W" + std::to_string(i)));
