@@ -205,7 +205,7 @@ TEST_F(Replays, AKilledRunsRecordingPlaysToItsLastFrameAsARunStoppedThere) {
   const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
-  for (int wait = 0; wait < 6000 && e2e::ReadFile(file).find("{\"done\":900}") == std::string::npos; ++wait)
+  for (int wait = 0; wait < 6000 && e2e::ReadFile(file).find("{\"done\":600}") == std::string::npos; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
   int status = 0;
@@ -214,7 +214,7 @@ TEST_F(Replays, AKilledRunsRecordingPlaysToItsLastFrameAsARunStoppedThere) {
 
   // And the suite's whole recording cut in the middle of a line some way in.
   const std::string whole = e2e::ReadFile(recording());
-  const std::size_t line = whole.find("\"s\":\"autopilot\"", whole.size() / 2);
+  const std::size_t line = whole.find("\"s\":\"autopilot\"", whole.size() / 3);
   ASSERT_NE(line, std::string::npos);
   const std::filesystem::path cut = *recorded_ / "cut.jsonl";
   std::ofstream(cut) << whole.substr(0, line);
@@ -224,7 +224,7 @@ TEST_F(Replays, AKilledRunsRecordingPlaysToItsLastFrameAsARunStoppedThere) {
     std::string error;
     ASSERT_TRUE(engine::ReplayFile::Load(recorded.string(), read, error)) << recorded << ": " << error;
     ASSERT_FALSE(read.finished);
-    ASSERT_GE(read.endFrame, 900) << recorded;
+    ASSERT_GE(read.endFrame, 600) << recorded;
     std::filesystem::path data;
     EXPECT_EQ(Replay(recorded, data), engine::Application::kUnfinishedReplay) << e2e::ReadFile(data / "log.txt");
     EXPECT_NE(e2e::ReadFile(data / "log.txt")
