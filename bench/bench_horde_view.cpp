@@ -5,7 +5,6 @@
 // With VORNHAUL_BENCH_SCREENSHOT=FILE.png the measured frame is also written out, to look at.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -75,15 +74,6 @@ constexpr float kBodyRadius = 0.6f;
 // Frames after the wake: every zombie walking, its animation under way.
 constexpr int kWarmupFrames = 20;
 
-std::filesystem::path CacheDir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("vornhaul_bench_horde_view_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    return d;
-  }();
-  return dir;
-}
-
 class HordeView {
  public:
   HordeView() {
@@ -120,7 +110,7 @@ class HordeView {
     runtime_.AddSubsystem(&cameras_);
     std::vector<std::string> kinds;
     for (const Kind& kind : kKinds) kinds.push_back(kind.name);
-    car_ = bench::LevelOneStage::Set(runtime_, *content_, nav_, kinds, CacheDir(), kSceneHash, problem_);
+    car_ = bench::LevelOneStage::Set(runtime_, *content_, nav_, kinds, bench::LevelOneStage::CacheDir("bench_horde_view"), kSceneHash, problem_);
     if (car_ == nullptr) return;
     // The level's colliders join the physics queries, the camera settles behind the car.
     for (int i = 0; i < 30; ++i) runtime_.Frame(kFrame);

@@ -5,7 +5,6 @@
 // between frames and untimed, so the horde stays whole and awake instead of dying on the car.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <glm/geometric.hpp>
 
@@ -63,15 +62,6 @@ constexpr float kNearest = 10.0f;
 constexpr float kFarthest = 35.0f;
 // Closer than this a zombie would reach the car within a frame or two and die on it.
 constexpr float kTooClose = 5.0f;
-
-std::filesystem::path CacheDir() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("vornhaul_bench_zombies_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    return d;
-  }();
-  return dir;
-}
 
 // Whose time a behaviour's callbacks are: the horde's animation, the zombies' own code, the rest
 // of the game's code. The engine's other behaviours (the level's thousands of renderers, audio,
@@ -170,7 +160,7 @@ class HordeLevel {
     runtime_.AddSubsystem(&physicsTimed_);
     runtime_.AddSubsystem(&crowdTimed_);
     runtime_.AddSubsystem(&input_);
-    car_ = bench::LevelOneStage::Set(runtime_, *content_, nav_, {kZombieTemplate}, CacheDir(), kSceneHash, problem_);
+    car_ = bench::LevelOneStage::Set(runtime_, *content_, nav_, {kZombieTemplate}, bench::LevelOneStage::CacheDir("bench_zombies"), kSceneHash, problem_);
     if (car_ == nullptr) return;
     Frame();  // the level's colliders join the physics queries at its first step
     Place(zombies);

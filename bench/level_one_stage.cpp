@@ -1,5 +1,7 @@
 #include "level_one_stage.h"
 
+#include <unistd.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -43,6 +45,15 @@ engine::GameObject* LevelOneStage::Set(engine::Runtime& runtime, engine::Content
   // The level's own population would wake with the bench's horde and blur what it costs.
   for (game::Zombie* own : engine::GameObject::FindObjectsOfType<game::Zombie>()) engine::Object::Destroy(&own->gameObject());
   return car;
+}
+
+std::filesystem::path LevelOneStage::CacheDir(const std::string& bench) {
+  static const std::filesystem::path dir = [&bench] {
+    auto d = std::filesystem::temp_directory_path() / ("vornhaul_" + bench + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    return d;
+  }();
+  return dir;
 }
 
 }  // namespace bench

@@ -26,6 +26,9 @@ class LevelOneStage {
   static engine::GameObject* Set(engine::Runtime& runtime, engine::Content& content, engine::NavigationSystem& nav,
                                  const std::vector<std::string>& templates, const std::filesystem::path& cacheDir,
                                  std::uint64_t sceneHash, std::string& problem);
+  /// The program's own navigation cache under the temporary directory, emptied at its first use in
+  /// the process, so a bench bakes once and then reads the mesh as a level load does.
+  static std::filesystem::path CacheDir(const std::string& bench);
 };
 
 }  // namespace bench
