@@ -69,8 +69,7 @@ constexpr std::array<Kind, 5> kKinds{{{"ZombieSimple", 233}, {"ZombieJumper", 26
 constexpr float kNearest = 12.0f;
 constexpr float kFarthest = 70.0f;
 constexpr float kClearOfCar = 8.0f;
-constexpr float kBodyMiddle = 1.0f;
-constexpr float kBodyRadius = 0.6f;
+constexpr float kBodyMiddle = bench::LevelOneStage::kBodyMiddle;
 // Frames after the wake: every zombie walking, its animation under way.
 constexpr int kWarmupFrames = 20;
 
@@ -200,7 +199,7 @@ class HordeView {
       wanted.y = car.y;
       glm::vec3 at;
       if (!mesh.SamplePosition(wanted, reach, at) || glm::distance(at, car) < kClearOfCar) continue;
-      if (!Inside(viewProjection, at + glm::vec3(0.0f, kBodyMiddle, 0.0f), 0.85f) || Blocked(at)) continue;
+      if (!Inside(viewProjection, at + glm::vec3(0.0f, kBodyMiddle, 0.0f), 0.85f) || bench::LevelOneStage::Blocked(physics_, at, overlaps_)) continue;
       const float turn = dice.Range(0.0f, glm::two_pi<float>());
       engine::GameObject* body =
           content_->templates().Instantiate(kKinds[kind].name, at, glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -217,13 +216,6 @@ class HordeView {
     }
     if (int(horde_.size()) < kHorde)
       problem_ = "room for only " + std::to_string(horde_.size()) + " of " + std::to_string(kHorde) + " zombies in view";
-  }
-
-  bool Blocked(const glm::vec3& at) {
-    physics_.OverlapSphere(at + glm::vec3(0.0f, kBodyMiddle, 0.0f), kBodyRadius, overlaps_);
-    for (const engine::Collider* c : overlaps_)
-      if (!c->isTrigger) return true;
-    return false;
   }
 
   // As the game wakes them: an activation volume (a trigger sphere on a kinematic body) over the

@@ -52,9 +52,6 @@ namespace {
 constexpr const char* kZombieTemplate = "ZombieSimple";
 constexpr std::uint64_t kSceneHash = 0x2b1e7e1;
 constexpr std::uint64_t kPlacementSeed = 20261225u;
-// A standing zombie's middle and girth, clear of the ground it stands on.
-constexpr float kBodyMiddle = 1.0f;
-constexpr float kBodyRadius = 0.6f;
 constexpr double kFrame = 1.0 / 60.0;  // a headless frame
 constexpr int kWarmupFrames = 120;     // paths found, every zombie on its way
 // Where the horde stands at the start: a ring around the car, on the navigation mesh.
@@ -271,7 +268,7 @@ class HordeLevel {
       const float distance = dice.Range(kNearest, kFarthest);
       const glm::vec3 wanted = car + glm::vec3(std::cos(angle) * distance, 0.0f, std::sin(angle) * distance);
       glm::vec3 at;
-      if (!mesh.SamplePosition(wanted, reach, at) || !mesh.Connected(at, car, reach) || Blocked(at)) continue;
+      if (!mesh.SamplePosition(wanted, reach, at) || !mesh.Connected(at, car, reach) || bench::LevelOneStage::Blocked(physics_, at, overlaps_)) continue;
       engine::GameObject* body = content_->templates().Instantiate(kZombieTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
       game::Zombie* zombie = body != nullptr ? body->GetComponent<game::Zombie>() : nullptr;
       if (zombie == nullptr) {
@@ -283,14 +280,6 @@ class HordeLevel {
     if (int(horde_.size()) < zombies)
       problem_ = "room for only " + std::to_string(horde_.size()) + " of " + std::to_string(zombies) +
                  " zombies on the mesh around the car";
-  }
-
-  // A solid prop where the zombie would stand (a crate, a fence, a stand tree) kills it at once.
-  bool Blocked(const glm::vec3& at) {
-    physics_.OverlapSphere(at + glm::vec3(0.0f, kBodyMiddle, 0.0f), kBodyRadius, overlaps_);
-    for (const engine::Collider* c : overlaps_)
-      if (!c->isTrigger) return true;
-    return false;
   }
 
   // The way the game wakes them: the car's activation volume reaching them. The car brings its

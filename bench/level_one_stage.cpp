@@ -8,6 +8,8 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_baker.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/reflect/content.h"
 #include "engine/reflect/template_library.h"
 #include "game/state/static_script.h"
@@ -45,6 +47,13 @@ engine::GameObject* LevelOneStage::Set(engine::Runtime& runtime, engine::Content
   // The level's own population would wake with the bench's horde and blur what it costs.
   for (game::Zombie* own : engine::GameObject::FindObjectsOfType<game::Zombie>()) engine::Object::Destroy(&own->gameObject());
   return car;
+}
+
+bool LevelOneStage::Blocked(engine::PhysicsWorld& physics, const glm::vec3& at, std::vector<engine::Collider*>& scratch) {
+  physics.OverlapSphere(at + glm::vec3(0.0f, kBodyMiddle, 0.0f), kBodyRadius, scratch);
+  for (const engine::Collider* c : scratch)
+    if (!c->isTrigger) return true;
+  return false;
 }
 
 std::filesystem::path LevelOneStage::CacheDir(const std::string& bench) {

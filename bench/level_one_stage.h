@@ -4,14 +4,18 @@
 // bench_horde_view share it.
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Collider;
 class Content;
 class GameObject;
+class PhysicsWorld;
 class NavigationSystem;
 class Runtime;
 }  // namespace engine
@@ -20,6 +24,10 @@ namespace bench {
 
 class LevelOneStage {
  public:
+  /// A standing zombie's middle and girth, clear of the ground it stands on.
+  static constexpr float kBodyMiddle = 1.0f;
+  static constexpr float kBodyRadius = 0.6f;
+
   /// Loads the templates the bench needs (Car1 and `templates`) and Level-1 into `runtime`, and
   /// sets `nav`'s mesh, baked into or read from `cacheDir` under `sceneHash`. Returns the player's
   /// car, or null with `problem` saying what failed (a template, the level, its mesh or its car).
@@ -29,6 +37,9 @@ class LevelOneStage {
   /// The program's own navigation cache under the temporary directory, emptied at its first use in
   /// the process, so a bench bakes once and then reads the mesh as a level load does.
   static std::filesystem::path CacheDir(const std::string& bench);
+  /// Whether a solid prop (a crate, a fence, a stand tree) stands where a zombie would at `at`: it
+  /// would die there at once. `scratch` holds the overlaps, kept by the caller between calls.
+  static bool Blocked(engine::PhysicsWorld& physics, const glm::vec3& at, std::vector<engine::Collider*>& scratch);
 };
 
 }  // namespace bench
